@@ -1,0 +1,67 @@
+#include "app/Application.h"
+
+#include <cstdlib>
+
+#include "app/GameClasses.h"
+#include "platform/PlatformClasses.h"
+#include "platform/SqlitePreferences.h"
+
+namespace curbside {
+
+namespace fs = std::filesystem;
+
+fs::path defaultContentDir() { return fs::path(CURBSIDE_CONTENT_DIR); }
+
+fs::path defaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return fs::path(xdg) / "curbside";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return fs::path(home) / ".local" / "share" / "curbside";
+    return fs::current_path() / "curbside-data";
+}
+
+Application::Application(AppOptions options, Log& log)
+    : options_(std::move(options)), log_(log), ads_(&log) {
+    registerPlatformClasses(registry_);
+    registerGameClasses(registry_);
+}
+
+Application::~Application() { stop(); }
+
+bool Application::start(double firstFrameTime) {
+    stop();
+    registry_.resetStatics();
+    std::string key =
+        options_.obscuringKey.empty() ? std::string(SqlitePreferences::kDefaultObscuringKey)
+                                      : options_.obscuringKey;
+    prefs_ = std::make_unique<SqlitePreferences>(options_.dataDir, log_, key);
+    // A fresh content cache per start: materials painted during a run are not kept.
+    content_ = std::make_unique<Content>(options_.contentDir, log_);
+    engine_ = std::make_unique<Engine>(registry_, *content_, log_, options_.seed);
+    engine_->setPreferences(&prefs_->plain(), &prefs_->obscured());
+    engine_->setAds(&ads_);
+    if (options_.hostPresent) {
+        engine_->setHost(&host_);
+        host_.attach(engine_.get());
+    }
+    installGameHooks(*engine_);
+    if (engine_->buildList().empty()) {
+        log_.error("nothing to start: the build list of " + content_->displayPath("build.json") +
+                   " is empty");
+        return false;
+    }
+    if (!engine_->loadScene(0)) return false;
+    engine_->tick(firstFrameTime);
+    return true;
+}
+
+void Application::stop() {
+    if (!engine_) return;
+    engine_->shutdown();
+    host_.attach(nullptr);
+    engine_.reset();
+    if (prefs_) prefs_->plain().flush();
+    prefs_.reset();
+}
+
+}  // namespace curbside

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/Content.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/RecordingAdsService.h"
+#include "platform/Registry.h"
+#include "platform/ScriptedHost.h"
+
+namespace curbside {
+
+class SqlitePreferences;
+
+/// What the app is started with (command line and settings).
+struct AppOptions {
+    std::filesystem::path contentDir;  ///< the content folder (scenes, templates, texts)
+    std::filesystem::path dataDir;     ///< saved progress (both preference stores)
+    std::uint64_t seed = 1;            ///< the engine's random generator
+    bool hostPresent = true;           ///< a host application is attached
+    std::string obscuringKey;          ///< key of the obscured store; empty: the default
+};
+
+/// Assembles the game: the one place that picks the concrete platform pieces (the SQLite
+/// preference stores, the host and ads stand-ins) and registers every class. An Application
+/// can be started and stopped several times (a relaunch); class metadata and the host's
+/// settings survive, static game values start afresh.
+class Application {
+public:
+    Application(AppOptions options, Log& log);
+    ~Application();
+
+    /// Starts the app and runs its first frame, in which the first scene of the build list
+    /// loads and starts. Returns false when there is nothing to start.
+    bool start(double firstFrameTime);
+    /// Ends the app normally, as a player closing it: scenes go, stores are flushed and closed.
+    void stop();
+    bool running() const { return engine_ != nullptr; }
+
+    Engine& engine() { return *engine_; }
+    Registry& registry() { return registry_; }
+    Content& content() { return *content_; }
+    ScriptedHost& host() { return host_; }
+    RecordingAdsService& ads() { return ads_; }
+    SqlitePreferences* preferences() { return prefs_.get(); }
+    AppOptions& options() { return options_; }
+
+private:
+    AppOptions options_;
+    Log& log_;
+    Registry registry_;
+    std::unique_ptr<Content> content_;
+    ScriptedHost host_;
+    RecordingAdsService ads_;
+    std::unique_ptr<SqlitePreferences> prefs_;
+    std::unique_ptr<Engine> engine_;
+};
+
+/// The content folder fixed at build time (the source tree's content/).
+std::filesystem::path defaultContentDir();
+/// $XDG_DATA_HOME/curbside, else ~/.local/share/curbside.
+std::filesystem::path defaultDataDir();
+
+}  // namespace curbside

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace curbside {
+
+/// Plays an automation script headless: the same engine, scenes and stores as a normal run,
+/// with frames advanced by the script. Exit status: 0 when every expect held, 1 when one or
+/// more failed, 2 when the script is wrong or cannot go on (printed as FILE:LINE: message).
+/// The command set is documented in docs/AUTOMATION.md.
+class AutomationRunner {
+public:
+    struct Options {
+        std::filesystem::path script;
+        std::filesystem::path contentDir;
+        std::optional<std::filesystem::path> dataDir;  ///< none: a fresh temporary folder
+        std::uint64_t seed = 1;
+        bool quietLog = false;  ///< keep the engine's log off standard error
+    };
+
+    AutomationRunner(Options options, std::ostream& out, std::ostream& err);
+    ~AutomationRunner();
+
+    /// Runs the whole script and returns the exit status.
+    int run();
+
+private:
+    class Session;
+    Options options_;
+    std::ostream& out_;
+    std::ostream& err_;
+};
+
+}  // namespace curbside

@@ -1,0 +1,111 @@
+// The game's entry point: a headless real-time run that prints the log, or an automation
+// script (--headless --script FILE).
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "app/Application.h"
+#include "app/AutomationRunner.h"
+
+namespace {
+
+volatile std::sig_atomic_t gStop = 0;
+void onSignal(int) { gStop = 1; }
+
+void usage(std::ostream& out) {
+    out << "usage: curbside [--headless] [--script FILE] [--data-dir DIR] [--content-dir DIR]\n"
+           "                [--seed N] [--seconds S] [--quiet-log]\n"
+           "  without --script the game runs headless in real time (60 frames a second),\n"
+           "  printing its log, until it quits, --seconds pass or Ctrl-C.\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace curbside;
+    std::optional<std::filesystem::path> script, dataDir, contentDir;
+    std::uint64_t seed = 1;
+    double seconds = 0;
+    bool quiet = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) {
+                std::cerr << "curbside: " << a << " needs a value\n";
+                std::exit(2);
+            }
+            return argv[++i];
+        };
+        if (a == "--headless") {
+        } else if (a == "--script") {
+            script = value();
+        } else if (a == "--data-dir") {
+            dataDir = value();
+        } else if (a == "--content-dir") {
+            contentDir = value();
+        } else if (a == "--seed") {
+            std::string v = value();
+            char* end = nullptr;
+            seed = std::strtoull(v.c_str(), &end, 10);
+            if (v.empty() || *end) {
+                std::cerr << "curbside: --seed takes a whole number, got " << v << "\n";
+                return 2;
+            }
+        } else if (a == "--seconds") {
+            std::string v = value();
+            char* end = nullptr;
+            seconds = std::strtod(v.c_str(), &end);
+            if (v.empty() || *end || seconds < 0) {
+                std::cerr << "curbside: --seconds takes a number of seconds, got " << v << "\n";
+                return 2;
+            }
+        } else if (a == "--quiet-log") {
+            quiet = true;
+        } else if (a == "--help" || a == "-h") {
+            usage(std::cout);
+            return 0;
+        } else {
+            std::cerr << "curbside: unknown option " << a << "\n";
+            usage(std::cerr);
+            return 2;
+        }
+    }
+    std::filesystem::path content = contentDir ? *contentDir : defaultContentDir();
+
+    if (script) {
+        AutomationRunner::Options o;
+        o.script = *script;
+        o.contentDir = content;
+        o.dataDir = dataDir;
+        o.seed = seed;
+        o.quietLog = quiet;
+        AutomationRunner runner(o, std::cout, std::cerr);
+        return runner.run();
+    }
+
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+    Log log;
+    log.setEcho(!quiet);
+    AppOptions options;
+    options.contentDir = content;
+    options.dataDir = dataDir ? *dataDir : defaultDataDir();
+    options.seed = seed;
+    Application app(options, log);
+    constexpr double kFrame = 1.0 / 60.0;
+    if (!app.start(kFrame)) return 1;
+    auto next = std::chrono::steady_clock::now();
+    double elapsed = kFrame;
+    while (!gStop && !app.engine().quitRequested() && (seconds <= 0 || elapsed < seconds)) {
+        next += std::chrono::microseconds(16667);
+        std::this_thread::sleep_until(next);
+        app.engine().tick(kFrame);
+        elapsed += kFrame;
+    }
+    app.stop();
+    return 0;
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+namespace curbside {
+
+/// The interstitial ads service.
+class AdsService {
+public:
+    virtual ~AdsService() = default;
+    virtual void initialize() = 0;
+    virtual void loadInterstitial() = 0;
+    virtual bool isInterstitialLoaded() const = 0;
+    virtual void showInterstitial() = 0;
+};
+
+}  // namespace curbside

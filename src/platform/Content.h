@@ -1,0 +1,72 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace curbside {
+
+class AudioClip;
+class Log;
+class Material;
+class Sprite;
+class Template;
+
+/// The game's content folder: scenes, object templates, materials, pictures, sounds and texts,
+/// all as data. Every resource is named by its path below the folder without extension
+/// ("scenes/MainMenu", "materials/CarBody0", "My/lang"). Loaded resources are cached for the
+/// whole run; materials are shared by every user, as a scene editor's shared materials are.
+class Content {
+public:
+    Content(std::filesystem::path root, Log& log);
+    ~Content();
+
+    const std::filesystem::path& root() const { return root_; }
+    /// The file as messages name it: "content/scenes/Parking.json".
+    std::string displayPath(std::string_view relativeFile) const;
+
+    /// The scene names of content/build.json, in build-index order. An error is logged (and
+    /// the list is empty) when the file is missing or malformed.
+    const std::vector<std::string>& buildList();
+
+    /// A parsed JSON file ("scenes/Free.json"), cached. Null with `error` set when the file
+    /// is missing or not valid JSON; the message names the file, line and column.
+    std::shared_ptr<const nlohmann::json> document(const std::string& relativeFile,
+                                                   std::string& error);
+
+    std::shared_ptr<Material> material(const std::string& path, std::string& error);
+    std::shared_ptr<Sprite> sprite(const std::string& path, std::string& error);
+    std::shared_ptr<AudioClip> clip(const std::string& path, std::string& error);
+    std::shared_ptr<Template> templ(const std::string& path, std::string& error);
+    /// A text resource ("My/lang" reads My/lang.txt), or nothing when it does not exist.
+    std::optional<std::string> text(const std::string& path);
+
+    /// Checks a template's objects before first use (set by the engine: a trial build).
+    using TemplateValidator = std::function<std::string(const Template&)>;
+    void setTemplateValidator(TemplateValidator v) { validator_ = std::move(v); }
+
+    Log& log() const { return log_; }
+
+private:
+    std::optional<std::filesystem::path> existing(const std::string& path,
+                                                  std::initializer_list<const char*> extensions) const;
+
+    std::filesystem::path root_;
+    Log& log_;
+    std::vector<std::string> buildList_;
+    bool buildListRead_ = false;
+    std::map<std::string, std::shared_ptr<const nlohmann::json>, std::less<>> documents_;
+    std::map<std::string, std::shared_ptr<Material>, std::less<>> materials_;
+    std::map<std::string, std::shared_ptr<Sprite>, std::less<>> sprites_;
+    std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> clips_;
+    std::map<std::string, std::shared_ptr<Template>, std::less<>> templates_;
+    TemplateValidator validator_;
+};
+
+}  // namespace curbside

@@ -1,0 +1,91 @@
+#include "platform/PlatformClasses.h"
+
+#include "platform/AudioSource.h"
+#include "platform/Button.h"
+#include "platform/Camera.h"
+#include "platform/Collider.h"
+#include "platform/Image.h"
+#include "platform/MeshRenderer.h"
+#include "platform/PanelSwitch.h"
+#include "platform/RectTransform.h"
+#include "platform/Registry.h"
+#include "platform/Rigidbody.h"
+#include "platform/SceneLoader.h"
+#include "platform/Template.h"
+#include "platform/Text.h"
+
+namespace curbside {
+
+void registerPlatformClasses(Registry& r) {
+    ClassBuilder<Component> component(r, "Component");
+    component.info().create = nullptr;
+    component.property<bool>(
+        "enabled", [](Component& c) { return c.enabled(); },
+        [](Component& c, bool v) { c.setEnabled(v); });
+
+    ClassBuilder<Text>(r, "Text")
+        .base<Component>()
+        .field("text", &Text::text)
+        .field("color", &Text::color)
+        .field("fontSize", &Text::fontSize);
+    ClassBuilder<Image>(r, "Image")
+        .base<Component>()
+        .field("sprite", &Image::sprite)
+        .field("overrideSprite", &Image::overrideSprite)
+        .field("color", &Image::color)
+        .field("fillAmount", &Image::fillAmount);
+    ClassBuilder<Button>(r, "Button")
+        .base<Component>()
+        .field("interactable", &Button::interactable)
+        .field("onClick", &Button::onClick);
+    ClassBuilder<RectTransform>(r, "RectTransform").base<Component>().field("rect", &RectTransform::rect);
+    ClassBuilder<MeshRenderer>(r, "MeshRenderer")
+        .base<Component>()
+        .field("mesh", &MeshRenderer::mesh)
+        .field("material", &MeshRenderer::sharedMaterial);
+    ClassBuilder<AudioSource>(r, "AudioSource")
+        .base<Component>()
+        .field("clip", &AudioSource::clip)
+        .field("volume", &AudioSource::volume)
+        .field("loop", &AudioSource::loop)
+        .field("playOnAwake", &AudioSource::playOnAwake)
+        .method("Play", &AudioSource::play)
+        .method("Stop", &AudioSource::stop);
+    ClassBuilder<Collider> collider(r, "Collider");
+    collider.info().create = nullptr;
+    collider.base<Component>().field("isTrigger", &Collider::isTrigger);
+    ClassBuilder<BoxCollider>(r, "BoxCollider")
+        .base<Collider>()
+        .field("size", &BoxCollider::size)
+        .field("center", &BoxCollider::center);
+    ClassBuilder<Rigidbody>(r, "Rigidbody")
+        .base<Component>()
+        .field("mass", &Rigidbody::mass)
+        .field("velocity", &Rigidbody::velocity)
+        .field("isKinematic", &Rigidbody::isKinematic);
+    ClassBuilder<Camera>(r, "Camera")
+        .base<Component>()
+        .field("fieldOfView", &Camera::fieldOfView)
+        .field("nearClip", &Camera::nearClip)
+        .field("farClip", &Camera::farClip);
+
+    ClassBuilder<PanelSwitch>(r, "PanelSwitch")
+        .base<Component>()
+        .field("targets", &PanelSwitch::targets)
+        .method("Show", &PanelSwitch::Show)
+        .method("Hide", &PanelSwitch::Hide)
+        .method("Toggle", &PanelSwitch::Toggle);
+    ClassBuilder<SceneLoader>(r, "SceneLoader")
+        .base<Component>()
+        .field("progressBar", &SceneLoader::progressBar)
+        .method("LoadScene", &SceneLoader::LoadScene)
+        .method("LoadSceneAsync", &SceneLoader::LoadSceneAsync)
+        .method("ReloadScene", &SceneLoader::ReloadScene);
+    ClassBuilder<GuiLabel>(r, "GuiLabel")
+        .base<Component>()
+        .field("text", &GuiLabel::text)
+        .field("rect", &GuiLabel::rect)
+        .field("color", &GuiLabel::color);
+}
+
+}  // namespace curbside

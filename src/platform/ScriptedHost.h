@@ -1,0 +1,51 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/HostApplication.h"
+
+namespace curbside {
+
+class Engine;
+
+/// Stand-in for the native host application, used on the desktop and by automation scripts.
+/// It answers the channel, age and reward queries from its settings, records every call, and
+/// after a rewarded-video request that ends "complete" sends "RewardSuccess" to the receiver
+/// object one second of real time later (a video the player cancels sends nothing).
+class ScriptedHost : public HostApplication {
+public:
+    struct Settings {
+        std::string channel = "xiaomi";
+        int age = 18;
+        bool reward = true;
+        bool videoCompletes = true;
+        std::string receiver = "RewardNode";  ///< object the reward message goes to
+        double rewardDelay = 1.0;              ///< real seconds from request to reward
+    };
+
+    ScriptedHost() = default;
+    explicit ScriptedHost(Settings settings) : settings_(std::move(settings)) {}
+
+    Settings& settings() { return settings_; }
+    /// The engine the host's messages go to; null detaches it (pending rewards are dropped).
+    void attach(Engine* engine);
+
+    std::optional<HostResult> call(std::string_view method,
+                                   std::span<const HostArgument> arguments) override;
+    void update(double realDeltaTime) override;
+
+    /// Sends one RewardSuccess now, as a host that reports twice would.
+    void sendReward();
+
+    /// Every call received, as "METHOD arg1 arg2", oldest first.
+    const std::vector<std::string>& calls() const { return calls_; }
+
+private:
+    Settings settings_;
+    Engine* engine_ = nullptr;
+    std::vector<std::string> calls_;
+    std::vector<double> pendingRewards_;  ///< real seconds left until each reward
+};
+
+}  // namespace curbside

@@ -1,0 +1,105 @@
+#include "support/EngineFixture.h"
+
+namespace curbside::test {
+namespace {
+
+class ContentErrorTest : public EngineFixture {};
+
+struct BadScene {
+    const char* what;
+    const char* json;
+    const char* message;  ///< the whole error, after "scene Bad not loaded: "
+};
+
+TEST_F(ContentErrorTest, MalformedScenesAreRefusedWithFileObjectAndField) {
+    const BadScene cases[] = {
+        {"wrong shape of a transform value",
+         R"({"objects": [{"name": "Level9", "children": [{"name": "UretmeNoktasi", "position": "12,4"}]}]})",
+         R"(content/scenes/Bad.json: object "Level9/UretmeNoktasi": field "position": expected 3 numbers, got "12,4")"},
+        {"unknown component",
+         R"({"objects": [{"name": "A", "components": [{"type": "Wheel"}]}]})",
+         R"(content/scenes/Bad.json: object "A": unknown component "Wheel")"},
+        {"unknown field of a component",
+         R"({"objects": [{"name": "A", "components": [{"type": "Text", "txt": "x"}]}]})",
+         R"(content/scenes/Bad.json: object "A": component "Text": unknown field "txt")"},
+        {"wrong value type",
+         R"({"objects": [{"name": "A", "components": [{"type": "Image", "fillAmount": "full"}]}]})",
+         R"(content/scenes/Bad.json: object "A": component "Image": field "fillAmount": expected a number, got "full")"},
+        {"reference to an object that is not in the file",
+         R"({"objects": [{"name": "A", "components": [{"type": "PanelSwitch", "targets": ["Canvas/Gone"]}]}]})",
+         R"(content/scenes/Bad.json: object "A": component "PanelSwitch": field "targets"[0]: no object "Canvas/Gone" in this file)"},
+        {"reference to an object without the component",
+         R"({"objects": [{"name": "A", "components": [{"type": "SceneLoader", "progressBar": "A"}]}]})",
+         R"(content/scenes/Bad.json: object "A": component "SceneLoader": field "progressBar": object "A" has no Image component)"},
+        {"button bound to a missing operation",
+         R"({"objects": [{"name": "A", "components": [{"type": "Button", "onClick": [{"target": "A", "method": "Fly"}]}]}]})",
+         R"(content/scenes/Bad.json: object "A": component "Button": field "onClick"[0]: no operation "Fly" on object "A")"},
+        {"button binding with the wrong argument",
+         R"({"objects": [{"name": "A", "components": [{"type": "SceneLoader"}, {"type": "Button", "onClick": [{"target": "A", "method": "LoadScene", "arg": 3}]}]}]})",
+         R"(content/scenes/Bad.json: object "A": component "Button": field "onClick"[0]: operation "LoadScene" of SceneLoader: takes a text, got int 3)"},
+        {"missing template",
+         R"({"objects": [{"template": "templates/Nope"}]})",
+         R"(content/scenes/Bad.json: template instance under the file: template "templates/Nope" not found)"},
+        {"missing picture",
+         R"({"objects": [{"name": "A", "components": [{"type": "Image", "sprite": "pics/none"}]}]})",
+         R"(content/scenes/Bad.json: object "A": component "Image": field "sprite": picture "pics/none" not found)"},
+        {"object without a name",
+         R"({"objects": [{"tag": "x"}]})",
+         R"(content/scenes/Bad.json: object under the file: field "name": expected a text)"},
+        {"unknown key of an object",
+         R"({"objects": [{"name": "A", "colour": 3}]})",
+         R"(content/scenes/Bad.json: object "A": unknown field "colour")"},
+    };
+    buildList({"Good", "Bad"});
+    scene("Good", R"({"objects": [{"name": "Stays"}]})");
+    enter("Good");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        scene("Bad", c.json);
+        // A fresh content cache for every file; the engine and its scene stay.
+        Content content(dir_, log_);
+        Engine engine(registry_, content, log_);
+        log_.clear();
+        EXPECT_FALSE(engine.loadScene("Bad"));
+        ASSERT_EQ(errors().size(), 1u);
+        EXPECT_EQ(errors()[0], std::string("scene Bad not loaded: ") + c.message);
+    }
+    EXPECT_NE(this->engine().find("Stays"), nullptr);
+}
+
+TEST_F(ContentErrorTest, InvalidJsonNamesTheLineAndColumn) {
+    buildList({"Bad"});
+    scene("Bad", "{\"objects\": [\n  {\"name\": \"A\",}\n]}");
+    EXPECT_FALSE(engine().loadScene("Bad"));
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_NE(errors()[0].find("content/scenes/Bad.json: not valid JSON"), std::string::npos);
+    EXPECT_NE(errors()[0].find("line 2, column 16"), std::string::npos) << errors()[0];
+}
+
+TEST_F(ContentErrorTest, BrokenTemplateIsRefusedWhenASceneNamesIt) {
+    buildList({"Main"});
+    write("templates/Car.json", R"({"object": {"name": "Car", "components": [{"type": "Rigidbody", "mass": "heavy"}]}})");
+    scene("Main", R"({"objects": [{"name": "Spawner", "components": [{"type": "AudioSource", "clip": null}]},
+                                  {"template": "templates/Car", "name": "Player"}]})");
+    EXPECT_FALSE(engine().loadScene("Main"));
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_EQ(errors()[0],
+              R"(scene Main not loaded: content/scenes/Main.json: template instance under the file: content/templates/Car.json: object "Car": component "Rigidbody": field "mass": expected a number, got "heavy")");
+}
+
+TEST_F(ContentErrorTest, MissingOrMalformedBuildListLeavesNothingToLoad) {
+    EXPECT_TRUE(engine().buildList().empty());
+    EXPECT_FALSE(engine().loadScene("Main"));
+    EXPECT_EQ(errors().front(), "content/build.json: file not found");
+}
+
+TEST_F(ContentErrorTest, ResourcePathsCannotLeaveTheContentFolder) {
+    write("../outside.json", R"({"colors": {}})");
+    std::string err;
+    EXPECT_EQ(content_->material("../outside", err), nullptr);
+    EXPECT_EQ(err, "material \"../outside\" not found");
+    EXPECT_FALSE(content_->text("../outside.json").has_value());
+}
+
+}  // namespace
+}  // namespace curbside::test

@@ -1,0 +1,825 @@
+#include "platform/SqlitePreferences.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace curbside {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::vector<std::string> kNoErrors;
+
+std::string readBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeBytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Every byte of every file in a folder, run together.
+std::string folderBytes(const fs::path& folder) {
+    std::string all;
+    for (const auto& entry : fs::directory_iterator(folder))
+        all += readBytes(entry.path());
+    return all;
+}
+
+std::string littleEndian(std::uint32_t bits) {
+    std::string bytes(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        bytes[i] = static_cast<char>(bits >> (8 * i));
+    return bytes;
+}
+
+std::string bigEndian(std::uint32_t bits) {
+    std::string bytes = littleEndian(bits);
+    std::reverse(bytes.begin(), bytes.end());
+    return bytes;
+}
+
+std::uint32_t floatBits(float value) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+// Files named prefs.sqlite.corrupt-* in a folder, leaving out SQLite's companion files.
+std::vector<fs::path> corruptCopies(const fs::path& folder) {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        const bool companion = name.ends_with("-wal") || name.ends_with("-shm");
+        if (name.starts_with("prefs.sqlite.corrupt-") && !companion) found.push_back(entry.path());
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+// A connection of our own to the database file, to look at and edit it the way a player with
+// a database browser would.
+class RawDatabase {
+  public:
+    explicit RawDatabase(const fs::path& file) {
+        EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK);
+        sqlite3_busy_timeout(db_, 5000);
+    }
+    ~RawDatabase() { sqlite3_close(db_); }
+    RawDatabase(const RawDatabase&) = delete;
+    RawDatabase& operator=(const RawDatabase&) = delete;
+
+    void exec(const std::string& sql) {
+        char* message = nullptr;
+        EXPECT_EQ(sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &message), SQLITE_OK)
+            << (message ? message : "") << " in " << sql;
+        sqlite3_free(message);
+    }
+
+    std::string obscuredBlob(const std::string& key) {
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db_, "SELECT value FROM obscured WHERE key = ?1", -1, &statement,
+                           nullptr);
+        sqlite3_bind_text(statement, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        std::string blob;
+        if (sqlite3_step(statement) == SQLITE_ROW) {
+            const auto* data = static_cast<const char*>(sqlite3_column_blob(statement, 0));
+            blob.assign(data, static_cast<std::size_t>(sqlite3_column_bytes(statement, 0)));
+        } else {
+            ADD_FAILURE() << "no obscured row for " << key;
+        }
+        sqlite3_finalize(statement);
+        return blob;
+    }
+
+    void setObscuredBlob(const std::string& key, const std::string& blob) {
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db_, "UPDATE obscured SET value = ?2 WHERE key = ?1", -1, &statement,
+                           nullptr);
+        sqlite3_bind_text(statement, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_blob(statement, 2, blob.data(), static_cast<int>(blob.size()),
+                          SQLITE_TRANSIENT);
+        EXPECT_EQ(sqlite3_step(statement), SQLITE_DONE);
+        EXPECT_EQ(sqlite3_changes(db_), 1);
+        sqlite3_finalize(statement);
+    }
+
+    std::vector<std::string> tables() {
+        std::vector<std::string> names;
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db_, "SELECT name FROM sqlite_schema WHERE type = 'table' ORDER BY 1",
+                           -1, &statement, nullptr);
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+        }
+        sqlite3_finalize(statement);
+        return names;
+    }
+
+  private:
+    sqlite3* db_ = nullptr;
+};
+
+class SqlitePreferencesTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        log_.setEcho(false);
+        std::string pattern = (fs::temp_directory_path() / "curbside-prefs-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr) << std::strerror(errno);
+        folder_ = pattern;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(folder_, ec);
+    }
+
+    std::unique_ptr<SqlitePreferences> open(
+        const fs::path& folder, std::string_view key = SqlitePreferences::kDefaultObscuringKey) {
+        return std::make_unique<SqlitePreferences>(folder, log_, std::string(key));
+    }
+    std::unique_ptr<SqlitePreferences> open() { return open(folder_); }
+
+    fs::path dbFile() const { return folder_ / "prefs.sqlite"; }
+
+    std::vector<std::string> errors(std::size_t from = 0) const {
+        std::vector<std::string> found;
+        for (std::size_t i = from; i < log_.lines().size(); ++i) {
+            if (log_.lines()[i].level == Log::Level::Error) found.push_back(log_.lines()[i].text);
+        }
+        return found;
+    }
+
+    Log log_;
+    fs::path folder_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Values in, values out
+
+TEST_F(SqlitePreferencesTest, PlainValuesRoundTripAndSurviveReopening) {
+    const std::vector<std::pair<std::string, std::int32_t>> ints = {
+        {"min", std::numeric_limits<std::int32_t>::min()},
+        {"max", std::numeric_limits<std::int32_t>::max()},
+        {"zero", 0},
+        {"minus one", -1},
+        {"laps", 42},
+    };
+    const std::vector<std::pair<std::string, std::string>> strings = {
+        {"empty", ""},
+        {"name", "Dana"},
+        {"unicode", "Straße 🚗 über"},
+        {"nul inside", std::string("left\0right", 10)},
+        {"looks like a number", "12345"},
+        {"long", std::string(100000, 'q')},
+    };
+    auto check = [&](SqlitePreferences& prefs) {
+        for (const auto& [key, value] : ints) {
+            EXPECT_EQ(prefs.plain().getInt(key, 7), value) << key;
+            EXPECT_TRUE(prefs.plain().hasKey(key)) << key;
+        }
+        for (const auto& [key, value] : strings) {
+            EXPECT_EQ(prefs.plain().getString(key, "default"), value) << key;
+            EXPECT_TRUE(prefs.plain().hasKey(key)) << key;
+        }
+    };
+    {
+        auto prefs = open();
+        for (const auto& [key, value] : ints)
+            prefs->plain().setInt(key, value);
+        for (const auto& [key, value] : strings)
+            prefs->plain().setString(key, value);
+        check(*prefs);
+    }
+    auto reopened = open();
+    check(*reopened);
+    EXPECT_EQ(reopened->plain().getInt("looks like a number", -5), -5);
+    EXPECT_EQ(errors(), kNoErrors);
+}
+
+TEST_F(SqlitePreferencesTest, ObscuredValuesRoundTripAndSurviveReopening) {
+    const std::vector<std::pair<std::string, std::int32_t>> ints = {
+        {"min", std::numeric_limits<std::int32_t>::min()},
+        {"max", std::numeric_limits<std::int32_t>::max()},
+        {"zero", 0},
+        {"minus one", -1},
+        {"coins", 987654321},
+    };
+    const std::vector<std::pair<std::string, float>> floats = {
+        {"negative", -12345.5f},
+        {"zero", 0.0f},
+        {"negative zero", -0.0f},
+        {"largest", std::numeric_limits<float>::max()},
+        {"smallest normal", -std::numeric_limits<float>::min()},
+        {"denormal", std::numeric_limits<float>::denorm_min()},
+        {"infinity", std::numeric_limits<float>::infinity()},
+        {"quiet nan", std::numeric_limits<float>::quiet_NaN()},
+    };
+    auto check = [&](SqlitePreferences& prefs) {
+        for (const auto& [key, value] : ints) {
+            EXPECT_EQ(prefs.obscured().getInt("int " + key), value) << key;
+        }
+        for (const auto& [key, value] : floats) {
+            // Bit for bit, so negative zero and NaN count too.
+            EXPECT_EQ(floatBits(prefs.obscured().getFloat("float " + key)), floatBits(value))
+                << key;
+        }
+    };
+    {
+        auto prefs = open();
+        for (const auto& [key, value] : ints)
+            prefs->obscured().setInt("int " + key, value);
+        for (const auto& [key, value] : floats)
+            prefs->obscured().setFloat("float " + key, value);
+        check(*prefs);
+    }
+    auto reopened = open();
+    check(*reopened);
+    EXPECT_EQ(errors(), kNoErrors);
+}
+
+TEST_F(SqlitePreferencesTest, MissingKeysReadAsDefaultsWithoutComplaint) {
+    auto prefs = open();
+    EXPECT_EQ(prefs->plain().getInt("never written", 17), 17);
+    EXPECT_EQ(prefs->plain().getString("never written", "fallback"), "fallback");
+    EXPECT_FALSE(prefs->plain().hasKey("never written"));
+    EXPECT_EQ(prefs->obscured().getInt("never written"), 0);
+    EXPECT_EQ(prefs->obscured().getFloat("never written"), 0.0f);
+    EXPECT_EQ(errors(), kNoErrors);
+}
+
+TEST_F(SqlitePreferencesTest, AKeyHoldsOneValueAndTheOtherTypeReadsAsMissing) {
+    auto prefs = open();
+    PlainPreferenceStore& plain = prefs->plain();
+    plain.setInt("car", 5);
+    plain.setString("car", "hatchback");
+    EXPECT_EQ(plain.getString("car", "none"), "hatchback");
+    EXPECT_EQ(plain.getInt("car", -1), -1);
+    plain.setInt("car", 7);
+    EXPECT_EQ(plain.getInt("car", -1), 7);
+    EXPECT_EQ(plain.getString("car", "none"), "none");
+    EXPECT_TRUE(plain.hasKey("car"));
+
+    ObscuredPreferenceStore& obscured = prefs->obscured();
+    obscured.setInt("best", 3);
+    EXPECT_EQ(obscured.getFloat("best"), 0.0f);
+    obscured.setFloat("best", 2.5f);
+    EXPECT_EQ(obscured.getInt("best"), 0);
+    EXPECT_EQ(obscured.getFloat("best"), 2.5f);
+    EXPECT_EQ(errors(), kNoErrors) << "a type mismatch is not tampering";
+}
+
+TEST_F(SqlitePreferencesTest, PlainAndObscuredKeysAreSeparate) {
+    auto prefs = open();
+    prefs->plain().setInt("coins", 1);
+    prefs->obscured().setInt("coins", 2);
+    EXPECT_EQ(prefs->plain().getInt("coins", 0), 1);
+    EXPECT_EQ(prefs->obscured().getInt("coins"), 2);
+    prefs->obscured().setFloat("time", 61.25f);
+    EXPECT_FALSE(prefs->plain().hasKey("time"));
+}
+
+TEST_F(SqlitePreferencesTest, CreatesAMissingDataFolder) {
+    const fs::path nested = folder_ / "saves" / "player one";
+    {
+        auto prefs = open(nested);
+        EXPECT_TRUE(prefs->persistent());
+        EXPECT_EQ(prefs->file(), nested / "prefs.sqlite");
+        prefs->plain().setString("name", "Dana");
+    }
+    EXPECT_TRUE(fs::is_regular_file(nested / "prefs.sqlite"));
+    EXPECT_EQ(open(nested)->plain().getString("name", ""), "Dana");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Keys are data
+
+TEST_F(SqlitePreferencesTest, KeysThatLookLikeSqlAreJustKeys) {
+    const std::vector<std::string> keys = {
+        "x'); DROP TABLE plain;--", "\"; DELETE FROM obscured; --", "' OR '1'='1", "%", "_", "",
+        "key with\nnewline",
+    };
+    {
+        auto prefs = open();
+        prefs->plain().setString("bystander", "still here");
+        prefs->obscured().setInt("bystander", 99);
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            prefs->plain().setInt(keys[i], static_cast<std::int32_t>(i) + 100);
+            prefs->obscured().setInt(keys[i], static_cast<std::int32_t>(i) + 200);
+        }
+    }
+    auto prefs = open();
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        EXPECT_EQ(prefs->plain().getInt(keys[i], -1), static_cast<std::int32_t>(i) + 100)
+            << keys[i];
+        EXPECT_EQ(prefs->obscured().getInt(keys[i]), static_cast<std::int32_t>(i) + 200) << keys[i];
+    }
+    EXPECT_EQ(prefs->plain().getString("bystander", ""), "still here");
+    EXPECT_EQ(prefs->obscured().getInt("bystander"), 99);
+    EXPECT_FALSE(prefs->plain().hasKey("x"));
+    EXPECT_FALSE(prefs->plain().hasKey("bystande%"));
+    EXPECT_EQ(errors(), kNoErrors);
+    prefs.reset();
+    EXPECT_EQ(RawDatabase(dbFile()).tables(), (std::vector<std::string>{"obscured", "plain"}));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Erasing
+
+TEST_F(SqlitePreferencesTest, PlainDeleteAllErasesAllProgressInBothStores) {
+    {
+        auto prefs = open();
+        prefs->plain().setInt("laps", 3);
+        prefs->plain().setString("name", "Dana");
+        prefs->obscured().setInt("coins", 500);
+        prefs->obscured().setFloat("best lap", 61.5f);
+        prefs->plain().deleteAll();
+        EXPECT_FALSE(prefs->plain().hasKey("laps"));
+        EXPECT_FALSE(prefs->plain().hasKey("name"));
+        EXPECT_EQ(prefs->obscured().getInt("coins"), 0);
+        EXPECT_EQ(prefs->obscured().getFloat("best lap"), 0.0f);
+        prefs->plain().setInt("laps", 1);  // the game goes on after an erase
+    }
+    auto reopened = open();
+    EXPECT_EQ(reopened->plain().getInt("laps", 0), 1);
+    EXPECT_FALSE(reopened->plain().hasKey("name"));
+    EXPECT_EQ(reopened->obscured().getInt("coins"), 0);
+    EXPECT_EQ(errors(), kNoErrors);
+}
+
+TEST_F(SqlitePreferencesTest, ObscuredDeleteAllLeavesThePlainStoreAlone) {
+    {
+        auto prefs = open();
+        prefs->plain().setString("name", "Dana");
+        prefs->obscured().setInt("coins", 500);
+        prefs->obscured().deleteAll();
+        EXPECT_EQ(prefs->obscured().getInt("coins"), 0);
+    }
+    auto reopened = open();
+    EXPECT_EQ(reopened->plain().getString("name", ""), "Dana");
+    EXPECT_EQ(reopened->obscured().getInt("coins"), 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Obscuring
+
+TEST_F(SqlitePreferencesTest, ObscuredNumbersCannotBeFoundInTheFile) {
+    const std::int32_t coins = 987654321;
+    const float bestLap = 12345.5f;
+    const std::vector<std::string> giveaways = {
+        "987654321",
+        "12345.5",
+        littleEndian(static_cast<std::uint32_t>(coins)),
+        bigEndian(static_cast<std::uint32_t>(coins)),
+        littleEndian(floatBits(bestLap)),
+        bigEndian(floatBits(bestLap)),
+    };
+    {
+        auto prefs = open();
+        prefs->obscured().setInt("coins", coins);
+        prefs->obscured().setFloat("best lap", bestLap);
+    }
+    const std::string bytes = folderBytes(folder_);
+    ASSERT_FALSE(bytes.empty());
+    for (const std::string& giveaway : giveaways) {
+        EXPECT_EQ(bytes.find(giveaway), std::string::npos)
+            << "found " << testing::PrintToString(giveaway);
+    }
+
+    // The same numbers in the plain store are plain to see, so the search above can find them.
+    const fs::path control = folder_ / "plain control";
+    {
+        auto prefs = open(control);
+        prefs->plain().setInt("coins", coins);
+        prefs->plain().setString("best lap", "12345.5");
+    }
+    const std::string controlBytes = folderBytes(control);
+    EXPECT_NE(controlBytes.find(bigEndian(static_cast<std::uint32_t>(coins))), std::string::npos);
+    EXPECT_NE(controlBytes.find("12345.5"), std::string::npos);
+}
+
+TEST_F(SqlitePreferencesTest, EveryChangedByteOfAnObscuredValueIsCaught) {
+    auto prefs = open();
+    prefs->obscured().setInt("coins", 500);
+    RawDatabase raw(dbFile());
+    const std::size_t size = raw.obscuredBlob("coins").size();
+    ASSERT_GT(size, 0u);
+    for (std::size_t at = 0; at < size; ++at) {
+        for (unsigned char flip : {0x01u, 0x80u}) {
+            SCOPED_TRACE("byte " + std::to_string(at) + " flipped by " + std::to_string(flip));
+            prefs->obscured().setInt("coins", 500);
+            std::string blob = raw.obscuredBlob("coins");
+            blob[at] = static_cast<char>(blob[at] ^ flip);
+            raw.setObscuredBlob("coins", blob);
+            const std::size_t before = log_.size();
+            EXPECT_EQ(prefs->obscured().getInt("coins"), 0);
+            const auto logged = errors(before);
+            ASSERT_EQ(logged.size(), 1u);
+            EXPECT_NE(logged[0].find("'coins'"), std::string::npos) << logged[0];
+        }
+    }
+}
+
+TEST_F(SqlitePreferencesTest, HandEditedObscuredRowsReadAsZeroAndAreReportedOnce) {
+    struct Edit {
+        const char* name;
+        std::function<void(RawDatabase&)> apply;
+    };
+    const std::vector<Edit> edits = {
+        {"copied from another key",
+         [](RawDatabase& raw) { raw.setObscuredBlob("coins", raw.obscuredBlob("gems")); }},
+        {"shortened",
+         [](RawDatabase& raw) {
+             raw.setObscuredBlob("coins", raw.obscuredBlob("coins").substr(0, 10));
+         }},
+        {"lengthened",
+         [](RawDatabase& raw) { raw.setObscuredBlob("coins", raw.obscuredBlob("coins") + "x"); }},
+        {"replaced by a number",
+         [](RawDatabase& raw) {
+             raw.exec("UPDATE obscured SET value = 99999 WHERE key = 'coins'");
+         }},
+        {"replaced by text",
+         [](RawDatabase& raw) {
+             raw.exec("UPDATE obscured SET value = '99999' WHERE key = 'coins'");
+         }},
+    };
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.name);
+        const fs::path folder = folder_ / edit.name;
+        {
+            auto prefs = open(folder);
+            prefs->obscured().setInt("coins", 5);
+            prefs->obscured().setInt("gems", 999999);
+        }
+        {
+            RawDatabase raw(folder / "prefs.sqlite");
+            edit.apply(raw);
+        }
+        auto prefs = open(folder);
+        const std::size_t before = log_.size();
+        EXPECT_EQ(prefs->obscured().getInt("coins"), 0);
+        EXPECT_EQ(prefs->obscured().getInt("coins"), 0);
+        EXPECT_EQ(prefs->obscured().getFloat("coins"), 0.0f);
+        const auto logged = errors(before);
+        ASSERT_EQ(logged.size(), 1u) << "one report per damaged key, not one per read";
+        EXPECT_NE(logged[0].find("'coins'"), std::string::npos) << logged[0];
+
+        EXPECT_EQ(prefs->obscured().getInt("gems"), 999999) << "other keys are unaffected";
+        prefs->obscured().setInt("coins", 12);
+        EXPECT_EQ(prefs->obscured().getInt("coins"), 12) << "writing the key again repairs it";
+    }
+}
+
+TEST_F(SqlitePreferencesTest, ADifferentObscuringKeyCannotReadTheValues) {
+    {
+        auto prefs = open(folder_, "key of the first build");
+        prefs->obscured().setInt("coins", 500);
+        prefs->obscured().setFloat("best lap", 61.5f);
+    }
+    {
+        auto prefs = open(folder_, "key of another build");
+        EXPECT_EQ(prefs->obscured().getInt("coins"), 0);
+        EXPECT_EQ(prefs->obscured().getFloat("best lap"), 0.0f);
+        const auto logged = errors();
+        ASSERT_EQ(logged.size(), 2u);
+        EXPECT_NE(logged[0].find("'coins'"), std::string::npos) << logged[0];
+        EXPECT_NE(logged[1].find("'best lap'"), std::string::npos) << logged[1];
+    }
+    auto prefs = open(folder_, "key of the first build");
+    EXPECT_EQ(prefs->obscured().getInt("coins"), 500) << "a failed read destroys nothing";
+    EXPECT_EQ(prefs->obscured().getFloat("best lap"), 61.5f);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Durability
+
+TEST_F(SqlitePreferencesTest, FlushPutsEveryWriteIntoTheDatabaseFileItself) {
+    auto prefs = open();
+    prefs->plain().setInt("laps", 12);
+    prefs->obscured().setInt("coins", 500);
+
+    // Until now the writes sit in the write-ahead log next to the file ...
+    const fs::path before = folder_ / "before flush";
+    fs::create_directories(before);
+    fs::copy_file(dbFile(), before / "prefs.sqlite");
+    EXPECT_FALSE(open(before)->plain().hasKey("laps"));
+
+    // ... and after a flush the file alone holds them.
+    prefs->plain().flush();
+    const fs::path after = folder_ / "after flush";
+    fs::create_directories(after);
+    fs::copy_file(dbFile(), after / "prefs.sqlite");
+    auto copy = open(after);
+    EXPECT_EQ(copy->plain().getInt("laps", 0), 12);
+    EXPECT_EQ(copy->obscured().getInt("coins"), 500);
+    EXPECT_EQ(errors(), kNoErrors);
+}
+
+std::int32_t killTestInt(int i) {
+    return static_cast<std::int32_t>(2654435761u * i);
+}
+std::string killTestString(int i) {
+    return "driver " + std::to_string(i) + std::string(i % 23, '*');
+}
+std::int32_t killTestObscuredInt(int i) {
+    return -7919 * i;
+}
+float killTestFloat(int i) {
+    return static_cast<float>(i) * -0.75f + 0.125f;
+}
+
+// The child of the kill test: writes until it is killed, acknowledging each write that has
+// returned with one line ("<kind> <index>") on the pipe. Never returns.
+[[noreturn]] void writeUntilKilled(const fs::path& folder, int acks, int perKind) {
+    Log log;
+    log.setEcho(false);
+    SqlitePreferences prefs(folder, log, std::string(SqlitePreferences::kDefaultObscuringKey));
+    if (!prefs.persistent()) _exit(2);
+    auto acknowledge = [&](char kind, int i) {
+        char line[32];
+        const int size = std::snprintf(line, sizeof line, "%c %d\n", kind, i);
+        if (write(acks, line, static_cast<std::size_t>(size)) != size) _exit(3);
+    };
+    for (int i = 0; i < perKind; ++i) {
+        prefs.plain().setInt("int " + std::to_string(i), killTestInt(i));
+        acknowledge('i', i);
+        prefs.plain().setString("string " + std::to_string(i), killTestString(i));
+        acknowledge('s', i);
+        prefs.obscured().setInt("int " + std::to_string(i), killTestObscuredInt(i));
+        acknowledge('o', i);
+        prefs.obscured().setFloat("float " + std::to_string(i), killTestFloat(i));
+        acknowledge('f', i);
+    }
+    for (;;)
+        pause();
+}
+
+TEST_F(SqlitePreferencesTest, EveryAcknowledgedWriteSurvivesAKill) {
+    constexpr int kPerKind = 2000;
+    constexpr std::size_t kKillAfter = 3000;
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(pipeEnds[0]);
+        writeUntilKilled(folder_, pipeEnds[1], kPerKind);
+    }
+    close(pipeEnds[1]);
+
+    FILE* acks = fdopen(pipeEnds[0], "r");
+    ASSERT_NE(acks, nullptr);
+    std::vector<std::pair<char, int>> acknowledged;
+    char kind = 0;
+    int index = 0;
+    while (acknowledged.size() < kKillAfter && std::fscanf(acks, " %c %d", &kind, &index) == 2) {
+        acknowledged.emplace_back(kind, index);
+    }
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    // Lines still in the pipe were acknowledged before the kill too.
+    while (std::fscanf(acks, " %c %d", &kind, &index) == 2)
+        acknowledged.emplace_back(kind, index);
+    std::fclose(acks);
+
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        << "the writer stopped by itself, status " << status;
+    ASSERT_GE(acknowledged.size(), kKillAfter);
+
+    auto prefs = open();
+    ASSERT_TRUE(prefs->persistent());
+    std::size_t wrong = 0;
+    for (const auto& [what, i] : acknowledged) {
+        const std::string n = std::to_string(i);
+        bool right = false;
+        switch (what) {
+            case 'i':
+                right = prefs->plain().getInt("int " + n, -1) == killTestInt(i);
+                break;
+            case 's':
+                right = prefs->plain().getString("string " + n, "") == killTestString(i);
+                break;
+            case 'o':
+                right = prefs->obscured().getInt("int " + n) == killTestObscuredInt(i);
+                break;
+            case 'f':
+                right = prefs->obscured().getFloat("float " + n) == killTestFloat(i);
+                break;
+        }
+        if (!right && ++wrong <= 5) ADD_FAILURE() << "lost write: " << what << " " << i;
+    }
+    EXPECT_EQ(wrong, 0u) << "of " << acknowledged.size() << " acknowledged writes";
+    EXPECT_EQ(errors(), kNoErrors);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Damaged and unusable files
+
+std::string randomBytes(std::size_t size) {
+    std::mt19937 random(1234);
+    std::string bytes(size, '\0');
+    for (char& byte : bytes)
+        byte = static_cast<char>(random());
+    return bytes;
+}
+
+TEST_F(SqlitePreferencesTest, ADamagedFileIsKeptAsideAndTheGameStartsAfresh) {
+    struct Damage {
+        const char* name;
+        std::function<void(const fs::path& file)> make;
+    };
+    const std::vector<Damage> damages = {
+        {"text", [](const fs::path& file) { writeBytes(file, "laps=3\ncoins=500\n"); }},
+        {"random bytes", [](const fs::path& file) { writeBytes(file, randomBytes(8192)); }},
+        {"database header then garbage",
+         [](const fs::path& file) {
+             writeBytes(file, std::string("SQLite format 3\0", 16) + randomBytes(8176));
+         }},
+        {"a saved game with trashed pages",
+         [this](const fs::path& file) {
+             {
+                 auto prefs = open(file.parent_path());
+                 for (int i = 0; i < 300; ++i) {
+                     prefs->plain().setString("track " + std::to_string(i), std::string(200, 't'));
+                     prefs->obscured().setInt("track " + std::to_string(i), i);
+                 }
+             }
+             std::string bytes = readBytes(file);
+             ASSERT_GT(bytes.size(), 4u * 4096);
+             std::fill(bytes.begin() + 4096, bytes.begin() + 4 * 4096, '\x5a');
+             writeBytes(file, bytes);
+         }},
+    };
+    for (const Damage& damage : damages) {
+        SCOPED_TRACE(damage.name);
+        const fs::path folder = folder_ / damage.name;
+        const fs::path file = folder / "prefs.sqlite";
+        fs::create_directories(folder);
+        damage.make(file);
+        const std::string damaged = readBytes(file);
+        const std::size_t before = log_.size();
+        {
+            auto prefs = open(folder);
+            EXPECT_TRUE(prefs->persistent());
+            const auto logged = errors(before);
+            ASSERT_EQ(logged.size(), 1u);
+            EXPECT_NE(logged[0].find(file.string()), std::string::npos) << logged[0];
+            EXPECT_FALSE(prefs->plain().hasKey("track 1"));
+            EXPECT_EQ(prefs->obscured().getInt("track 1"), 0);
+            prefs->plain().setString("name", "Dana");
+            prefs->obscured().setInt("coins", 5);
+        }
+        auto reopened = open(folder);
+        EXPECT_EQ(reopened->plain().getString("name", ""), "Dana");
+        EXPECT_EQ(reopened->obscured().getInt("coins"), 5);
+        EXPECT_EQ(errors(before).size(), 1u) << "the fresh file opens cleanly";
+
+        const auto kept = corruptCopies(folder);
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_TRUE(readBytes(kept[0]) == damaged) << "the damaged file is kept as it was";
+    }
+}
+
+TEST_F(SqlitePreferencesTest, ADamagedFileMovesAsideWithItsLogAndNeverOverwritesAnEarlierOne) {
+    const std::string firstFile = randomBytes(4096);
+    const std::string firstLog = "a write-ahead log that belongs to the damaged file";
+    writeBytes(dbFile(), firstFile);
+    writeBytes(folder_ / "prefs.sqlite-wal", firstLog);
+    open()->plain().setInt("laps", 1);
+
+    const std::string secondFile = "second damaged file";
+    writeBytes(dbFile(), secondFile);
+    open()->plain().setInt("laps", 2);
+
+    const auto kept = corruptCopies(folder_);
+    ASSERT_EQ(kept.size(), 2u);
+    std::vector<std::string> contents = {readBytes(kept[0]), readBytes(kept[1])};
+    std::sort(contents.begin(), contents.end());
+    std::vector<std::string> expected = {firstFile, secondFile};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_TRUE(contents == expected) << "both damaged files are kept byte for byte";
+
+    const fs::path firstKept = readBytes(kept[0]) == firstFile ? kept[0] : kept[1];
+    fs::path keptLog = firstKept;
+    keptLog += "-wal";
+    EXPECT_EQ(readBytes(keptLog), firstLog);
+    EXPECT_EQ(open()->plain().getInt("laps", 0), 2);
+}
+
+TEST_F(SqlitePreferencesTest, AnEmptyFileIsAnEmptyDatabase) {
+    writeBytes(dbFile(), "");
+    {
+        auto prefs = open();
+        EXPECT_TRUE(prefs->persistent());
+        EXPECT_FALSE(prefs->plain().hasKey("laps"));
+        prefs->plain().setInt("laps", 4);
+    }
+    EXPECT_EQ(open()->plain().getInt("laps", 0), 4);
+    EXPECT_EQ(errors(), kNoErrors);
+    EXPECT_TRUE(corruptCopies(folder_).empty());
+}
+
+TEST_F(SqlitePreferencesTest, WithoutAUsableFileTheStoresLastForTheSession) {
+    struct Obstacle {
+        const char* name;
+        std::function<fs::path(const fs::path& base)> make;  // returns the data folder to use
+    };
+    const std::vector<Obstacle> obstacles = {
+        {"data folder path runs through a file",
+         [](const fs::path& base) {
+             writeBytes(base / "a file", "not a folder");
+             return base / "a file" / "saves";
+         }},
+        {"prefs.sqlite is a folder",
+         [](const fs::path& base) {
+             fs::create_directories(base / "saves" / "prefs.sqlite");
+             return base / "saves";
+         }},
+    };
+    for (const Obstacle& obstacle : obstacles) {
+        SCOPED_TRACE(obstacle.name);
+        const fs::path base = folder_ / obstacle.name;
+        fs::create_directories(base);
+        const fs::path data = obstacle.make(base);
+        const std::size_t before = log_.size();
+        {
+            auto prefs = open(data);
+            EXPECT_FALSE(prefs->persistent());
+            const auto logged = errors(before);
+            ASSERT_EQ(logged.size(), 1u);
+            EXPECT_NE(logged[0].find(data.string()), std::string::npos) << logged[0];
+            prefs->plain().setInt("laps", 3);
+            prefs->obscured().setInt("coins", 5);
+            EXPECT_EQ(prefs->plain().getInt("laps", 0), 3);
+            EXPECT_EQ(prefs->obscured().getInt("coins"), 5);
+        }
+        EXPECT_EQ(open(data)->plain().getInt("laps", 0), 0) << "nothing was written anywhere";
+        for (const auto& entry : fs::recursive_directory_iterator(base)) {
+            EXPECT_EQ(entry.path().filename().string().find("corrupt"), std::string::npos)
+                << "nothing is moved aside when nothing is damaged: " << entry.path();
+        }
+    }
+    EXPECT_TRUE(fs::is_directory(folder_ / "prefs.sqlite is a folder" / "saves" / "prefs.sqlite"));
+}
+
+TEST_F(SqlitePreferencesTest, DatabaseFailuresDuringPlayAreLoggedAndReadDefaults) {
+    auto prefs = open();
+    prefs->plain().setInt("laps", 3);
+    prefs->obscured().setInt("coins", 5);
+    RawDatabase(dbFile()).exec("DROP TABLE plain; DROP TABLE obscured;");
+
+    struct Call {
+        const char* operation;
+        const char* key;
+        std::function<void()> run;
+    };
+    const std::vector<Call> calls = {
+        {"getInt", "laps", [&] { EXPECT_EQ(prefs->plain().getInt("laps", -1), -1); }},
+        {"getString", "laps", [&] { EXPECT_EQ(prefs->plain().getString("laps", "d"), "d"); }},
+        {"hasKey", "laps", [&] { EXPECT_FALSE(prefs->plain().hasKey("laps")); }},
+        {"setInt", "laps", [&] { prefs->plain().setInt("laps", 4); }},
+        {"setString", "laps", [&] { prefs->plain().setString("laps", "four"); }},
+        {"getInt", "coins", [&] { EXPECT_EQ(prefs->obscured().getInt("coins"), 0); }},
+        {"getFloat", "coins", [&] { EXPECT_EQ(prefs->obscured().getFloat("coins"), 0.0f); }},
+        {"setInt", "coins", [&] { prefs->obscured().setInt("coins", 6); }},
+        {"setFloat", "coins", [&] { prefs->obscured().setFloat("coins", 6.5f); }},
+    };
+    for (const Call& call : calls) {
+        SCOPED_TRACE(std::string(call.operation) + " " + call.key);
+        const std::size_t before = log_.size();
+        call.run();
+        const auto logged = errors(before);
+        ASSERT_EQ(logged.size(), 1u);
+        EXPECT_NE(logged[0].find(call.operation), std::string::npos) << logged[0];
+        EXPECT_NE(logged[0].find("'" + std::string(call.key) + "'"), std::string::npos)
+            << logged[0];
+    }
+    const std::size_t before = log_.size();
+    prefs->plain().deleteAll();
+    EXPECT_EQ(errors(before).size(), 1u);
+}
+
+}  // namespace
+}  // namespace curbside

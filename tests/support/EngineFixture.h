@@ -1,0 +1,90 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Content.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/PlatformClasses.h"
+#include "platform/Registry.h"
+#include "platform/Text.h"
+
+namespace curbside::test {
+
+/// Records the lifecycle calls it receives into a shared list: "awake A", "start A", ...
+class Recorder : public Component {
+public:
+    std::string label;
+    int pings = 0;
+    int lastInt = 0;
+    float lastFloat = 0;
+    std::string lastText;
+    /// Where new recorders write: the running test's journal.
+    static inline std::vector<std::string>* sink = nullptr;
+    std::vector<std::string>* journal = sink;
+    bool logFrames = true;  ///< also record update/late/gui/fixed
+
+    void awake() override { note("awake"); }
+    void onEnable() override { note("enable"); }
+    void start() override { note("start"); }
+    void fixedUpdate() override {
+        if (logFrames) note("fixed");
+    }
+    void update() override {
+        if (logFrames) note("update");
+    }
+    void lateUpdate() override {
+        if (logFrames) note("late");
+    }
+    void onGUI() override {
+        if (logFrames) note("gui");
+    }
+    void onDisable() override { note("disable"); }
+    void onDestroy() override { note("destroy"); }
+
+    void Ping() {
+        ++pings;
+        note("ping");
+    }
+    void PingInt(int v) { lastInt = v; }
+    void PingFloat(float v) { lastFloat = v; }
+    void PingText(const std::string& v) { lastText = v; }
+
+private:
+    void note(const char* what);
+};
+
+/// A fresh engine per test over a content folder the test writes into.
+class EngineFixture : public ::testing::Test {
+protected:
+    EngineFixture();
+    ~EngineFixture() override;
+
+    /// Writes `text` to `relative` below the content folder.
+    void write(const std::string& relative, const std::string& text);
+    /// Writes build.json with these scene names.
+    void buildList(const std::vector<std::string>& scenes);
+    /// Writes scenes/NAME.json.
+    void scene(const std::string& name, const std::string& json) { write("scenes/" + name + ".json", json); }
+    /// Loads `name` and runs one frame, so it has woken and started.
+    void enter(const std::string& name);
+    void frames(int n, double dt = 1.0 / 60.0);
+    /// Log lines that are errors.
+    std::vector<std::string> errors() const;
+
+    std::filesystem::path root_;
+    std::filesystem::path dir_;  ///< the content folder, root_/content
+    std::vector<std::string> journal_;
+    Log log_;
+    Registry registry_;
+    std::unique_ptr<Content> content_;
+    std::unique_ptr<Engine> engine_;
+    Engine& engine() { return *engine_; }
+};
+
+}  // namespace curbside::test
