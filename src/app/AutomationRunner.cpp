@@ -500,8 +500,9 @@ Component* AutomationRunner::Session::componentByClass(GameObject& object, const
 }
 
 std::optional<Slot> AutomationRunner::Session::trySlot(const std::string& path) {
-    if (path.empty() || path[0] == '@' || path.starts_with("tag:")) return std::nullopt;
     std::size_t slash = path.find('/');
+    if (slash == std::string::npos && (path.empty() || path[0] == '@' || path.starts_with("tag:")))
+        return std::nullopt;
     std::string rest = slash == std::string::npos ? path : path.substr(slash + 1);
     if (rest.find('.') == std::string::npos) return std::nullopt;
     return slot(path);

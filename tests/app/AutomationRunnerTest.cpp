@@ -1,0 +1,119 @@
+#include "app/AutomationRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace curbside {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// Runs a script against the tiny scenes of tests/scenarios/engine.
+class AutomationRunnerTest : public ::testing::Test {
+protected:
+    struct Result {
+        int status;
+        std::string out, err;
+    };
+
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "curbside-runner-XXXXXX").string();
+        dir_ = mkdtemp(tmpl.data());
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    Result run(const std::string& script, std::optional<fs::path> dataDir = std::nullopt) {
+        fs::path file = dir_ / "t.script";
+        std::ofstream(file) << script;
+        AutomationRunner::Options o;
+        o.script = file;
+        o.contentDir = fs::path(CURBSIDE_TEST_DIR) / "scenarios" / "engine" / "content";
+        o.dataDir = dataDir;
+        o.quietLog = true;
+        std::ostringstream out, err;
+        AutomationRunner runner(o, out, err);
+        int status = runner.run();
+        return {status, out.str(), err.str()};
+    }
+    std::string where(int line) const { return (dir_ / "t.script").string() + ":" + std::to_string(line) + ": "; }
+
+    fs::path dir_;
+};
+
+TEST_F(AutomationRunnerTest, ScriptErrorsStopWithFileLineAndStatusTwo) {
+    struct Case {
+        const char* script;
+        int line;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"launch\nfly away\n", 2, "unknown command \"fly\""},
+        {"launch\npress @Nobody\n", 2, "no object @Nobody"},
+        {"launch\ncall @Canvas Fly\n", 2, "call: no component of @Canvas has operation Fly"},
+        {"frames 3\n", 1, "\"frames\" needs a launched app (use launch first)"},
+        {"launch\nframes many\n", 2, "frames takes a whole number, got \"many\""},
+        {"launch\nexpect value Nothing.field 1\n", 2, "unknown class \"Nothing\""},
+        {"launch\nexpect value Text.nothing 1\n", 2, "class Text has no field \"nothing\""},
+        {"launch\nset @Greeting/Text.text 12\n", 2, "set: expected a text, got 12"},
+        {"# comment\n\nlaunch\nexpect text @Greeting \"open\n", 4, "unterminated quoted text"},
+        {"launch\nexpect value PanelSwitch.targets[3] null\n", 2,
+         "PanelSwitch.targets[3]: index 3 outside the list of 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        Result r = run(c.script);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, where(c.line) + c.message + "\n");
+    }
+}
+
+TEST_F(AutomationRunnerTest, FailedExpectationsAreReportedAndTheScriptGoesOn) {
+    Result r = run(
+        "launch\n"
+        "expect scene Road\n"
+        "expect text @Greeting \"bye\"\n"
+        "expect value Engine.frameCount 1\n"
+        "print @Greeting\n"
+        "expect active @Panel\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, where(2) + "expected scene Road, got scene Start\n" +
+                         where(3) + "expected @Greeting text \"bye\", got \"你好：world\"\n" +
+                         "Greeting active=False tag=Untagged text=\"你好：world\"\n" + where(6) +
+                         "expected @Panel active, got inactive\n");
+}
+
+TEST_F(AutomationRunnerTest, AwaitSceneGivesUpAfterItsLimit) {
+    Result r = run("launch\nawait scene Road 0.5\nexpect value Engine.frameCount 31\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, where(2) + "expected scene Road within 0.5 s, got scene Start\n");
+}
+
+TEST_F(AutomationRunnerTest, PressingAnInactiveButtonDoesNothingAndSaysSo) {
+    Result r = run("launch\npress @Close\nexpect inactive @Panel\n");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, where(2) + "press @Close: not active, nothing happens\n");
+}
+
+TEST_F(AutomationRunnerTest, SavedDataContinuesInTheSameDataFolder) {
+    fs::path data = dir_ / "data";
+    ASSERT_EQ(run("launch\npref obscured float ToplamPara 500\n", data).status, 0);
+    Result second = run("launch\nexpect pref obscured ToplamPara 500\n", data);
+    EXPECT_EQ(second.status, 0) << second.out;
+    Result fresh = run("launch\nexpect pref obscured ToplamPara missing\n");
+    EXPECT_EQ(fresh.status, 0) << fresh.out << "without --data-dir every run starts afresh";
+}
+
+TEST_F(AutomationRunnerTest, UnreadableScriptIsAScriptError) {
+    AutomationRunner::Options o;
+    o.script = dir_ / "missing.script";
+    o.quietLog = true;
+    std::ostringstream out, err;
+    EXPECT_EQ(AutomationRunner(o, out, err).run(), 2);
+    EXPECT_EQ(err.str(), o.script.string() + ":0: cannot read the script\n");
+}
+
+}  // namespace
+}  // namespace curbside
