@@ -353,8 +353,9 @@ void Engine::applyPendingLoad() {
         if (!o->persistent() && !o->parent_) doomed.push_back(o.get());
     for (auto* o : doomed) markDestroyPending(*o);
     for (auto* o : doomed) destroyNow(*o);
+    // Components are looked at before their objects (which own them) are freed.
+    std::erase_if(components_, [](Component* c) { return !c->alive(); });
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o->alive(); });
-    std::erase_if(components_, [](Component* c) { return c->destroying_; });
 
     activeScene_ = SceneState{load->name, load->buildIndex, nextSceneHandle_++, false};
     attachBuild(load->build, activeScene_.handle, nullptr);

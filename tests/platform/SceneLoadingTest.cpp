@@ -71,6 +71,7 @@ TEST_F(SceneLoadingTest, UnknownOrBrokenSceneIsRefusedAndTheCurrentSceneStays) {
     EXPECT_FALSE(engine().loadScene(7));
     scene("Second", R"({"objects": [{"name": "X", "components": [{"type": "Nope"}]}]})");
     // The first load already cached the good file; a fresh content cache sees the bad one.
+    engine_.reset();
     content_ = std::make_unique<Content>(dir_, log_);
     engine_ = std::make_unique<Engine>(registry_, *content_, log_);
     enter("First");
