@@ -10,7 +10,9 @@ namespace curbside {
 
 namespace fs = std::filesystem;
 
-fs::path defaultContentDir() { return fs::path(CURBSIDE_CONTENT_DIR); }
+fs::path defaultContentDir() {
+    return fs::path(CURBSIDE_CONTENT_DIR);
+}
 
 fs::path defaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
@@ -26,14 +28,16 @@ Application::Application(AppOptions options, Log& log)
     registerGameClasses(registry_);
 }
 
-Application::~Application() { stop(); }
+Application::~Application() {
+    stop();
+}
 
 bool Application::start(double firstFrameTime) {
     stop();
     registry_.resetStatics();
-    std::string key =
-        options_.obscuringKey.empty() ? std::string(SqlitePreferences::kDefaultObscuringKey)
-                                      : options_.obscuringKey;
+    std::string key = options_.obscuringKey.empty()
+                          ? std::string(SqlitePreferences::kDefaultObscuringKey)
+                          : options_.obscuringKey;
     prefs_ = std::make_unique<SqlitePreferences>(options_.dataDir, log_, key);
     // A fresh content cache per start: materials painted during a run are not kept.
     content_ = std::make_unique<Content>(options_.contentDir, log_);

@@ -30,7 +30,7 @@ struct AppOptions {
 /// can be started and stopped several times (a relaunch); class metadata and the host's
 /// settings survive, static game values start afresh.
 class Application {
-public:
+  public:
     Application(AppOptions options, Log& log);
     ~Application();
 
@@ -49,7 +49,7 @@ public:
     SqlitePreferences* preferences() { return prefs_.get(); }
     AppOptions& options() { return options_; }
 
-private:
+  private:
     AppOptions options_;
     Log& log_;
     Registry registry_;

@@ -35,7 +35,8 @@ std::vector<Token> tokenize(const std::string& line) {
     std::vector<Token> out;
     std::size_t i = 0;
     while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r'))
+            ++i;
         if (i >= line.size()) break;
         Token t;
         if (line[i] == '"') {
@@ -75,7 +76,8 @@ std::optional<double> parseNumber(std::string_view s) {
     if (s.front() == '+') s.remove_prefix(1);
     double v = 0;
     auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (r.ec != std::errc() || r.ptr != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
+    if (r.ec != std::errc() || r.ptr != s.data() + s.size() || !std::isfinite(v))
+        return std::nullopt;
     return v;
 }
 
@@ -92,7 +94,8 @@ Value literal(const Token& t) {
 
 double number(const Token& t, const char* what) {
     auto d = parseNumber(t.text);
-    if (t.quoted || !d) throw ScriptError{std::string(what) + " must be a number, got \"" + t.text + "\""};
+    if (t.quoted || !d)
+        throw ScriptError{std::string(what) + " must be a number, got \"" + t.text + "\""};
     return *d;
 }
 
@@ -145,12 +148,12 @@ struct Slot {
 }  // namespace
 
 class AutomationRunner::Session {
-public:
+  public:
     Session(AutomationRunner& runner) : r_(runner), log_() {}
 
     int run();
 
-private:
+  private:
     void execute(const std::vector<Token>& words);
     void fail(const std::string& what, const std::string& actual) {
         ++failures_;
@@ -265,7 +268,8 @@ void AutomationRunner::Session::execute(const std::vector<Token>& w) {
     if (w[0].quoted) throw ScriptError{"a command cannot be quoted text"};
 
     if (cmd == "host") {
-        if (w.size() < 2) throw ScriptError{"usage: host channel|age|reward|video|absent|reward-message ..."};
+        if (w.size() < 2)
+            throw ScriptError{"usage: host channel|age|reward|video|absent|reward-message ..."};
         const std::string& what = w[1].text;
         ScriptedHost::Settings& s = app_ ? app_->host().settings() : hostSettings_;
         if (what == "channel") {
@@ -327,10 +331,12 @@ void AutomationRunner::Session::execute(const std::vector<Token>& w) {
 
     if (cmd == "relaunch") {
         need(w, 1, "relaunch");
-        for (auto& u : engine().openedURLs()) openedBefore_.push_back(u);
+        for (auto& u : engine().openedURLs())
+            openedBefore_.push_back(u);
         quitBefore_ = quitBefore_ || engine().quitRequested();
         app_->stop();
-        if (!app_->start(frameTime_)) throw ScriptError{"the app could not start again (see the log)"};
+        if (!app_->start(frameTime_))
+            throw ScriptError{"the app could not start again (see the log)"};
     } else if (cmd == "timescale") {
         need(w, 2, "timescale X");
         engine().setTimeScale(static_cast<float>(number(w[1], "timescale")));
@@ -352,8 +358,10 @@ void AutomationRunner::Session::execute(const std::vector<Token>& w) {
     } else if (cmd == "frames") {
         need(w, 2, "frames N");
         auto n = parseInt(w[1].text);
-        if (!n || *n < 0) throw ScriptError{"frames takes a whole number, got \"" + w[1].text + "\""};
-        for (std::int64_t i = 0; i < *n; ++i) frame();
+        if (!n || *n < 0)
+            throw ScriptError{"frames takes a whole number, got \"" + w[1].text + "\""};
+        for (std::int64_t i = 0; i < *n; ++i)
+            frame();
     } else if (cmd == "wait") {
         need(w, 2, "wait S");
         double s = number(w[1], "wait");
@@ -383,7 +391,8 @@ void AutomationRunner::Session::execute(const std::vector<Token>& w) {
         bool any = false;
         for (auto& c : o->components())
             if (c->classInfo() && c->classInfo()->findMethod(w[2].text)) any = true;
-        if (!any) throw ScriptError{"call: no component of " + w[1].text + " has operation " + w[2].text};
+        if (!any)
+            throw ScriptError{"call: no component of " + w[1].text + " has operation " + w[2].text};
         std::size_t errorsBefore = log_.size();
         o->sendMessage(w[2].text, arg);
         for (std::size_t i = errorsBefore; i < log_.size(); ++i)
@@ -438,7 +447,10 @@ void AutomationRunner::Session::prefCommand(const std::vector<Token>& w) {
         prefs().obscured().deleteAll();
         return;
     }
-    if (w.size() != 5) throw ScriptError{"usage: pref plain int|string KEY VALUE, pref obscured int|float KEY VALUE, pref erase"};
+    if (w.size() != 5)
+        throw ScriptError{
+            "usage: pref plain int|string KEY VALUE, pref obscured int|float KEY VALUE, pref "
+            "erase"};
     const std::string& store = w[1].text;
     const std::string& type = w[2].text;
     const std::string& key = w[3].text;
@@ -491,7 +503,8 @@ GameObject* AutomationRunner::Session::target(const std::string& spec) {
     return o;
 }
 
-Component* AutomationRunner::Session::componentByClass(GameObject& object, const std::string& type) {
+Component* AutomationRunner::Session::componentByClass(GameObject& object,
+                                                       const std::string& type) {
     const ClassInfo* cls = app_->registry().find(type);
     if (!cls) throw ScriptError{"unknown class \"" + type + "\""};
     for (auto& c : object.components())
@@ -516,7 +529,8 @@ Slot AutomationRunner::Session::slot(const std::string& path) {
         rest = path.substr(slash + 1);
     }
     std::size_t dot = rest.find('.');
-    if (dot == std::string::npos) throw ScriptError{"\"" + path + "\" is not a value path (Type.field)"};
+    if (dot == std::string::npos)
+        throw ScriptError{"\"" + path + "\" is not a value path (Type.field)"};
     std::string type = rest.substr(0, dot);
     std::string tail = rest.substr(dot + 1);
     std::size_t nameEnd = tail.find_first_of(".[");
@@ -562,7 +576,8 @@ Slot AutomationRunner::Session::slot(const std::string& path) {
     // Indexes and .count.
     while (!tail.empty()) {
         if (tail == ".count") {
-            if (s.type->kind != FieldKind::List) throw ScriptError{path + ": .count of a value that is not a list"};
+            if (s.type->kind != FieldKind::List)
+                throw ScriptError{path + ": .count of a value that is not a list"};
             s.count = s.type->count(s.storage);
             return s;
         }
@@ -624,8 +639,8 @@ void AutomationRunner::Session::write(const Slot& s, const Value& v) {
 }
 
 std::string AutomationRunner::Session::summary(GameObject& o) {
-    std::string s = o.name() + " active=" + std::string(formatBool(o.activeInHierarchy())) +
-                    " tag=" + o.tag();
+    std::string s =
+        o.name() + " active=" + std::string(formatBool(o.activeInHierarchy())) + " tag=" + o.tag();
     if (auto* t = o.getComponent<Text>()) s += " text=\"" + t->text + "\"";
     return s;
 }
@@ -637,7 +652,8 @@ void AutomationRunner::Session::expectCommand(const std::vector<Token>& w) {
 
     if (what == "scene") {
         need(w, 3, "expect scene NAME");
-        if (engine().activeSceneName() != w[2].text) fail("scene " + w[2].text, "scene " + engine().activeSceneName());
+        if (engine().activeSceneName() != w[2].text)
+            fail("scene " + w[2].text, "scene " + engine().activeSceneName());
     } else if (what == "active" || what == "inactive") {
         need(w, 3, "expect active|inactive TARGET");
         GameObject* o = target(w[2].text);
@@ -648,7 +664,8 @@ void AutomationRunner::Session::expectCommand(const std::vector<Token>& w) {
         need(w, 4, "expect activeself TARGET true|false");
         GameObject* o = target(w[2].text);
         bool want = boolean(w[3]);
-        if (o->activeSelf() != want) fail(w[2].text + " own active flag " + show(want), show(o->activeSelf()));
+        if (o->activeSelf() != want)
+            fail(w[2].text + " own active flag " + show(want), show(o->activeSelf()));
     } else if (what == "shown") {
         need(w, 4, "expect shown TARGET true|false");
         GameObject* o = target(w[2].text);
@@ -683,7 +700,8 @@ void AutomationRunner::Session::expectCommand(const std::vector<Token>& w) {
         else
             throw ScriptError{w[2].text + " has no label, image or material"};
         auto near = [](float a, float b) { return std::fabs(a - b) <= 0.002f; };
-        if (!(near(got.r, want.r) && near(got.g, want.g) && near(got.b, want.b) && near(got.a, want.a)))
+        if (!(near(got.r, want.r) && near(got.g, want.g) && near(got.b, want.b) &&
+              near(got.a, want.a)))
             fail(w[2].text + " colour " + Value(want).toString(), Value(got).toString());
     } else if (what == "material") {
         if (w.size() != 5 && w.size() != 8)
@@ -696,13 +714,15 @@ void AutomationRunner::Session::expectCommand(const std::vector<Token>& w) {
         if (w.size() == 5) {
             double want = number(w[4], "the value");
             float got = mat.getFloat(prop);
-            if (std::fabs(got - want) > 1e-4) fail(w[2].text + " " + prop + " " + formatFloat(want), formatFloat(got));
+            if (std::fabs(got - want) > 1e-4)
+                fail(w[2].text + " " + prop + " " + formatFloat(want), formatFloat(got));
         } else {
             Color want{float(number(w[4], "R")), float(number(w[5], "G")), float(number(w[6], "B")),
                        float(number(w[7], "A"))};
             Color got = mat.getColor(prop);
             auto near = [](float a, float b) { return std::fabs(a - b) <= 0.002f; };
-            if (!(near(got.r, want.r) && near(got.g, want.g) && near(got.b, want.b) && near(got.a, want.a)))
+            if (!(near(got.r, want.r) && near(got.g, want.g) && near(got.b, want.b) &&
+                  near(got.a, want.a)))
                 fail(w[2].text + " " + prop + " " + Value(want).toString(), Value(got).toString());
         }
     } else if (what == "volume") {
@@ -711,7 +731,8 @@ void AutomationRunner::Session::expectCommand(const std::vector<Token>& w) {
         auto* a = o->getComponent<AudioSource>();
         if (!a) throw ScriptError{w[2].text + " has no audio source"};
         double want = number(w[3], "the volume");
-        if (std::fabs(a->volume - want) > 1e-4) fail(w[2].text + " volume " + formatFloat(want), formatFloat(a->volume));
+        if (std::fabs(a->volume - want) > 1e-4)
+            fail(w[2].text + " volume " + formatFloat(want), formatFloat(a->volume));
     } else if (what == "range") {
         need(w, 5, "expect range VALUE MIN MAX");
         Value v = read(slot(w[2].text));
@@ -724,7 +745,9 @@ void AutomationRunner::Session::expectCommand(const std::vector<Token>& w) {
         GameObject* b = target(w[3].text);
         double d = number(w[4], "the distance");
         float got = distance(a->transform().position(), b->transform().position());
-        if (got > d) fail(w[2].text + " within " + formatFloat(d) + " of " + w[3].text, "distance " + formatFloat(got));
+        if (got > d)
+            fail(w[2].text + " within " + formatFloat(d) + " of " + w[3].text,
+                 "distance " + formatFloat(got));
     } else if (what == "picture") {
         need(w, 4, "expect picture TARGET NAME");
         GameObject* o = target(w[2].text);
@@ -738,7 +761,8 @@ void AutomationRunner::Session::expectCommand(const std::vector<Token>& w) {
         GameObject* o = target(w[2].text);
         auto* t = o->getComponent<Text>();
         if (!t) throw ScriptError{w[2].text + " has no label"};
-        if (t->text != w[3].text) fail(w[2].text + " text \"" + w[3].text + "\"", "\"" + t->text + "\"");
+        if (t->text != w[3].text)
+            fail(w[2].text + " text \"" + w[3].text + "\"", "\"" + t->text + "\"");
     } else if (what == "value") {
         need(w, 4, "expect value VALUE X");
         Value got = read(slot(w[2].text));
@@ -767,7 +791,8 @@ void AutomationRunner::Session::expectCommand(const std::vector<Token>& w) {
         const auto& calls = app_->host().calls();
         if (what == "hostcall") {
             std::size_t at = hostCursor_;
-            while (at < calls.size() && calls[at] != w[2].text) ++at;
+            while (at < calls.size() && calls[at] != w[2].text)
+                ++at;
             if (at == calls.size())
                 fail("host call \"" + w[2].text + "\"", "no such call after the cursor");
             else
@@ -787,7 +812,8 @@ void AutomationRunner::Session::expectCommand(const std::vector<Token>& w) {
             throw ScriptError{"expect " + what + " takes load or show"};
         const auto& reqs = app_->ads().requests();
         std::size_t at = adCursor_;
-        while (at < reqs.size() && reqs[at] != w[2].text) ++at;
+        while (at < reqs.size() && reqs[at] != w[2].text)
+            ++at;
         if (what == "adcall") {
             if (at == reqs.size())
                 fail("ads " + w[2].text + " request", "none after the cursor");
@@ -799,8 +825,10 @@ void AutomationRunner::Session::expectCommand(const std::vector<Token>& w) {
     } else if (what == "opened") {
         need(w, 3, "expect opened \"URL\"");
         bool found = false;
-        for (auto& u : openedBefore_) found = found || u == w[2].text;
-        for (auto& u : engine().openedURLs()) found = found || u == w[2].text;
+        for (auto& u : openedBefore_)
+            found = found || u == w[2].text;
+        for (auto& u : engine().openedURLs())
+            found = found || u == w[2].text;
         if (!found) fail("link \"" + w[2].text + "\" opened", "not opened");
     } else if (what == "quit") {
         need(w, 2, "expect quit");
@@ -809,7 +837,8 @@ void AutomationRunner::Session::expectCommand(const std::vector<Token>& w) {
         need(w, 3, "expect gui \"TEXT\"");
         if (!engine().gui().drew(w[2].text)) {
             std::string drawn;
-            for (auto& l : engine().gui().labels()) drawn += (drawn.empty() ? "\"" : ", \"") + l.text + "\"";
+            for (auto& l : engine().gui().labels())
+                drawn += (drawn.empty() ? "\"" : ", \"") + l.text + "\"";
             fail("gui label \"" + w[2].text + "\"", drawn.empty() ? "no label" : drawn);
         }
     } else if (what == "interactable") {
@@ -818,14 +847,16 @@ void AutomationRunner::Session::expectCommand(const std::vector<Token>& w) {
         auto* b = o->getComponent<Button>();
         if (!b) throw ScriptError{w[2].text + " has no button"};
         bool want = boolean(w[3]);
-        if (b->interactable != want) fail(w[2].text + " interactable " + show(want), show(b->interactable));
+        if (b->interactable != want)
+            fail(w[2].text + " interactable " + show(want), show(b->interactable));
     } else if (what == "fill") {
         need(w, 4, "expect fill TARGET X");
         GameObject* o = target(w[2].text);
         auto* i = o->getComponent<Image>();
         if (!i) throw ScriptError{w[2].text + " has no image"};
         double want = number(w[3], "the fill amount");
-        if (std::fabs(i->fillAmount - want) > 1e-4) fail(w[2].text + " fill " + formatFloat(want), formatFloat(i->fillAmount));
+        if (std::fabs(i->fillAmount - want) > 1e-4)
+            fail(w[2].text + " fill " + formatFloat(want), formatFloat(i->fillAmount));
     } else {
         throw ScriptError{"unknown expectation \"" + what + "\""};
     }
@@ -842,19 +873,24 @@ void AutomationRunner::Session::expectPref(const std::vector<Token>& w) {
         PlainPreferenceStore& p = prefs().plain();
         PrefKind kind = p.kindOf(key);
         if (wantMissing) {
-            if (kind != PrefKind::Missing) fail(what + "missing", kind == PrefKind::String ? "\"" + p.getString(key, "") + "\"" : std::to_string(p.getInt(key, 0)));
+            if (kind != PrefKind::Missing)
+                fail(what + "missing", kind == PrefKind::String ? "\"" + p.getString(key, "") + "\""
+                                                                : std::to_string(p.getInt(key, 0)));
             return;
         }
         if (kind == PrefKind::Missing) return fail(what + shownText(literal(x)), "missing");
         Value want = literal(x);
-        Value got = kind == PrefKind::String ? Value(p.getString(key, "")) : Value(p.getInt(key, 0));
+        Value got =
+            kind == PrefKind::String ? Value(p.getString(key, "")) : Value(p.getInt(key, 0));
         if (!valuesMatch(got, want) || got.isString() != want.isString())
             fail(what + shownText(want), shownText(got));
     } else if (store == "obscured") {
         ObscuredPreferenceStore& o = prefs().obscured();
         PrefKind kind = o.kindOf(key);
         if (wantMissing) {
-            if (kind != PrefKind::Missing) fail(what + "missing", kind == PrefKind::Float ? formatFloat(o.getFloat(key)) : std::to_string(o.getInt(key)));
+            if (kind != PrefKind::Missing)
+                fail(what + "missing", kind == PrefKind::Float ? formatFloat(o.getFloat(key))
+                                                               : std::to_string(o.getInt(key)));
             return;
         }
         if (kind == PrefKind::Missing) return fail(what + shownText(literal(x)), "missing");

@@ -15,7 +15,7 @@ namespace curbside {
 /// more failed, 2 when the script is wrong or cannot go on (printed as FILE:LINE: message).
 /// The command set is documented in docs/AUTOMATION.md.
 class AutomationRunner {
-public:
+  public:
     struct Options {
         std::filesystem::path script;
         std::filesystem::path contentDir;
@@ -30,7 +30,7 @@ public:
     /// Runs the whole script and returns the exit status.
     int run();
 
-private:
+  private:
     class Session;
     Options options_;
     std::ostream& out_;

@@ -14,7 +14,9 @@
 namespace {
 
 volatile std::sig_atomic_t gStop = 0;
-void onSignal(int) { gStop = 1; }
+void onSignal(int) {
+    gStop = 1;
+}
 
 void usage(std::ostream& out) {
     out << "usage: curbside [--headless] [--script FILE] [--data-dir DIR] [--content-dir DIR]\n"

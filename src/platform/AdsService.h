@@ -4,7 +4,7 @@ namespace curbside {
 
 /// The interstitial ads service.
 class AdsService {
-public:
+  public:
     virtual ~AdsService() = default;
     virtual void initialize() = 0;
     virtual void loadInterstitial() = 0;

@@ -8,7 +8,7 @@ namespace curbside {
 /// climbs from 0 to 1 over at least two frames, then isDone turns true, and the loaded scene
 /// replaces the current one at the beginning of the following frame.
 class AsyncOperation {
-public:
+  public:
     float progress() const { return progress_; }
     bool isDone() const { return done_; }
     /// The scene being loaded.
@@ -16,7 +16,7 @@ public:
     /// False when the load was refused (bad file) or superseded by another load.
     bool succeeded() const { return succeeded_; }
 
-private:
+  private:
     friend class Engine;
     std::string sceneName_;
     float progress_ = 0;

@@ -6,13 +6,13 @@ namespace curbside {
 
 /// A sound resource (a WAV file, or a JSON description with its length).
 class AudioClip {
-public:
+  public:
     AudioClip(std::string path, float length) : path_(std::move(path)), length_(length) {}
     const std::string& path() const { return path_; }
     /// Seconds.
     float length() const { return length_; }
 
-private:
+  private:
     std::string path_;
     float length_;
 };

@@ -10,7 +10,7 @@ namespace curbside {
 /// A sound emitter. Headless builds play nothing but keep what was asked, so that tests can
 /// see it; the listener's master volume lives on the engine.
 class AudioSource : public Component {
-public:
+  public:
     std::shared_ptr<AudioClip> clip;
     float volume = 1;  ///< 0 to 1
     bool loop = false;
@@ -30,7 +30,7 @@ public:
     int oneShotCount() const { return oneShots_; }
     const AudioClip* lastOneShot() const { return lastOneShot_.get(); }
 
-private:
+  private:
     bool playing_ = false;
     int oneShots_ = 0;
     std::shared_ptr<AudioClip> lastOneShot_;

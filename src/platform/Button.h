@@ -8,7 +8,7 @@ namespace curbside {
 /// A clickable interface element. A click runs `onClick` (scene bindings, then run-time
 /// listeners) when the button is interactable and its object is active.
 class Button : public Component {
-public:
+  public:
     bool interactable = true;
     Event onClick;
 

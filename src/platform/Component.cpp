@@ -4,8 +4,12 @@
 
 namespace curbside {
 
-Transform& Component::transform() const { return gameObject_->transform(); }
-Engine& Component::engine() const { return gameObject_->engine(); }
+Transform& Component::transform() const {
+    return gameObject_->transform();
+}
+Engine& Component::engine() const {
+    return gameObject_->engine();
+}
 
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -20,14 +24,20 @@ bool Component::isActiveAndEnabled() const {
 RoutineId Component::startRoutine(Routine routine) {
     return engine().startRoutine(*this, std::move(routine));
 }
-void Component::stopRoutine(RoutineId id) { engine().stopRoutine(id); }
-void Component::stopAllRoutines() { engine().stopAllRoutines(*this); }
+void Component::stopRoutine(RoutineId id) {
+    engine().stopRoutine(id);
+}
+void Component::stopAllRoutines() {
+    engine().stopAllRoutines(*this);
+}
 void Component::invoke(std::string_view method, float seconds) {
     engine().invoke(*this, method, seconds);
 }
 bool Component::isInvoking(std::string_view method) const {
     return engine().isInvoking(*this, method);
 }
-void Component::cancelInvoke() { engine().cancelInvoke(*this); }
+void Component::cancelInvoke() {
+    engine().cancelInvoke(*this);
+}
 
 }  // namespace curbside

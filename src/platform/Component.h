@@ -16,9 +16,9 @@ struct ClassInfo;
 
 /// What a solid contact reports to both objects.
 struct Collision {
-    GameObject* other = nullptr;       ///< the object on the other side (its body's object)
+    GameObject* other = nullptr;        ///< the object on the other side (its body's object)
     Collider* otherCollider = nullptr;  ///< the collider that was hit
-    Vec3 relativeVelocity;             ///< metres per second
+    Vec3 relativeVelocity;              ///< metres per second
 };
 
 /// Base of every behaviour attached to a game object.
@@ -33,7 +33,7 @@ struct Collision {
 ///   onDisable  each time it stops being enabled-and-active (also before onDestroy);
 ///   onDestroy  once, when the object or the component is destroyed (only if it woke).
 class Component : public Object {
-public:
+  public:
     ~Component() override = default;
 
     GameObject& gameObject() const { return *gameObject_; }
@@ -77,7 +77,7 @@ public:
     virtual void onTriggerExit(Collider& /*other*/) {}
     virtual void onCollisionEnter(const Collision& /*collision*/) {}
 
-private:
+  private:
     friend class GameObject;
     friend class Engine;
 

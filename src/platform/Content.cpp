@@ -87,7 +87,8 @@ const std::vector<std::string>& Content::buildList() {
     }
     const json& scenes = doc->contains("scenes") ? (*doc)["scenes"] : json();
     if (!scenes.is_array()) {
-        log_.error(displayPath("build.json") + ": field \"scenes\": expected a list of scene names");
+        log_.error(displayPath("build.json") +
+                   ": field \"scenes\": expected a list of scene names");
         return buildList_;
     }
     for (std::size_t i = 0; i < scenes.size(); ++i) {
@@ -102,8 +103,7 @@ const std::vector<std::string>& Content::buildList() {
     return buildList_;
 }
 
-std::shared_ptr<const json> Content::document(const std::string& relativeFile,
-                                              std::string& error) {
+std::shared_ptr<const json> Content::document(const std::string& relativeFile, std::string& error) {
     if (auto it = documents_.find(relativeFile); it != documents_.end()) return it->second;
     fs::path rel(relativeFile);
     for (auto& part : rel)
@@ -155,8 +155,8 @@ std::shared_ptr<Material> Content::material(const std::string& path, std::string
         for (auto& [name, value] : it->items()) {
             Color c;
             if (!readColor(value, c)) {
-                error = file + ": field \"colors\": \"" + name + "\": expected 3 or 4 numbers, got " +
-                        value.dump();
+                error = file + ": field \"colors\": \"" + name +
+                        "\": expected 3 or 4 numbers, got " + value.dump();
                 return nullptr;
             }
             mat->setColor(name, c);

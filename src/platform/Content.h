@@ -23,7 +23,7 @@ class Template;
 /// ("scenes/MainMenu", "materials/CarBody0", "My/lang"). Loaded resources are cached for the
 /// whole run; materials are shared by every user, as a scene editor's shared materials are.
 class Content {
-public:
+  public:
     Content(std::filesystem::path root, Log& log);
     ~Content();
 
@@ -53,9 +53,9 @@ public:
 
     Log& log() const { return log_; }
 
-private:
-    std::optional<std::filesystem::path> existing(const std::string& path,
-                                                  std::initializer_list<const char*> extensions) const;
+  private:
+    std::optional<std::filesystem::path> existing(
+        const std::string& path, std::initializer_list<const char*> extensions) const;
 
     std::filesystem::path root_;
     Log& log_;

@@ -225,10 +225,12 @@ void Engine::attachBuild(SceneBuild& build, int sceneHandle, GameObject* parent)
         o->attached_ = true;
         o->sceneHandle_ = sceneHandle;
         o->activeInHierarchy_ = false;  // so that waking sees the change
-        for (auto& c : o->components_) components_.push_back(c.get());
+        for (auto& c : o->components_)
+            components_.push_back(c.get());
     }
     std::vector<GameObject*> roots = build.roots;
-    for (auto& o : build.objects) objects_.push_back(std::move(o));
+    for (auto& o : build.objects)
+        objects_.push_back(std::move(o));
     build.objects.clear();
     for (auto* root : roots) {
         if (parent) root->setParent(parent, false);
@@ -244,7 +246,9 @@ void Engine::wake(GameObject& root) {
 // ---------------------------------------------------------------------------------------------
 // Scenes
 
-const std::vector<std::string>& Engine::buildList() const { return content_.buildList(); }
+const std::vector<std::string>& Engine::buildList() const {
+    return content_.buildList();
+}
 
 int Engine::resolveBuildIndex(std::string_view name) const {
     const auto& list = content_.buildList();
@@ -351,8 +355,10 @@ void Engine::applyPendingLoad() {
     std::vector<GameObject*> doomed;
     for (auto& o : objects_)
         if (!o->persistent() && !o->parent_) doomed.push_back(o.get());
-    for (auto* o : doomed) markDestroyPending(*o);
-    for (auto* o : doomed) destroyNow(*o);
+    for (auto* o : doomed)
+        markDestroyPending(*o);
+    for (auto* o : doomed)
+        destroyNow(*o);
     // Components are looked at before their objects (which own them) are freed.
     std::erase_if(components_, [](Component* c) { return !c->alive(); });
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o->alive(); });
@@ -372,7 +378,8 @@ void Engine::dontDestroyOnLoad(GameObject& object) {
         GameObject* o = stack.back();
         stack.pop_back();
         o->sceneHandle_ = GameObject::kPersistentScene;
-        for (auto* c : o->children_) stack.push_back(c);
+        for (auto* c : o->children_)
+            stack.push_back(c);
     }
 }
 
@@ -423,7 +430,8 @@ GameObject* Engine::instantiate(const Template& tmpl, Vec3 position, Quat rotati
 
 void Engine::markDestroyPending(GameObject& o) {
     o.destroyPending_ = true;
-    for (auto* c : o.children_) markDestroyPending(*c);
+    for (auto* c : o.children_)
+        markDestroyPending(*c);
 }
 
 void Engine::destroy(GameObject& object) {
@@ -444,7 +452,8 @@ void Engine::destroyNow(GameObject& o) {
     // Disable the whole tree first, then destroy it, parents before children.
     std::vector<GameObject*> tree{&o};
     for (std::size_t i = 0; i < tree.size(); ++i)
-        for (auto* c : tree[i]->children_) tree.push_back(c);
+        for (auto* c : tree[i]->children_)
+            tree.push_back(c);
     for (auto* obj : tree)
         for (auto& c : obj->components_)
             if (c->enableNotified_) {
@@ -461,7 +470,8 @@ void Engine::destroyNow(GameObject& o) {
         std::erase(o.parent_->children_, &o);
         o.parent_ = nullptr;
     }
-    for (auto* obj : tree) obj->markDestroyed();
+    for (auto* obj : tree)
+        obj->markDestroyed();
 }
 
 void Engine::destroyComponentNow(Component& c) {
@@ -579,15 +589,18 @@ bool Engine::waitIsOver(RoutineEntry& e) {
     const RoutineWait& w = e.handle.promise().wait;
     switch (w.kind) {
         case RoutineWait::Kind::None:
-        case RoutineWait::Kind::NextFrame: return true;
+        case RoutineWait::Kind::NextFrame:
+            return true;
         case RoutineWait::Kind::GameSeconds:
             e.elapsed += deltaTime_;
             return e.elapsed + kTimeEpsilon >= w.seconds;
         case RoutineWait::Kind::RealSeconds:
             e.elapsed += unscaledDeltaTime_;
             return e.elapsed + kTimeEpsilon >= w.seconds;
-        case RoutineWait::Kind::Load: return !w.load || w.load->isDone();
-        case RoutineWait::Kind::Until: return !w.until || w.until();
+        case RoutineWait::Kind::Load:
+            return !w.load || w.load->isDone();
+        case RoutineWait::Kind::Until:
+            return !w.until || w.until();
     }
     return true;
 }
@@ -626,7 +639,8 @@ void Engine::runRoutines() {
 void Engine::invoke(Component& owner, std::string_view method, float seconds) {
     const MethodInfo* info = owner.classInfo() ? owner.classInfo()->findMethod(method) : nullptr;
     if (!info) {
-        log_.error("invoke: " + owner.gameObject().name() + " has no operation " + std::string(method));
+        log_.error("invoke: " + owner.gameObject().name() + " has no operation " +
+                   std::string(method));
         return;
     }
     auto e = std::make_unique<InvokeEntry>();
@@ -690,9 +704,12 @@ void Engine::shutdown() {
         if (!o->parent_ && o->alive()) roots.push_back(o.get());
     bool wasInFrame = inFrame_;
     inFrame_ = true;  // handlers' destroy calls queue up instead of recursing
-    for (auto* o : roots) markDestroyPending(*o);
-    for (auto* o : roots) destroyNow(*o);
-    for (auto& e : routines_) e->handle.destroy();
+    for (auto* o : roots)
+        markDestroyPending(*o);
+    for (auto* o : roots)
+        destroyNow(*o);
+    for (auto& e : routines_)
+        e->handle.destroy();
     routines_.clear();
     invokes_.clear();
     messages_.clear();

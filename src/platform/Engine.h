@@ -45,7 +45,7 @@ struct SceneBuild;
 ///   10. onGUI; 11. asynchronous loads advance; the host stand-in's clock advances;
 ///   12. objects destroyed during the frame go (onDisable, onDestroy).
 class Engine {
-public:
+  public:
     static constexpr float kFixedStep = 0.02f;  ///< seconds of game time per physics step
     static constexpr int kAsyncLoadFrames = 3;  ///< frames an asynchronous load takes
 
@@ -168,7 +168,7 @@ public:
     void componentAttached(GameObject& object, Component& component);
     void componentEnabledChanged(Component& component);
 
-private:
+  private:
     struct SceneState {
         std::string name;
         int buildIndex = -1;

@@ -21,7 +21,7 @@ struct EventBinding {
 /// A list of parameterless listeners: bindings from the scene file plus listeners added at
 /// run time. Button clicks and the host's reward callback use it.
 class Event {
-public:
+  public:
     using Listener = std::function<void()>;
 
     void addListener(Listener listener) { listeners_.push_back(std::move(listener)); }
@@ -35,7 +35,7 @@ public:
     std::vector<EventBinding>& bindings() { return bindings_; }
     const std::vector<EventBinding>& bindings() const { return bindings_; }
 
-private:
+  private:
     std::vector<EventBinding> bindings_;
     std::vector<Listener> listeners_;
 };

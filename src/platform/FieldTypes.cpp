@@ -48,7 +48,9 @@ bool jsonIsArray(const json& j, std::size_t& size) {
     return true;
 }
 
-const json& jsonElement(const json& j, std::size_t index) { return j[index]; }
+const json& jsonElement(const json& j, std::size_t index) {
+    return j[index];
+}
 
 std::string loadEnum(int& out, const json& j, const std::vector<std::string>& names) {
     if (j.is_string()) {
@@ -65,7 +67,8 @@ std::string loadEnum(int& out, const json& j, const std::vector<std::string>& na
         }
     }
     std::string all;
-    for (auto& n : names) all += (all.empty() ? "" : ", ") + n;
+    for (auto& n : names)
+        all += (all.empty() ? "" : ", ") + n;
     return "expected one of " + all + ", got " + describeJson(j);
 }
 
@@ -131,11 +134,21 @@ template <>
 std::shared_ptr<Template> loadAsset<Template>(Content& c, const std::string& p, std::string& e) {
     return c.templ(p, e);
 }
-std::string assetPathOf(const Material* a) { return a->path(); }
-std::string assetPathOf(const Sprite* a) { return a->path(); }
-std::string assetPathOf(const AudioClip* a) { return a->path(); }
-std::string assetPathOf(const Template* a) { return a->path(); }
-Content& contentOf(Engine& engine) { return engine.content(); }
+std::string assetPathOf(const Material* a) {
+    return a->path();
+}
+std::string assetPathOf(const Sprite* a) {
+    return a->path();
+}
+std::string assetPathOf(const AudioClip* a) {
+    return a->path();
+}
+std::string assetPathOf(const Template* a) {
+    return a->path();
+}
+Content& contentOf(Engine& engine) {
+    return engine.content();
+}
 
 }  // namespace detail
 

@@ -5,10 +5,10 @@
 #include <deque>
 #include <typeinfo>
 
-#include "platform/GameObject.h"
 #include <memory>
 #include <string>
 #include <vector>
+#include "platform/GameObject.h"
 
 namespace curbside {
 
@@ -42,10 +42,10 @@ std::string assetPathOf(const Template* a);
 Content& contentOf(Engine& engine);
 }  // namespace detail
 
-#define CURBSIDE_SCALAR_FIELD(T)                  \
-    template <>                                   \
-    struct FieldTraits<T> {                       \
-        static const FieldType& type();           \
+#define CURBSIDE_SCALAR_FIELD(T)        \
+    template <>                         \
+    struct FieldTraits<T> {             \
+        static const FieldType& type(); \
     };
 CURBSIDE_SCALAR_FIELD(bool)
 CURBSIDE_SCALAR_FIELD(int)
@@ -215,7 +215,8 @@ struct SequenceFieldTraits {
             f.load = [](void* s, const nlohmann::json& j, LoadContext& ctx,
                         const std::string& label) -> std::string {
                 std::size_t n = 0;
-                if (!detail::jsonIsArray(j, n)) return "expected a list, got " + detail::describeJson(j);
+                if (!detail::jsonIsArray(j, n))
+                    return "expected a list, got " + detail::describeJson(j);
                 auto& seq = *static_cast<Seq*>(s);
                 seq.clear();
                 seq.resize(n);

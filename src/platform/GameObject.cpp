@@ -29,7 +29,8 @@ void GameObject::setActive(bool active) {
 
 void GameObject::refreshHierarchy(bool parentActive) {
     activeInHierarchy_ = parentActive && activeSelf_;
-    for (auto* c : children_) c->refreshHierarchy(activeInHierarchy_);
+    for (auto* c : children_)
+        c->refreshHierarchy(activeInHierarchy_);
 }
 
 GameObject* GameObject::findChild(std::string_view name) const {
@@ -63,7 +64,8 @@ void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
 
 GameObject& GameObject::root() {
     GameObject* r = this;
-    while (r->parent_) r = r->parent_;
+    while (r->parent_)
+        r = r->parent_;
     return *r;
 }
 

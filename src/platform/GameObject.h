@@ -19,7 +19,7 @@ struct ClassInfo;
 /// A node of a scene: a name, a tag, an active flag, a transform, children and components.
 /// Behaviour lives in components; the engine owns every object and runs the lifecycle.
 class GameObject : public Object {
-public:
+  public:
     GameObject(Engine& engine, std::string name);
     ~GameObject() override;
 
@@ -101,7 +101,7 @@ public:
 
     static constexpr int kPersistentScene = 0;
 
-private:
+  private:
     friend class Engine;
     friend class SceneBuilder;
 

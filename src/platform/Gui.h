@@ -11,7 +11,7 @@ namespace curbside {
 
 /// The immediate-mode interface: labels drawn by components' onGUI in the current frame.
 class Gui {
-public:
+  public:
     struct Label {
         Rect rect;
         std::string text;
@@ -30,7 +30,7 @@ public:
 
     void beginPass() { count_ = 0; }
 
-private:
+  private:
     std::vector<Label> labels_;
     std::size_t count_ = 0;
 };

@@ -17,7 +17,7 @@ using HostResult = std::variant<int, bool, std::string>;
 /// answers some of them, and later sends messages (a completed rewarded video) to a named
 /// scene object through the engine, which delivers them between frames on the main thread.
 class HostApplication {
-public:
+  public:
     virtual ~HostApplication() = default;
 
     /// Calls host method `method`; the result is empty for methods that answer nothing.

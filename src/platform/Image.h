@@ -10,7 +10,7 @@ namespace curbside {
 /// A picture of the interface. The override picture, when set, is shown instead of the
 /// picture; the fill amount (0 to 1) shows a part of it, as progress bars do.
 class Image : public Component {
-public:
+  public:
     std::shared_ptr<Sprite> sprite;
     std::shared_ptr<Sprite> overrideSprite;
     Color color = Color::white();

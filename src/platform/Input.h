@@ -29,7 +29,7 @@ enum class KeyCode : int {
 /// keyboard's "Horizontal"), the accelerometer, and the on-screen controls by name
 /// ("gas", "brake", "handbrake", "left", "right" press values, "wheel" for the touch wheel).
 class Input {
-public:
+  public:
     /// The key goes down in the next frame (reported by getKeyDown for that frame only).
     void pressKey(KeyCode key) { pending_.push_back(key); }
     bool getKeyDown(KeyCode key) const;
@@ -50,7 +50,7 @@ public:
     /// "Delete", "Escape", "Space", "Return", "a".."z", letters and digits by their character.
     static std::optional<KeyCode> keyFromName(std::string_view name);
 
-private:
+  private:
     std::vector<KeyCode> pending_;
     std::vector<KeyCode> down_;
     std::map<std::string, float, std::less<>> axes_;

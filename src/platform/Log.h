@@ -11,7 +11,7 @@ namespace curbside {
 /// Every line is kept (scripts and tests read them back with a cursor) and, unless
 /// echo is switched off, written to standard error as it happens.
 class Log {
-public:
+  public:
     enum class Level : std::uint8_t { Info, Error };
 
     struct Line {
@@ -39,7 +39,7 @@ public:
 
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
 
-private:
+  private:
     std::vector<Line> lines_;
     bool echo_ = true;
 };

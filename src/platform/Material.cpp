@@ -15,7 +15,9 @@ void Material::setColor(std::string_view property, Color c) {
         it->second = c;
 }
 
-bool Material::hasColor(std::string_view property) const { return colors_.contains(property); }
+bool Material::hasColor(std::string_view property) const {
+    return colors_.contains(property);
+}
 
 float Material::getFloat(std::string_view property) const {
     auto it = floats_.find(property);
@@ -30,6 +32,8 @@ void Material::setFloat(std::string_view property, float v) {
         it->second = v;
 }
 
-bool Material::hasFloat(std::string_view property) const { return floats_.contains(property); }
+bool Material::hasFloat(std::string_view property) const {
+    return floats_.contains(property);
+}
 
 }  // namespace curbside

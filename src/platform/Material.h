@@ -13,7 +13,7 @@ namespace curbside {
 /// properties. The main colour is the "_BaseColor" property. A material loaded from content
 /// is shared by every renderer that names it; a renderer's own copy is made on demand.
 class Material {
-public:
+  public:
     static constexpr std::string_view kMainColor = "_BaseColor";
 
     explicit Material(std::string path = {}) : path_(std::move(path)) {}
@@ -37,7 +37,7 @@ public:
     /// A copy that a single renderer owns; it keeps the source's path for messages.
     std::shared_ptr<Material> clone() const { return std::make_shared<Material>(*this); }
 
-private:
+  private:
     std::string path_;
     std::string shader_ = "standard";
     std::map<std::string, Color, std::less<>> colors_;

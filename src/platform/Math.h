@@ -27,11 +27,15 @@ struct Vec3 {
     static constexpr Vec3 up() { return {0, 1, 0}; }
 };
 
-constexpr float dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+constexpr float dot(Vec3 a, Vec3 b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 constexpr Vec3 cross(Vec3 a, Vec3 b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
-inline float distance(Vec3 a, Vec3 b) { return (a - b).length(); }
+inline float distance(Vec3 a, Vec3 b) {
+    return (a - b).length();
+}
 
 /// Unit quaternion rotation.
 struct Quat {

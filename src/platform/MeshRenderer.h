@@ -12,7 +12,7 @@ namespace curbside {
 /// renderers; material() gives this renderer its own copy on first use, as a recolouring of
 /// one rival car must not recolour the others.
 class MeshRenderer : public Component {
-public:
+  public:
     std::string mesh = "box";  ///< mesh kind: "box", "car", "wheel", "plane", ...
     std::shared_ptr<Material> sharedMaterial;
 
@@ -26,7 +26,7 @@ public:
     /// The material drawn now (own copy or shared); null when none is set.
     Material* currentMaterial() const { return sharedMaterial.get(); }
 
-private:
+  private:
     std::shared_ptr<Material> ownMaterial_;
 };
 

@@ -8,7 +8,7 @@ namespace curbside {
 /// shared life token that goes false when the engine destroys it, so that a Ref kept in a
 /// field can tell a destroyed object from a live one without dangling.
 class Object {
-public:
+  public:
     Object() : life_(std::make_shared<bool>(true)) {}
     virtual ~Object() { *life_ = false; }
     Object(const Object&) = delete;
@@ -18,10 +18,10 @@ public:
     bool alive() const { return *life_; }
     const std::shared_ptr<bool>& lifeToken() const { return life_; }
 
-protected:
+  protected:
     void markDestroyed() { *life_ = false; }
 
-private:
+  private:
     std::shared_ptr<bool> life_;
 };
 
@@ -29,7 +29,7 @@ private:
 /// object has been destroyed.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* p) : ptr_(p), life_(p ? p->lifeToken() : nullptr) {}
@@ -48,7 +48,7 @@ public:
         life_.reset();
     }
 
-private:
+  private:
     T* ptr_ = nullptr;
     std::shared_ptr<bool> life_;
 };

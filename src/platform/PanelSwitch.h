@@ -9,7 +9,7 @@ namespace curbside {
 /// Interface glue that needs no game code: shows, hides or toggles a list of objects when a
 /// button is bound to it (a "close" cross on an info panel, a help overlay).
 class PanelSwitch : public Component {
-public:
+  public:
     std::vector<Ref<GameObject>> targets;
 
     void Show() { setAll(true); }
@@ -19,7 +19,7 @@ public:
             if (auto* o = t.get()) o->setActive(!o->activeSelf());
     }
 
-private:
+  private:
     void setAll(bool active) {
         for (auto& t : targets)
             if (auto* o = t.get()) o->setActive(active);

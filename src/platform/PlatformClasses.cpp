@@ -38,7 +38,9 @@ void registerPlatformClasses(Registry& r) {
         .base<Component>()
         .field("interactable", &Button::interactable)
         .field("onClick", &Button::onClick);
-    ClassBuilder<RectTransform>(r, "RectTransform").base<Component>().field("rect", &RectTransform::rect);
+    ClassBuilder<RectTransform>(r, "RectTransform")
+        .base<Component>()
+        .field("rect", &RectTransform::rect);
     ClassBuilder<MeshRenderer>(r, "MeshRenderer")
         .base<Component>()
         .field("mesh", &MeshRenderer::mesh)

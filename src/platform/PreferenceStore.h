@@ -12,7 +12,7 @@ enum class PrefKind : std::uint8_t { Missing, Int, Float, String };
 /// The plain preference store: 32-bit integers and strings by key.
 /// A write is visible to every later read at once.
 class PlainPreferenceStore {
-public:
+  public:
     virtual ~PlainPreferenceStore() = default;
 
     virtual std::int32_t getInt(std::string_view key, std::int32_t defaultValue) = 0;
@@ -30,7 +30,7 @@ public:
 /// The obscured preference store: 32-bit integers and floats kept in a form that is not
 /// readable as plain numbers. A missing (or tampered) key reads as 0.
 class ObscuredPreferenceStore {
-public:
+  public:
     virtual ~ObscuredPreferenceStore() = default;
 
     virtual std::int32_t getInt(std::string_view key) = 0;

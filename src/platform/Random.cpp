@@ -9,7 +9,9 @@ std::uint64_t splitmix(std::uint64_t& x) {
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return z ^ (z >> 31);
 }
-std::uint32_t rotl(std::uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+std::uint32_t rotl(std::uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 }  // namespace
 
 void Random::reseed(std::uint64_t seed) {
@@ -44,7 +46,9 @@ int Random::range(int minInclusive, int maxExclusive) {
     return int(std::int64_t(minInclusive) + r % span);
 }
 
-float Random::value() { return float(next() >> 8) * (1.0f / 16777216.0f); }
+float Random::value() {
+    return float(next() >> 8) * (1.0f / 16777216.0f);
+}
 
 float Random::range(float minInclusive, float maxInclusive) {
     float t = float(next() >> 8) * (1.0f / 16777215.0f);

@@ -7,7 +7,7 @@ namespace curbside {
 /// The engine's seeded random generator (xoshiro128** seeded through splitmix64). The same
 /// seed gives the same sequence on every machine and compiler.
 class Random {
-public:
+  public:
     explicit Random(std::uint64_t seed = 1) { reseed(seed); }
     void reseed(std::uint64_t seed);
 
@@ -19,7 +19,7 @@ public:
     float value();
     std::uint32_t next();
 
-private:
+  private:
     std::uint32_t s_[4] = {};
 };
 

@@ -12,7 +12,7 @@ class Log;
 /// Stand-in for the interstitial ads service: an interstitial is "loaded" once asked for and
 /// "shown" by logging it. Every request is recorded ("initialize", "load", "show").
 class RecordingAdsService : public AdsService {
-public:
+  public:
     explicit RecordingAdsService(Log* log = nullptr) : log_(log) {}
 
     void initialize() override { requests_.push_back("initialize"); }
@@ -26,7 +26,7 @@ public:
     const std::vector<std::string>& requests() const { return requests_; }
     int shownCount() const { return shown_; }
 
-private:
+  private:
     Log* log_;
     std::vector<std::string> requests_;
     bool loaded_ = false;

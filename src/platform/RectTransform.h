@@ -7,7 +7,7 @@ namespace curbside {
 /// Where an interface element sits: a rectangle on the 1280 x 720 reference canvas, relative
 /// to its parent element.
 class RectTransform : public Component {
-public:
+  public:
     Rect rect;
 };
 

@@ -7,10 +7,14 @@ namespace curbside {
 
 std::string_view argKindName(ArgKind kind) {
     switch (kind) {
-        case ArgKind::None: return "no argument";
-        case ArgKind::Int: return "an integer";
-        case ArgKind::Float: return "a number";
-        case ArgKind::String: return "a text";
+        case ArgKind::None:
+            return "no argument";
+        case ArgKind::Int:
+            return "an integer";
+        case ArgKind::Float:
+            return "a number";
+        case ArgKind::String:
+            return "a text";
     }
     return "?";
 }
@@ -100,7 +104,8 @@ ClassInfo& Registry::add(std::string name, std::type_index type) {
 
 void Registry::resetStatics() {
     for (auto& c : classes_)
-        for (auto& reset : c->staticResets) reset();
+        for (auto& reset : c->staticResets)
+            reset();
 }
 
 }  // namespace curbside

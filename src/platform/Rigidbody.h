@@ -6,7 +6,7 @@ namespace curbside {
 
 /// A physics body: the physics world moves its object. Velocity in metres per second.
 class Rigidbody : public Component {
-public:
+  public:
     float mass = 1;  ///< kilograms
     Vec3 velocity;
     Vec3 angularVelocity;  ///< radians per second
@@ -21,7 +21,7 @@ public:
     /// Counts setAtRest calls, so the physics world can pick the change up.
     int restRequests() const { return restRequests_; }
 
-private:
+  private:
     int restRequests_ = 0;
 };
 

@@ -28,7 +28,7 @@ struct RoutineWait {
 /// WaitForSeconds{1.5}; ... }`. Calling the function runs it up to its first wait; hand the
 /// result to Component::startRoutine so the engine resumes it.
 class Routine {
-public:
+  public:
     struct promise_type {
         RoutineWait wait;
         std::exception_ptr error;
@@ -58,7 +58,7 @@ public:
     bool done() const { return !handle_ || handle_.done(); }
     Handle release() { return std::exchange(handle_, {}); }
 
-private:
+  private:
     void reset() {
         if (handle_) handle_.destroy();
         handle_ = {};

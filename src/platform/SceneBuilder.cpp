@@ -14,11 +14,14 @@ namespace {
 
 constexpr int kMaxTemplateDepth = 16;
 
-std::string quoted(const std::string& s) { return "\"" + s + "\""; }
+std::string quoted(const std::string& s) {
+    return "\"" + s + "\"";
+}
 
 std::string objectPath(const GameObject& o) {
     std::string path = o.name();
-    for (auto* p = o.parent(); p; p = p->parent()) path = p->name() + "/" + path;
+    for (auto* p = o.parent(); p; p = p->parent())
+        path = p->name() + "/" + path;
     return path;
 }
 
@@ -32,7 +35,7 @@ bool readVec3(const json& j, Vec3& out) {
 
 /// The objects of one file and the references still to resolve in it.
 class FileScope : public LoadContext {
-public:
+  public:
     FileScope(Engine& engine, std::string file) : engine_(engine), file_(std::move(file)) {}
 
     Content& content() override { return engine_.content(); }
@@ -71,7 +74,7 @@ public:
         return "";
     }
 
-private:
+  private:
     struct Deferred {
         void* slot;
         const FieldType* type;
@@ -86,8 +89,8 @@ private:
         GameObject* current = nullptr;
         while (start <= path.size()) {
             std::size_t slash = path.find('/', start);
-            std::string part = path.substr(start, slash == std::string::npos ? std::string::npos
-                                                                              : slash - start);
+            std::string part =
+                path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
             GameObject* match = nullptr;
             int count = 0;
             for (auto* o : *level)
@@ -128,12 +131,14 @@ private:
 };
 
 class Builder {
-public:
-    Builder(Engine& engine, SceneBuild& out, int& depth) : engine_(engine), out_(out), depth_(depth) {}
+  public:
+    Builder(Engine& engine, SceneBuild& out, int& depth)
+        : engine_(engine), out_(out), depth_(depth) {}
 
     std::string buildObject(const json& j, GameObject* parent, FileScope& scope) {
         if (!j.is_object())
-            return scope.message("object entry under " + (parent ? quoted(objectPath(*parent)) : std::string("the file")) +
+            return scope.message("object entry under " +
+                                 (parent ? quoted(objectPath(*parent)) : std::string("the file")) +
                                  ": expected an object, got " + j.dump());
         if (j.contains("template")) return buildInstance(j, parent, scope);
         auto nameIt = j.find("name");
@@ -223,12 +228,13 @@ public:
                 }
             } else if (key == "tag") {
                 if (!value.is_string())
-                    return scope.message(where + ": field \"tag\": expected a text, got " + value.dump());
+                    return scope.message(where + ": field \"tag\": expected a text, got " +
+                                         value.dump());
                 object.setTag(value.get<std::string>());
             } else if (key == "active") {
                 if (!value.is_boolean())
-                    return scope.message(where + ": field \"active\": expected true or false, got " +
-                                         value.dump());
+                    return scope.message(
+                        where + ": field \"active\": expected true or false, got " + value.dump());
                 object.setActive(value.get<bool>());
             } else if (key == "position" || key == "rotation" || key == "scale") {
                 Vec3 v;
@@ -257,7 +263,8 @@ public:
         const std::string type = cj["type"].get<std::string>();
         const ClassInfo* cls = engine_.registry().find(type);
         if (!cls) return scope.message(where + ": unknown component " + quoted(type));
-        if (!cls->create) return scope.message(where + ": component " + quoted(type) + " cannot be created");
+        if (!cls->create)
+            return scope.message(where + ": component " + quoted(type) + " cannot be created");
         Component& comp = object.attachComponent(cls->create(), cls);
         const std::string compWhere = where + ": component " + quoted(type);
         for (auto& [key, value] : cj.items()) {
@@ -280,7 +287,7 @@ public:
         return "";
     }
 
-private:
+  private:
     Engine& engine_;
     SceneBuild& out_;
     int& depth_;

@@ -31,7 +31,7 @@ struct SceneBuild {
 /// template, whose own name, tag, active flag and pose the other keys then override.
 /// A reference to another object of the same file is its path of names: "Canvas/Garage/Buy".
 class SceneBuilder {
-public:
+  public:
     explicit SceneBuilder(Engine& engine);
 
     /// `file` is the content-relative file name, for messages ("scenes/Free.json").
@@ -39,7 +39,7 @@ public:
                            SceneBuild& out);
     std::string buildTemplate(const Template& tmpl, SceneBuild& out);
 
-private:
+  private:
     Engine& engine_;
     int depth_ = 0;
 };

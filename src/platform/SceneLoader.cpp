@@ -4,13 +4,17 @@
 
 namespace curbside {
 
-void SceneLoader::LoadScene(const std::string& name) { engine().loadScene(name); }
+void SceneLoader::LoadScene(const std::string& name) {
+    engine().loadScene(name);
+}
 
 void SceneLoader::LoadSceneAsync(const std::string& name) {
     startRoutine(followProgress(engine().loadSceneAsync(name)));
 }
 
-void SceneLoader::ReloadScene() { engine().loadScene(engine().activeSceneBuildIndex()); }
+void SceneLoader::ReloadScene() {
+    engine().loadScene(engine().activeSceneBuildIndex());
+}
 
 Routine SceneLoader::followProgress(std::shared_ptr<AsyncOperation> op) {
     while (!op->isDone()) {
@@ -20,6 +24,8 @@ Routine SceneLoader::followProgress(std::shared_ptr<AsyncOperation> op) {
     if (auto* bar = progressBar.get()) bar->fillAmount = op->progress();
 }
 
-void GuiLabel::onGUI() { engine().gui().label(rect, text, color); }
+void GuiLabel::onGUI() {
+    engine().gui().label(rect, text, color);
+}
 
 }  // namespace curbside

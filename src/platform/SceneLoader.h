@@ -12,20 +12,20 @@ namespace curbside {
 /// frame), `LoadSceneAsync` over a few frames with the progress shown on `progressBar`'s fill
 /// amount, `ReloadScene` for the active scene by its build index.
 class SceneLoader : public Component {
-public:
+  public:
     Ref<Image> progressBar;  ///< optional: fill amount follows the load's progress (0 to 1)
 
     void LoadScene(const std::string& name);
     void LoadSceneAsync(const std::string& name);
     void ReloadScene();
 
-private:
+  private:
     Routine followProgress(std::shared_ptr<AsyncOperation> op);
 };
 
 /// Draws a label through the immediate-mode interface every frame (debug read-outs).
 class GuiLabel : public Component {
-public:
+  public:
     std::string text;
     Rect rect{10, 10, 300, 30};
     Color color = Color::white();

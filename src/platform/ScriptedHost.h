@@ -14,14 +14,14 @@ class Engine;
 /// after a rewarded-video request that ends "complete" sends "RewardSuccess" to the receiver
 /// object one second of real time later (a video the player cancels sends nothing).
 class ScriptedHost : public HostApplication {
-public:
+  public:
     struct Settings {
         std::string channel = "xiaomi";
         int age = 18;
         bool reward = true;
         bool videoCompletes = true;
         std::string receiver = "RewardNode";  ///< object the reward message goes to
-        double rewardDelay = 1.0;              ///< real seconds from request to reward
+        double rewardDelay = 1.0;             ///< real seconds from request to reward
     };
 
     ScriptedHost() = default;
@@ -41,7 +41,7 @@ public:
     /// Every call received, as "METHOD arg1 arg2", oldest first.
     const std::vector<std::string>& calls() const { return calls_; }
 
-private:
+  private:
     Settings settings_;
     Engine* engine_ = nullptr;
     std::vector<std::string> calls_;

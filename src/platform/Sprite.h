@@ -9,9 +9,12 @@ namespace curbside {
 /// A picture resource. Pictures are data: a PNG file, or a JSON description (size, fill
 /// colour, caption) that the renderer draws as a flat card.
 class Sprite {
-public:
+  public:
     Sprite(std::string path, int width, int height, Color color, std::string caption)
-        : path_(std::move(path)), width_(width), height_(height), color_(color),
+        : path_(std::move(path)),
+          width_(width),
+          height_(height),
+          color_(color),
           caption_(std::move(caption)) {}
 
     const std::string& path() const { return path_; }
@@ -20,7 +23,7 @@ public:
     Color color() const { return color_; }
     const std::string& caption() const { return caption_; }
 
-private:
+  private:
     std::string path_;
     int width_, height_;
     Color color_;

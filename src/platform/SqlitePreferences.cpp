@@ -732,9 +732,12 @@ PrefKind SqlitePreferences::Impl::plainKind(std::string_view key) {
         return PrefKind::Missing;
     }
     switch (sqlite3_column_type(statement, 0)) {
-        case SQLITE_INTEGER: return PrefKind::Int;
-        case SQLITE_TEXT: return PrefKind::String;
-        default: return PrefKind::Missing;
+        case SQLITE_INTEGER:
+            return PrefKind::Int;
+        case SQLITE_TEXT:
+            return PrefKind::String;
+        default:
+            return PrefKind::Missing;
     }
 }
 

@@ -5,13 +5,16 @@
 namespace curbside {
 
 namespace {
-Vec3 scaled(Vec3 a, Vec3 s) { return {a.x * s.x, a.y * s.y, a.z * s.z}; }
+Vec3 scaled(Vec3 a, Vec3 s) {
+    return {a.x * s.x, a.y * s.y, a.z * s.z};
+}
 Vec3 divided(Vec3 a, Vec3 s) {
     return {s.x != 0 ? a.x / s.x : 0, s.y != 0 ? a.y / s.y : 0, s.z != 0 ? a.z / s.z : 0};
 }
 Vec3 lossyScale(const Transform& t) {
     Vec3 s = t.localScale();
-    for (auto* p = t.gameObject().parent(); p; p = p->parent()) s = scaled(s, p->transform().localScale());
+    for (auto* p = t.gameObject().parent(); p; p = p->parent())
+        s = scaled(s, p->transform().localScale());
     return s;
 }
 }  // namespace

@@ -9,7 +9,7 @@ class GameObject;
 /// Position, rotation and scale of a game object, relative to its parent. World values are
 /// derived through the parent chain on demand (hierarchies here are shallow).
 class Transform {
-public:
+  public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
 
     Vec3 localPosition() const { return localPosition_; }
@@ -36,7 +36,7 @@ public:
 
     GameObject& gameObject() const { return owner_; }
 
-private:
+  private:
     const Transform* parentTransform() const;
 
     GameObject& owner_;

@@ -18,15 +18,24 @@ std::string formatFloat(double value) {
 
 std::string_view Value::kindName() const {
     switch (v_.index()) {
-        case 0: return "null";
-        case 1: return "bool";
-        case 2: return "int";
-        case 3: return "float";
-        case 4: return "text";
-        case 5: return "colour";
-        case 6: return "vector";
-        case 7: return "object";
-        default: return "resource";
+        case 0:
+            return "null";
+        case 1:
+            return "bool";
+        case 2:
+            return "int";
+        case 3:
+            return "float";
+        case 4:
+            return "text";
+        case 5:
+            return "colour";
+        case 6:
+            return "vector";
+        case 7:
+            return "object";
+        default:
+            return "resource";
     }
 }
 
@@ -47,7 +56,9 @@ std::string Value::toString() const {
         std::string operator()(const ObjectValue& o) const {
             return o.object ? o.object->name() : "null";
         }
-        std::string operator()(const AssetValue& a) const { return a.path.empty() ? "null" : a.path; }
+        std::string operator()(const AssetValue& a) const {
+            return a.path.empty() ? "null" : a.path;
+        }
     };
     return std::visit(Visitor{}, v_);
 }

@@ -28,7 +28,7 @@ struct AssetValue {
 /// A dynamically typed value: message arguments, field reads and writes by name, script
 /// literals. Integers and floats are kept wide and narrowed when they reach a field.
 class Value {
-public:
+  public:
     using Storage = std::variant<std::monostate, bool, std::int64_t, double, std::string, Color,
                                  Vec3, ObjectValue, AssetValue>;
 
@@ -70,7 +70,7 @@ public:
     /// significant digits, booleans as True/False, objects by name.
     std::string toString() const;
 
-private:
+  private:
     Storage v_;
 };
 
@@ -78,6 +78,8 @@ private:
 /// (12000, 250.5, 0.25). Independent of the locale.
 std::string formatFloat(double value);
 /// "True" or "False", as log lines write booleans.
-inline std::string_view formatBool(bool b) { return b ? "True" : "False"; }
+inline std::string_view formatBool(bool b) {
+    return b ? "True" : "False";
+}
 
 }  // namespace curbside

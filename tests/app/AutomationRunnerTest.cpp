@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 
 /// Runs a script against the tiny scenes of tests/scenarios/engine.
 class AutomationRunnerTest : public ::testing::Test {
-protected:
+  protected:
     struct Result {
         int status;
         std::string out, err;
@@ -38,7 +38,9 @@ protected:
         int status = runner.run();
         return {status, out.str(), err.str()};
     }
-    std::string where(int line) const { return (dir_ / "t.script").string() + ":" + std::to_string(line) + ": "; }
+    std::string where(int line) const {
+        return (dir_ / "t.script").string() + ":" + std::to_string(line) + ": ";
+    }
 
     fs::path dir_;
 };
@@ -71,16 +73,16 @@ TEST_F(AutomationRunnerTest, ScriptErrorsStopWithFileLineAndStatusTwo) {
 }
 
 TEST_F(AutomationRunnerTest, FailedExpectationsAreReportedAndTheScriptGoesOn) {
-    Result r = run(
-        "launch\n"
-        "expect scene Road\n"
-        "expect text @Greeting \"bye\"\n"
-        "expect value Engine.frameCount 1\n"
-        "print @Greeting\n"
-        "expect active @Panel\n");
+    Result r =
+        run("launch\n"
+            "expect scene Road\n"
+            "expect text @Greeting \"bye\"\n"
+            "expect value Engine.frameCount 1\n"
+            "print @Greeting\n"
+            "expect active @Panel\n");
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, where(2) + "expected scene Road, got scene Start\n" +
-                         where(3) + "expected @Greeting text \"bye\", got \"你好：world\"\n" +
+    EXPECT_EQ(r.out, where(2) + "expected scene Road, got scene Start\n" + where(3) +
+                         "expected @Greeting text \"bye\", got \"你好：world\"\n" +
                          "Greeting active=False tag=Untagged text=\"你好：world\"\n" + where(6) +
                          "expected @Panel active, got inactive\n");
 }

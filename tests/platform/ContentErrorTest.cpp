@@ -16,8 +16,7 @@ TEST_F(ContentErrorTest, MalformedScenesAreRefusedWithFileObjectAndField) {
         {"wrong shape of a transform value",
          R"({"objects": [{"name": "Level9", "children": [{"name": "UretmeNoktasi", "position": "12,4"}]}]})",
          R"(content/scenes/Bad.json: object "Level9/UretmeNoktasi": field "position": expected 3 numbers, got "12,4")"},
-        {"unknown component",
-         R"({"objects": [{"name": "A", "components": [{"type": "Wheel"}]}]})",
+        {"unknown component", R"({"objects": [{"name": "A", "components": [{"type": "Wheel"}]}]})",
          R"(content/scenes/Bad.json: object "A": unknown component "Wheel")"},
         {"unknown field of a component",
          R"({"objects": [{"name": "A", "components": [{"type": "Text", "txt": "x"}]}]})",
@@ -37,17 +36,14 @@ TEST_F(ContentErrorTest, MalformedScenesAreRefusedWithFileObjectAndField) {
         {"button binding with the wrong argument",
          R"({"objects": [{"name": "A", "components": [{"type": "SceneLoader"}, {"type": "Button", "onClick": [{"target": "A", "method": "LoadScene", "arg": 3}]}]}]})",
          R"(content/scenes/Bad.json: object "A": component "Button": field "onClick"[0]: operation "LoadScene" of SceneLoader: takes a text, got int 3)"},
-        {"missing template",
-         R"({"objects": [{"template": "templates/Nope"}]})",
+        {"missing template", R"({"objects": [{"template": "templates/Nope"}]})",
          R"(content/scenes/Bad.json: template instance under the file: template "templates/Nope" not found)"},
         {"missing picture",
          R"({"objects": [{"name": "A", "components": [{"type": "Image", "sprite": "pics/none"}]}]})",
          R"(content/scenes/Bad.json: object "A": component "Image": field "sprite": picture "pics/none" not found)"},
-        {"object without a name",
-         R"({"objects": [{"tag": "x"}]})",
+        {"object without a name", R"({"objects": [{"tag": "x"}]})",
          R"(content/scenes/Bad.json: object under the file: field "name": expected a text)"},
-        {"unknown key of an object",
-         R"({"objects": [{"name": "A", "colour": 3}]})",
+        {"unknown key of an object", R"({"objects": [{"name": "A", "colour": 3}]})",
          R"(content/scenes/Bad.json: object "A": unknown field "colour")"},
     };
     buildList({"Good", "Bad"});
@@ -78,13 +74,17 @@ TEST_F(ContentErrorTest, InvalidJsonNamesTheLineAndColumn) {
 
 TEST_F(ContentErrorTest, BrokenTemplateIsRefusedWhenASceneNamesIt) {
     buildList({"Main"});
-    write("templates/Car.json", R"({"object": {"name": "Car", "components": [{"type": "Rigidbody", "mass": "heavy"}]}})");
-    scene("Main", R"({"objects": [{"name": "Spawner", "components": [{"type": "AudioSource", "clip": null}]},
+    write("templates/Car.json",
+          R"({"object": {"name": "Car", "components": [{"type": "Rigidbody", "mass": "heavy"}]}})");
+    scene(
+        "Main",
+        R"({"objects": [{"name": "Spawner", "components": [{"type": "AudioSource", "clip": null}]},
                                   {"template": "templates/Car", "name": "Player"}]})");
     EXPECT_FALSE(engine().loadScene("Main"));
     ASSERT_EQ(errors().size(), 1u);
-    EXPECT_EQ(errors()[0],
-              R"(scene Main not loaded: content/scenes/Main.json: template instance under the file: content/templates/Car.json: object "Car": component "Rigidbody": field "mass": expected a number, got "heavy")");
+    EXPECT_EQ(
+        errors()[0],
+        R"(scene Main not loaded: content/scenes/Main.json: template instance under the file: content/templates/Car.json: object "Car": component "Rigidbody": field "mass": expected a number, got "heavy")");
 }
 
 TEST_F(ContentErrorTest, MissingOrMalformedBuildListLeavesNothingToLoad) {

@@ -6,7 +6,7 @@ namespace {
 using Strings = std::vector<std::string>;
 
 class LifecycleTest : public EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         buildList({"Main"});
         scene("Main", R"({"objects": [
@@ -24,9 +24,9 @@ TEST_F(LifecycleTest, SceneWakesEverythingBeforeAnyStartThenRunsTheFrameInOrder)
     ASSERT_TRUE(engine().loadScene("Main"));
     EXPECT_TRUE(journal_.empty()) << "a load replaces the scene at the next frame, not at once";
     engine().tick(0.02);
-    EXPECT_EQ(journal_, (Strings{"awake A", "enable A", "awake B", "enable B", "start A",
-                                 "start B", "fixed A", "fixed B", "update A", "update B", "late A",
-                                 "late B", "gui A", "gui B"}));
+    EXPECT_EQ(journal_, (Strings{"awake A", "enable A", "awake B", "enable B", "start A", "start B",
+                                 "fixed A", "fixed B", "update A", "update B", "late A", "late B",
+                                 "gui A", "gui B"}));
     EXPECT_EQ(engine().activeSceneName(), "Main");
     EXPECT_TRUE(engine().activeSceneStarted());
 }
@@ -72,7 +72,8 @@ TEST_F(LifecycleTest, DeactivatingAParentDisablesChildrenAndStopsTheirFrames) {
     EXPECT_EQ(engine().find("B"), nullptr) << "find answers only active objects";
     journal_.clear();
     engine().tick(1.0 / 60);
-    for (auto& line : journal_) EXPECT_EQ(line.find(" A"), std::string::npos) << line;
+    for (auto& line : journal_)
+        EXPECT_EQ(line.find(" A"), std::string::npos) << line;
     journal_.clear();
     a->setActive(true);
     EXPECT_EQ(journal_, (Strings{"enable A", "enable B"})) << "no second wake-up";
@@ -96,7 +97,7 @@ TEST_F(LifecycleTest, DestroyInAFrameGoesAtItsEndAndReferencesReadNull) {
     Ref<Recorder> refB(&recorder("B"));
     // Destroying from inside a frame: a component that destroys A in its update.
     class Killer : public Component {
-    public:
+      public:
         Ref<GameObject> victim;
         void update() override {
             if (victim) engine().destroy(*victim);

@@ -5,7 +5,7 @@ namespace {
 
 /// Runs step sequences and notes when each step ran (frame numbers).
 class Stepper : public Component {
-public:
+  public:
     std::vector<std::string> steps;
 
     Routine gameWait(double seconds) {
@@ -35,9 +35,11 @@ public:
 };
 
 class RoutineTest : public EngineFixture {
-protected:
+  protected:
     void SetUp() override {
-        ClassBuilder<Stepper>(registry_, "Stepper").base<Component>().method("Ping", &Stepper::Ping);
+        ClassBuilder<Stepper>(registry_, "Stepper")
+            .base<Component>()
+            .method("Ping", &Stepper::Ping);
         buildList({"Main", "Other"});
         scene("Main", R"({"objects": [{"name": "S", "components": [{"type": "Stepper"}]}]})");
         scene("Other", R"({"objects": [{"name": "O"}]})");

@@ -1,13 +1,13 @@
-#include "support/EngineFixture.h"
 #include "platform/Image.h"
 #include "platform/SceneLoader.h"
 #include "platform/Template.h"
+#include "support/EngineFixture.h"
 
 namespace curbside::test {
 namespace {
 
 class SceneLoadingTest : public EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         buildList({"First", "Second"});
         scene("First", R"({"objects": [
@@ -95,8 +95,8 @@ TEST_F(SceneLoadingTest, StartupHookRunsOnceAfterTheFirstSceneWokeBeforeItStarts
     });
     enter("First");
     enter("Second");
-    EXPECT_EQ(seen, (std::vector<std::string>{"First", "awake K", "enable K", "awake L",
-                                              "enable L"}));
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"First", "awake K", "enable K", "awake L", "enable L"}));
 }
 
 TEST_F(SceneLoadingTest, InstancedTemplateWakesAtOnceAndResolvesItsOwnReferences) {

@@ -13,10 +13,17 @@ TEST(FormatFloat, GeneralFormatWithSevenSignificantDigits) {
         double value;
         const char* text;
     };
-    const Case cases[] = {{12000, "12000"}, {250.5, "250.5"}, {0.25, "0.25"},  {-3, "-3"},
-                          {0, "0"},         {-0.0, "0"},      {1.0f / 3, "0.3333333"},
-                          {1234567.8, "1234568"}, {12345678, "1.234568e+07"}};
-    for (const auto& c : cases) EXPECT_EQ(formatFloat(c.value), c.text) << c.value;
+    const Case cases[] = {{12000, "12000"},
+                          {250.5, "250.5"},
+                          {0.25, "0.25"},
+                          {-3, "-3"},
+                          {0, "0"},
+                          {-0.0, "0"},
+                          {1.0f / 3, "0.3333333"},
+                          {1234567.8, "1234568"},
+                          {12345678, "1.234568e+07"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(formatFloat(c.value), c.text) << c.value;
     EXPECT_EQ(Value(true).toString(), "True");
     EXPECT_EQ(Value(false).toString(), "False");
 }
@@ -28,12 +35,17 @@ TEST(ConvertArgument, NumbersNarrowOnlyWhenNothingIsLost) {
         bool ok;
     };
     const Case cases[] = {
-        {ArgKind::Int, Value(3), true},          {ArgKind::Int, Value(4.0), true},
-        {ArgKind::Int, Value(4.5), false},       {ArgKind::Int, Value("4"), false},
+        {ArgKind::Int, Value(3), true},
+        {ArgKind::Int, Value(4.0), true},
+        {ArgKind::Int, Value(4.5), false},
+        {ArgKind::Int, Value("4"), false},
         {ArgKind::Int, Value(std::int64_t{1} << 40), false},
-        {ArgKind::Float, Value(3), true},        {ArgKind::Float, Value(2.5), true},
-        {ArgKind::Float, Value(), false},        {ArgKind::String, Value("Free"), true},
-        {ArgKind::String, Value(1), false},      {ArgKind::None, Value(7), true},
+        {ArgKind::Float, Value(3), true},
+        {ArgKind::Float, Value(2.5), true},
+        {ArgKind::Float, Value(), false},
+        {ArgKind::String, Value("Free"), true},
+        {ArgKind::String, Value(1), false},
+        {ArgKind::None, Value(7), true},
     };
     for (const auto& c : cases) {
         Value out;
@@ -55,8 +67,10 @@ TEST(Random, SameSeedSameSequenceAndRangeStaysInBounds) {
     EXPECT_TRUE(differs);
     EXPECT_EQ(a.range(5, 5), 5) << "an empty range gives its lower end";
     int seen[6] = {};
-    for (int i = 0; i < 6000; ++i) ++seen[a.range(0, 6)];
-    for (int n : seen) EXPECT_GT(n, 800) << "every value comes up";
+    for (int i = 0; i < 6000; ++i)
+        ++seen[a.range(0, 6)];
+    for (int n : seen)
+        EXPECT_GT(n, 800) << "every value comes up";
 }
 
 TEST(QuatMath, EulerAnglesGiveTheUsualAxes) {

@@ -47,7 +47,8 @@ void EngineFixture::write(const std::string& relative, const std::string& text) 
 
 void EngineFixture::buildList(const std::vector<std::string>& scenes) {
     std::string json = "{\"scenes\": [";
-    for (std::size_t i = 0; i < scenes.size(); ++i) json += (i ? ", \"" : "\"") + scenes[i] + "\"";
+    for (std::size_t i = 0; i < scenes.size(); ++i)
+        json += (i ? ", \"" : "\"") + scenes[i] + "\"";
     write("build.json", json + "]}");
 }
 
@@ -57,7 +58,8 @@ void EngineFixture::enter(const std::string& name) {
 }
 
 void EngineFixture::frames(int n, double dt) {
-    for (int i = 0; i < n; ++i) engine_->tick(dt);
+    for (int i = 0; i < n; ++i)
+        engine_->tick(dt);
 }
 
 std::vector<std::string> EngineFixture::errors() const {

@@ -18,7 +18,7 @@ namespace curbside::test {
 
 /// Records the lifecycle calls it receives into a shared list: "awake A", "start A", ...
 class Recorder : public Component {
-public:
+  public:
     std::string label;
     int pings = 0;
     int lastInt = 0;
@@ -55,13 +55,13 @@ public:
     void PingFloat(float v) { lastFloat = v; }
     void PingText(const std::string& v) { lastText = v; }
 
-private:
+  private:
     void note(const char* what);
 };
 
 /// A fresh engine per test over a content folder the test writes into.
 class EngineFixture : public ::testing::Test {
-protected:
+  protected:
     EngineFixture();
     ~EngineFixture() override;
 
@@ -70,7 +70,9 @@ protected:
     /// Writes build.json with these scene names.
     void buildList(const std::vector<std::string>& scenes);
     /// Writes scenes/NAME.json.
-    void scene(const std::string& name, const std::string& json) { write("scenes/" + name + ".json", json); }
+    void scene(const std::string& name, const std::string& json) {
+        write("scenes/" + name + ".json", json);
+    }
     /// Loads `name` and runs one frame, so it has woken and started.
     void enter(const std::string& name);
     void frames(int n, double dt = 1.0 / 60.0);
