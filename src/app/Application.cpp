@@ -23,7 +23,7 @@ fs::path defaultDataDir() {
 }
 
 Application::Application(AppOptions options, Log& log)
-    : options_(std::move(options)), log_(log), ads_(&log) {
+    : options_(std::move(options)), log_(log), host_(&log), ads_(&log) {
     registerPlatformClasses(registry_);
     registerGameClasses(registry_);
 }

@@ -482,19 +482,39 @@ void AutomationRunner::Session::prefCommand(const std::vector<Token>& w) {
 
 GameObject* AutomationRunner::Session::targetOrNull(const std::string& spec) {
     if (spec.empty()) return nullptr;
-    if (spec[0] == '@') return engine().findAnyByName(spec.substr(1));
-    if (spec.starts_with("tag:")) return engine().findAnyByTag(spec.substr(4));
-    if (spec.find('.') == std::string::npos && spec.find('/') == std::string::npos) {
-        const ClassInfo* cls = app_->registry().find(spec);
-        if (!cls) throw ScriptError{"unknown class \"" + spec + "\""};
+    // "[TARGET/]Type.field": the last part names a field.
+    std::size_t lastSlash = spec.rfind('/');
+    bool fieldForm = lastSlash != std::string::npos ? spec.find('.', lastSlash) != std::string::npos
+                                                    : spec[0] != '@' && !spec.starts_with("tag:") &&
+                                                          spec.find('.') != std::string::npos;
+    if (fieldForm) {
+        Slot s = slot(spec);
+        if (s.property || s.count || !s.type || !s.type->target)
+            throw ScriptError{spec + " does not refer to an object"};
+        return s.type->target(s.storage);
+    }
+    GameObject* o = nullptr;
+    std::size_t slash = spec.find('/');
+    std::string head = spec.substr(0, slash);
+    if (head[0] == '@') {
+        o = engine().findAnyByName(head.substr(1));
+    } else if (head.starts_with("tag:")) {
+        o = engine().findAnyByTag(head.substr(4));
+    } else {
+        const ClassInfo* cls = app_->registry().find(head);
+        if (!cls) throw ScriptError{"unknown class \"" + head + "\""};
         Component* c = engine().findComponent(*cls, true);
         if (!c && cls->staticInstance) c = cls->staticInstance();
-        return c ? &c->gameObject() : nullptr;
+        o = c ? &c->gameObject() : nullptr;
     }
-    Slot s = slot(spec);
-    if (s.property || s.count || !s.type || !s.type->target)
-        throw ScriptError{spec + " does not refer to an object"};
-    return s.type->target(s.storage);
+    // "@Name/Child/Grandchild" walks down from the object found.
+    while (o && slash != std::string::npos) {
+        std::size_t next = spec.find('/', slash + 1);
+        o = o->findChild(
+            spec.substr(slash + 1, next == std::string::npos ? next : next - slash - 1));
+        slash = next;
+    }
+    return o;
 }
 
 GameObject* AutomationRunner::Session::target(const std::string& spec) {
@@ -513,7 +533,7 @@ Component* AutomationRunner::Session::componentByClass(GameObject& object,
 }
 
 std::optional<Slot> AutomationRunner::Session::trySlot(const std::string& path) {
-    std::size_t slash = path.find('/');
+    std::size_t slash = path.rfind('/');
     if (slash == std::string::npos && (path.empty() || path[0] == '@' || path.starts_with("tag:")))
         return std::nullopt;
     std::string rest = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -524,7 +544,7 @@ std::optional<Slot> AutomationRunner::Session::trySlot(const std::string& path) 
 Slot AutomationRunner::Session::slot(const std::string& path) {
     GameObject* on = nullptr;
     std::string rest = path;
-    if (std::size_t slash = path.find('/'); slash != std::string::npos) {
+    if (std::size_t slash = path.rfind('/'); slash != std::string::npos) {
         on = target(path.substr(0, slash));
         rest = path.substr(slash + 1);
     }

@@ -125,16 +125,25 @@ void Engine::tick(double realDeltaTime) {
 }
 
 void Engine::runStartPass() {
-    // Components made during a start (instancing) start in the next frame's pass.
-    std::size_t n = components_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
+    // Components made during a start (instancing) start in the next frame's pass. Classes
+    // with an earlier start order (the host bridge) start before the others.
+    startQueue_.clear();
+    for (Component* c : components_)
         if (!c->started_ && c->awoken_ && c->enabled_ && c->gameObject_->activeInHierarchy_ &&
-            !c->destroying_) {
-            c->started_ = true;
-            c->start();
-        }
+            !c->destroying_)
+            startQueue_.push_back(c);
+    if (startQueue_.empty()) return;
+    std::stable_sort(startQueue_.begin(), startQueue_.end(), [](Component* a, Component* b) {
+        return (a->class_ ? a->class_->startOrder : 0) < (b->class_ ? b->class_->startOrder : 0);
+    });
+    for (Component* c : startQueue_) {
+        // An earlier start may have switched it off or destroyed it.
+        if (c->started_ || !c->enabled_ || !c->gameObject_->activeInHierarchy_ || c->destroying_)
+            continue;
+        c->started_ = true;
+        c->start();
     }
+    startQueue_.clear();
 }
 
 void Engine::deliverMessages() {

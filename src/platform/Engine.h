@@ -225,6 +225,7 @@ class Engine {
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;  ///< attached components, creation order
     std::vector<Component*> destroyedComponents_;
+    std::vector<Component*> startQueue_;  ///< reused by the start pass
     std::vector<GameObject*> destroyQueue_;
     bool destroyQueued_ = false;
 

@@ -119,6 +119,8 @@ struct ClassInfo {
     std::function<std::unique_ptr<Component>()> create;  ///< null for abstract classes
     /// For classes reached through a static instance: returns that instance (or null).
     std::function<Component*()> staticInstance;
+    /// Start pass order: lower starts first within a frame (default 0).
+    int startOrder = 0;
 
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
@@ -272,6 +274,12 @@ class ClassBuilder {
     /// Scripts reach this class's instance fields through a static instance.
     ClassBuilder& instance(std::function<T*()> get) {
         info_.staticInstance = [get]() -> Component* { return get(); };
+        return *this;
+    }
+
+    /// Components of this class start before (negative) or after (positive) the others.
+    ClassBuilder& startOrder(int order) {
+        info_.startOrder = order;
         return *this;
     }
 

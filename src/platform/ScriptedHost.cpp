@@ -1,6 +1,7 @@
 #include "platform/ScriptedHost.h"
 
 #include "platform/Engine.h"
+#include "platform/Log.h"
 
 namespace curbside {
 
@@ -19,6 +20,7 @@ std::optional<HostResult> ScriptedHost::call(std::string_view method,
         else
             line += std::get<std::string>(a);
     }
+    if (log_ && (method == "showTip" || method == "openDialog")) log_->info("host: " + line);
     calls_.push_back(std::move(line));
 
     if (method == "getChannel") return HostResult{settings_.channel};

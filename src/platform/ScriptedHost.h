@@ -8,11 +8,13 @@
 namespace curbside {
 
 class Engine;
+class Log;
 
 /// Stand-in for the native host application, used on the desktop and by automation scripts.
 /// It answers the channel, age and reward queries from its settings, records every call, and
 /// after a rewarded-video request that ends "complete" sends "RewardSuccess" to the receiver
-/// object one second of real time later (a video the player cancels sends nothing).
+/// object one second of real time later (a video the player cancels sends nothing). Tips and
+/// dialogs it is asked to show are logged, as the player would see them.
 class ScriptedHost : public HostApplication {
   public:
     struct Settings {
@@ -24,8 +26,7 @@ class ScriptedHost : public HostApplication {
         double rewardDelay = 1.0;             ///< real seconds from request to reward
     };
 
-    ScriptedHost() = default;
-    explicit ScriptedHost(Settings settings) : settings_(std::move(settings)) {}
+    explicit ScriptedHost(Log* log = nullptr) : log_(log) {}
 
     Settings& settings() { return settings_; }
     /// The engine the host's messages go to; null detaches it (pending rewards are dropped).
@@ -43,6 +44,7 @@ class ScriptedHost : public HostApplication {
 
   private:
     Settings settings_;
+    Log* log_;
     Engine* engine_ = nullptr;
     std::vector<std::string> calls_;
     std::vector<double> pendingRewards_;  ///< real seconds left until each reward

@@ -8,11 +8,12 @@
 #include <cstring>
 #include <ctime>
 #include <exception>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <random>
 #include <system_error>
-#include <unordered_set>
+#include <unordered_map>
 #include <utility>
 
 namespace curbside {
@@ -193,6 +194,53 @@ constexpr const char* kSchema =
 
 enum class OpenOutcome { Ready, Damaged, Failed };
 
+// Hashes std::string and std::string_view alike, so the copies below are searched with the
+// caller's view as it is, without building a string for every read.
+struct KeyHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view key) const noexcept {
+        return std::hash<std::string_view>{}(key);
+    }
+};
+
+template <typename Value>
+using KeyMap = std::unordered_map<std::string, Value, KeyHash, std::equal_to<>>;
+
+// Inserts or replaces; the key is only copied when it is new.
+template <typename Value>
+void remember(KeyMap<Value>& map, std::string_view key, Value value) {
+    const auto found = map.find(key);
+    if (found != map.end()) {
+        found->second = std::move(value);
+    } else {
+        map.emplace(std::string(key), std::move(value));
+    }
+}
+
+// One row of the plain table as the game sees it.
+struct PlainEntry {
+    enum class Type : std::uint8_t {
+        Int,
+        String,
+        WideInt,  // an integer outside 32 bits, put there by hand
+        Other,    // a real or a blob, put there by hand: the key exists but holds nothing usable
+    };
+    Type type = Type::Other;
+    std::int64_t number = 0;
+    std::string text;
+};
+
+// Stands in for the type tag of a row that failed its check when it was loaded.
+constexpr std::uint8_t kTagBroken = 0;
+
+// One row of the obscured table, checked and decoded once. The value is kept XORed with a mask
+// drawn for the session, so the number is not sitting in memory as itself either.
+struct ObscuredEntry {
+    std::uint8_t tag = kTagBroken;
+    bool reported = false;  // a broken row is reported on its first read only
+    std::uint32_t masked = 0;
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -222,8 +270,8 @@ class SqlitePreferences::Impl {
     void deleteEverything();
 
     // The obscured store.
-    std::optional<std::uint32_t> readObscured(const char* operation, std::string_view key,
-                                              std::uint8_t tag);
+    std::optional<std::uint32_t> readObscured(std::string_view key, std::uint8_t tag);
+    PrefKind obscuredKind(std::string_view key);
     void writeObscured(const char* operation, std::string_view key, std::uint8_t tag,
                        std::uint32_t bits);
     void deleteObscured();
@@ -239,11 +287,8 @@ class SqlitePreferences::Impl {
     class Obscured;
 
     struct Statements {
-        sqlite3_stmt* plainGet = nullptr;
         sqlite3_stmt* plainSet = nullptr;
-        sqlite3_stmt* plainHas = nullptr;
         sqlite3_stmt* plainClear = nullptr;
-        sqlite3_stmt* obscuredGet = nullptr;
         sqlite3_stmt* obscuredSet = nullptr;
         sqlite3_stmt* obscuredClear = nullptr;
         sqlite3_stmt* begin = nullptr;
@@ -255,6 +300,8 @@ class SqlitePreferences::Impl {
     OpenOutcome open(const fs::path& path, bool inMemory, std::string& why);
     OpenOutcome probe(std::string& why);
     int prepareAll();
+    int loadCopies();
+    ObscuredEntry decodeObscured(std::string_view key, const std::uint8_t* blob);
     void openInMemory();
     std::optional<fs::path> moveAside(std::string& why);
     void close();
@@ -262,7 +309,7 @@ class SqlitePreferences::Impl {
     bool step(sqlite3_stmt* statement, const char* operation, std::string_view key);
     void reportFailure(const char* operation, std::string_view key, int rc);
     void reportException(const char* operation, std::string_view key, const char* what) noexcept;
-    void reportTampered(std::string_view key);
+    void reportTampered(std::string_view key, ObscuredEntry& entry);
 
     std::uint64_t nextNonce();
     std::uint32_t keyStream(std::string_view key, std::uint8_t tag, const std::uint8_t* nonce);
@@ -277,8 +324,11 @@ class SqlitePreferences::Impl {
     HashKey hideKey_;
     HashKey checkKey_;
     std::uint64_t nonceState_ = 0;
-    // Keys already reported as tampered, so a value read every frame logs once, not every frame.
-    std::unordered_set<std::string> reportedTampered_;
+    std::uint32_t sessionMask_ = 0;
+    // Every row of both tables, loaded when the file opens and kept up to date by every write:
+    // all reads are served from here and never touch SQLite.
+    KeyMap<PlainEntry> plainCopy_;
+    KeyMap<ObscuredEntry> obscuredCopy_;
 
     class Plain final : public PlainPreferenceStore {
       public:
@@ -320,7 +370,7 @@ class SqlitePreferences::Impl {
         explicit Obscured(Impl& impl) : impl_(impl) {}
         std::int32_t getInt(std::string_view key) override {
             return impl_.guarded("obscured getInt", key, std::int32_t{0}, [&] {
-                const auto bits = impl_.readObscured("obscured getInt", key, kTagInt);
+                const auto bits = impl_.readObscured(key, kTagInt);
                 return bits ? static_cast<std::int32_t>(*bits) : 0;
             });
         }
@@ -332,7 +382,7 @@ class SqlitePreferences::Impl {
         }
         float getFloat(std::string_view key) override {
             return impl_.guarded("obscured getFloat", key, 0.0f, [&] {
-                const auto bits = impl_.readObscured("obscured getFloat", key, kTagFloat);
+                const auto bits = impl_.readObscured(key, kTagFloat);
                 float value = 0.0f;
                 if (bits) std::memcpy(&value, &*bits, sizeof value);
                 return value;
@@ -346,11 +396,8 @@ class SqlitePreferences::Impl {
             });
         }
         PrefKind kindOf(std::string_view key) override {
-            return impl_.guarded("obscured kindOf", key, PrefKind::Missing, [&] {
-                if (impl_.readObscured("obscured kindOf", key, kTagInt)) return PrefKind::Int;
-                if (impl_.readObscured("obscured kindOf", key, kTagFloat)) return PrefKind::Float;
-                return PrefKind::Missing;
-            });
+            return impl_.guarded("obscured kindOf", key, PrefKind::Missing,
+                                 [&] { return impl_.obscuredKind(key); });
         }
         void deleteAll() override {
             impl_.guarded("obscured deleteAll", {}, [&] { impl_.deleteObscured(); });
@@ -381,6 +428,7 @@ SqlitePreferences::Impl::Impl(const fs::path& dataFolder, Log& log, std::string 
         }
         nonceState_ ^=
             static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+        sessionMask_ = static_cast<std::uint32_t>(nextNonce());
 
         std::error_code ec;
         fs::create_directories(dataFolder, ec);
@@ -460,6 +508,7 @@ OpenOutcome SqlitePreferences::Impl::open(const fs::path& path, bool inMemory, s
         }
         if (rc == SQLITE_OK) rc = sqlite3_exec(db_, kSchema, nullptr, nullptr, &message);
         if (rc == SQLITE_OK) rc = prepareAll();
+        if (rc == SQLITE_OK) rc = loadCopies();
         if (rc != SQLITE_OK) {
             why = message ? message : sqlite3_errmsg(db_);
             outcome = isDamage(rc) ? OpenOutcome::Damaged : OpenOutcome::Failed;
@@ -516,13 +565,10 @@ OpenOutcome SqlitePreferences::Impl::probe(std::string& why) {
 
 int SqlitePreferences::Impl::prepareAll() {
     const std::pair<sqlite3_stmt**, const char*> all[] = {
-        {&statements_.plainGet, "SELECT value FROM plain WHERE key = ?1"},
         {&statements_.plainSet,
          "INSERT INTO plain (key, value) VALUES (?1, ?2) "
          "ON CONFLICT (key) DO UPDATE SET value = excluded.value"},
-        {&statements_.plainHas, "SELECT 1 FROM plain WHERE key = ?1"},
         {&statements_.plainClear, "DELETE FROM plain"},
-        {&statements_.obscuredGet, "SELECT value FROM obscured WHERE key = ?1"},
         {&statements_.obscuredSet,
          "INSERT INTO obscured (key, value) VALUES (?1, ?2) "
          "ON CONFLICT (key) DO UPDATE SET value = excluded.value"},
@@ -536,6 +582,70 @@ int SqlitePreferences::Impl::prepareAll() {
         const int rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, target, nullptr);
         if (rc != SQLITE_OK) return rc;
     }
+    return SQLITE_OK;
+}
+
+// Reads both tables into the copies. A key that is not text (only a hand edit makes one) could
+// never be asked for, so it is left out; an obscured row is checked here, once.
+int SqlitePreferences::Impl::loadCopies() {
+    plainCopy_.clear();
+    obscuredCopy_.clear();
+    const auto keyOf = [](sqlite3_stmt* statement) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        const int size = sqlite3_column_bytes(statement, 0);
+        return text ? std::string(text, static_cast<std::size_t>(size)) : std::string();
+    };
+
+    sqlite3_stmt* statement = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "SELECT key, value FROM plain", -1, &statement, nullptr);
+    while (rc == SQLITE_OK && (rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        rc = SQLITE_OK;
+        if (sqlite3_column_type(statement, 0) != SQLITE_TEXT) continue;
+        PlainEntry entry;
+        switch (sqlite3_column_type(statement, 1)) {
+            case SQLITE_INTEGER:
+                entry.number = sqlite3_column_int64(statement, 1);
+                entry.type = entry.number >= std::numeric_limits<std::int32_t>::min() &&
+                                     entry.number <= std::numeric_limits<std::int32_t>::max()
+                                 ? PlainEntry::Type::Int
+                                 : PlainEntry::Type::WideInt;
+                break;
+            case SQLITE_TEXT: {
+                const auto* text =
+                    reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
+                const int size = sqlite3_column_bytes(statement, 1);
+                entry.type = PlainEntry::Type::String;
+                if (text) entry.text.assign(text, static_cast<std::size_t>(size));
+                break;
+            }
+            default:
+                entry.type = PlainEntry::Type::Other;
+                break;
+        }
+        plainCopy_.emplace(keyOf(statement), std::move(entry));
+    }
+    sqlite3_finalize(statement);
+    if (rc != SQLITE_DONE) return rc == SQLITE_OK ? SQLITE_ERROR : rc;
+
+    statement = nullptr;
+    rc = sqlite3_prepare_v2(db_, "SELECT key, value FROM obscured", -1, &statement, nullptr);
+    while (rc == SQLITE_OK && (rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        rc = SQLITE_OK;
+        if (sqlite3_column_type(statement, 0) != SQLITE_TEXT) continue;
+        std::string key = keyOf(statement);
+        ObscuredEntry entry;
+        // The type first: asking for the bytes may convert the value and blur its type.
+        if (sqlite3_column_type(statement, 1) == SQLITE_BLOB) {
+            const void* data = sqlite3_column_blob(statement, 1);
+            const int size = sqlite3_column_bytes(statement, 1);
+            if (data != nullptr && size == static_cast<int>(kObscuredSize)) {
+                entry = decodeObscured(key, static_cast<const std::uint8_t*>(data));
+            }
+        }
+        obscuredCopy_.emplace(std::move(key), entry);
+    }
+    sqlite3_finalize(statement);
+    if (rc != SQLITE_DONE) return rc == SQLITE_OK ? SQLITE_ERROR : rc;
     return SQLITE_OK;
 }
 
@@ -584,9 +694,10 @@ std::optional<fs::path> SqlitePreferences::Impl::moveAside(std::string& why) {
 }
 
 void SqlitePreferences::Impl::close() {
+    plainCopy_.clear();
+    obscuredCopy_.clear();
     for (sqlite3_stmt** statement :
-         {&statements_.plainGet, &statements_.plainSet, &statements_.plainHas,
-          &statements_.plainClear, &statements_.obscuredGet, &statements_.obscuredSet,
+         {&statements_.plainSet, &statements_.plainClear, &statements_.obscuredSet,
           &statements_.obscuredClear, &statements_.begin, &statements_.commit,
           &statements_.rollback, &statements_.checkpoint}) {
         sqlite3_finalize(*statement);
@@ -660,28 +771,21 @@ bool SqlitePreferences::Impl::step(sqlite3_stmt* statement, const char* operatio
 // The plain store
 
 std::int32_t SqlitePreferences::Impl::getInt(std::string_view key, std::int32_t defaultValue) {
-    sqlite3_stmt* statement = statements_.plainGet;
-    if (!statement) return defaultValue;
-    StatementUse use(statement);
-    bindKey(statement, key);
-    const int rc = sqlite3_step(statement);
-    if (rc == SQLITE_DONE) return defaultValue;
-    if (rc != SQLITE_ROW) {
-        reportFailure("getInt", key, rc);
-        return defaultValue;
+    const auto found = plainCopy_.find(key);
+    if (found == plainCopy_.end()) return defaultValue;
+    const PlainEntry& entry = found->second;
+    if (entry.type == PlainEntry::Type::WideInt) {
+        log_.error("prefs: getInt '" + std::string(key) + "' holds " +
+                   std::to_string(entry.number) + ", outside the 32-bit range; using the default");
     }
-    if (sqlite3_column_type(statement, 0) != SQLITE_INTEGER) return defaultValue;
-    const sqlite3_int64 value = sqlite3_column_int64(statement, 0);
-    if (value < std::numeric_limits<std::int32_t>::min() ||
-        value > std::numeric_limits<std::int32_t>::max()) {
-        log_.error("prefs: getInt '" + std::string(key) + "' holds " + std::to_string(value) +
-                   ", outside the 32-bit range; using the default");
-        return defaultValue;
-    }
-    return static_cast<std::int32_t>(value);
+    if (entry.type != PlainEntry::Type::Int) return defaultValue;
+    return static_cast<std::int32_t>(entry.number);
 }
 
+// A write goes into the copy first, so a write that SQLite then refuses (logged) still reads
+// back for the rest of the session.
 void SqlitePreferences::Impl::setInt(std::string_view key, std::int32_t value) {
+    remember(plainCopy_, key, PlainEntry{PlainEntry::Type::Int, value, {}});
     sqlite3_stmt* statement = statements_.plainSet;
     if (!statement) return;
     StatementUse use(statement);
@@ -692,23 +796,15 @@ void SqlitePreferences::Impl::setInt(std::string_view key, std::int32_t value) {
 
 std::string SqlitePreferences::Impl::getString(std::string_view key,
                                                std::string_view defaultValue) {
-    sqlite3_stmt* statement = statements_.plainGet;
-    if (!statement) return std::string(defaultValue);
-    StatementUse use(statement);
-    bindKey(statement, key);
-    const int rc = sqlite3_step(statement);
-    if (rc == SQLITE_DONE) return std::string(defaultValue);
-    if (rc != SQLITE_ROW) {
-        reportFailure("getString", key, rc);
+    const auto found = plainCopy_.find(key);
+    if (found == plainCopy_.end() || found->second.type != PlainEntry::Type::String) {
         return std::string(defaultValue);
     }
-    if (sqlite3_column_type(statement, 0) != SQLITE_TEXT) return std::string(defaultValue);
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-    const int size = sqlite3_column_bytes(statement, 0);
-    return text ? std::string(text, static_cast<std::size_t>(size)) : std::string();
+    return found->second.text;
 }
 
 void SqlitePreferences::Impl::setString(std::string_view key, std::string_view value) {
+    remember(plainCopy_, key, PlainEntry{PlainEntry::Type::String, 0, std::string(value)});
     sqlite3_stmt* statement = statements_.plainSet;
     if (!statement) return;
     StatementUse use(statement);
@@ -722,34 +818,22 @@ void SqlitePreferences::Impl::setString(std::string_view key, std::string_view v
 }
 
 PrefKind SqlitePreferences::Impl::plainKind(std::string_view key) {
-    sqlite3_stmt* statement = statements_.plainGet;
-    if (!statement) return PrefKind::Missing;
-    StatementUse use(statement);
-    bindKey(statement, key);
-    const int rc = sqlite3_step(statement);
-    if (rc != SQLITE_ROW) {
-        if (rc != SQLITE_DONE) reportFailure("kindOf", key, rc);
-        return PrefKind::Missing;
-    }
-    switch (sqlite3_column_type(statement, 0)) {
-        case SQLITE_INTEGER:
+    const auto found = plainCopy_.find(key);
+    if (found == plainCopy_.end()) return PrefKind::Missing;
+    switch (found->second.type) {
+        case PlainEntry::Type::Int:
+        case PlainEntry::Type::WideInt:
             return PrefKind::Int;
-        case SQLITE_TEXT:
+        case PlainEntry::Type::String:
             return PrefKind::String;
-        default:
-            return PrefKind::Missing;
+        case PlainEntry::Type::Other:
+            break;
     }
+    return PrefKind::Missing;
 }
 
 bool SqlitePreferences::Impl::hasKey(std::string_view key) {
-    sqlite3_stmt* statement = statements_.plainHas;
-    if (!statement) return false;
-    StatementUse use(statement);
-    bindKey(statement, key);
-    const int rc = sqlite3_step(statement);
-    if (rc == SQLITE_ROW) return true;
-    if (rc != SQLITE_DONE) reportFailure("hasKey", key, rc);
-    return false;
+    return plainCopy_.find(key) != plainCopy_.end();
 }
 
 // Copies everything committed so far from the write-ahead log into the database file itself,
@@ -772,8 +856,11 @@ void SqlitePreferences::Impl::flush() {
     }
 }
 
-// The game's "erase all progress": both tables in one transaction.
+// The game's "erase all progress": both tables in one transaction. The copies are emptied
+// whatever SQLite says, like any other write.
 void SqlitePreferences::Impl::deleteEverything() {
+    plainCopy_.clear();
+    obscuredCopy_.clear();
     if (!statements_.begin) return;
     {
         StatementUse use(statements_.begin);
@@ -796,7 +883,6 @@ void SqlitePreferences::Impl::deleteEverything() {
         StatementUse use(statements_.rollback);
         step(statements_.rollback, "deleteAll", {});
     }
-    reportedTampered_.clear();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -836,6 +922,7 @@ std::uint64_t SqlitePreferences::Impl::check(std::string_view key, std::uint8_t 
 
 void SqlitePreferences::Impl::writeObscured(const char* operation, std::string_view key,
                                             std::uint8_t tag, std::uint32_t bits) {
+    remember(obscuredCopy_, key, ObscuredEntry{tag, false, bits ^ sessionMask_});
     sqlite3_stmt* statement = statements_.obscuredSet;
     if (!statement) return;
     ObscuredBlob blob{};
@@ -849,65 +936,67 @@ void SqlitePreferences::Impl::writeObscured(const char* operation, std::string_v
     StatementUse use(statement);
     bindKey(statement, key);
     sqlite3_bind_blob(statement, 2, blob.data(), static_cast<int>(blob.size()), SQLITE_STATIC);
-    if (step(statement, operation, key) && !reportedTampered_.empty()) {
-        reportedTampered_.erase(std::string(key));
-    }
+    step(statement, operation, key);
 }
 
-std::optional<std::uint32_t> SqlitePreferences::Impl::readObscured(const char* operation,
-                                                                   std::string_view key,
+// Checks one stored blob of kObscuredSize bytes; a row that fails comes back as kTagBroken.
+ObscuredEntry SqlitePreferences::Impl::decodeObscured(std::string_view key,
+                                                      const std::uint8_t* blob) {
+    const std::uint8_t tag = blob[1];
+    const bool intact =
+        blob[0] == kObscuredFormat && (tag == kTagInt || tag == kTagFloat) &&
+        loadLittleEndian(&blob[kCheckAt], kCheckSize) ==
+            check(key, tag, &blob[kNonceAt], &blob[kValueAt]);
+    if (!intact) return ObscuredEntry{};
+    const auto hidden = static_cast<std::uint32_t>(loadLittleEndian(&blob[kValueAt], kValueSize));
+    const std::uint32_t bits = hidden ^ keyStream(key, tag, &blob[kNonceAt]);
+    return ObscuredEntry{tag, false, bits ^ sessionMask_};
+}
+
+std::optional<std::uint32_t> SqlitePreferences::Impl::readObscured(std::string_view key,
                                                                    std::uint8_t tag) {
-    sqlite3_stmt* statement = statements_.obscuredGet;
-    if (!statement) return std::nullopt;
-    StatementUse use(statement);
-    bindKey(statement, key);
-    const int rc = sqlite3_step(statement);
-    if (rc == SQLITE_DONE) return std::nullopt;
-    if (rc != SQLITE_ROW) {
-        reportFailure(operation, key, rc);
-        return std::nullopt;
-    }
-    // The type first: asking for the bytes may convert the value and blur its type.
-    if (sqlite3_column_type(statement, 0) != SQLITE_BLOB) {
-        reportTampered(key);
-        return std::nullopt;
-    }
-    const void* data = sqlite3_column_blob(statement, 0);
-    const int size = sqlite3_column_bytes(statement, 0);
-    if (data == nullptr || size != static_cast<int>(kObscuredSize)) {
-        reportTampered(key);
-        return std::nullopt;
-    }
-    ObscuredBlob blob;
-    std::memcpy(blob.data(), data, blob.size());
-    const std::uint8_t storedTag = blob[1];
-    const bool intact = blob[0] == kObscuredFormat &&
-                        (storedTag == kTagInt || storedTag == kTagFloat) &&
-                        loadLittleEndian(&blob[kCheckAt], kCheckSize) ==
-                            check(key, storedTag, &blob[kNonceAt], &blob[kValueAt]);
-    if (!intact) {
-        reportTampered(key);
+    const auto found = obscuredCopy_.find(key);
+    if (found == obscuredCopy_.end()) return std::nullopt;
+    ObscuredEntry& entry = found->second;
+    if (entry.tag == kTagBroken) {
+        reportTampered(key, entry);
         return std::nullopt;
     }
     // An intact value of the other type: the key is just not holding what was asked for.
-    if (storedTag != tag) return std::nullopt;
-    const auto hidden = static_cast<std::uint32_t>(loadLittleEndian(&blob[kValueAt], kValueSize));
-    return hidden ^ keyStream(key, tag, &blob[kNonceAt]);
+    if (entry.tag != tag) return std::nullopt;
+    return entry.masked ^ sessionMask_;
 }
 
-void SqlitePreferences::Impl::reportTampered(std::string_view key) {
-    if (!reportedTampered_.emplace(key).second) return;
+PrefKind SqlitePreferences::Impl::obscuredKind(std::string_view key) {
+    const auto found = obscuredCopy_.find(key);
+    if (found == obscuredCopy_.end()) return PrefKind::Missing;
+    ObscuredEntry& entry = found->second;
+    switch (entry.tag) {
+        case kTagInt:
+            return PrefKind::Int;
+        case kTagFloat:
+            return PrefKind::Float;
+        default:
+            reportTampered(key, entry);
+            return PrefKind::Missing;
+    }
+}
+
+// Once per key: a value read every frame must not fill the log.
+void SqlitePreferences::Impl::reportTampered(std::string_view key, ObscuredEntry& entry) {
+    if (entry.reported) return;
     log_.error("prefs: obscured value '" + std::string(key) +
                "' fails its check (edited by hand, copied from another key, or written under a "
                "different obscuring key); reading it as 0");
+    entry.reported = true;
 }
 
 void SqlitePreferences::Impl::deleteObscured() {
+    obscuredCopy_.clear();
     sqlite3_stmt* statement = statements_.obscuredClear;
     if (!statement) return;
     StatementUse use(statement);
     step(statement, "obscured deleteAll", {});
-    reportedTampered_.clear();
 }
 
 // ---------------------------------------------------------------------------------------------

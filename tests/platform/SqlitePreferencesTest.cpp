@@ -19,6 +19,7 @@
 #include <iterator>
 #include <limits>
 #include <memory>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -112,6 +113,20 @@ class RawDatabase {
         }
         sqlite3_finalize(statement);
         return blob;
+    }
+
+    // "<type> <value>" of a plain row as SQLite holds it, or "" when there is no row.
+    std::string plainRow(const std::string& key) {
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db_, "SELECT typeof(value) || ' ' || value FROM plain WHERE key = ?1",
+                           -1, &statement, nullptr);
+        sqlite3_bind_text(statement, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        std::string row;
+        if (sqlite3_step(statement) == SQLITE_ROW) {
+            row = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        }
+        sqlite3_finalize(statement);
+        return row;
     }
 
     void setObscuredBlob(const std::string& key, const std::string& blob) {
@@ -313,6 +328,154 @@ TEST_F(SqlitePreferencesTest, CreatesAMissingDataFolder) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// The session's copy
+
+// What every read of both stores says about one key.
+struct Reading {
+    std::int32_t plainInt;
+    std::string plainString;
+    bool plainHas;
+    PrefKind plainKind;
+    std::int32_t obscuredInt;
+    float obscuredFloat;
+    PrefKind obscuredKind;
+
+    bool operator==(const Reading&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Reading& r) {
+    return out << "plain " << r.plainInt << " \"" << r.plainString << "\" has " << r.plainHas
+               << " kind " << static_cast<int>(r.plainKind) << ", obscured " << r.obscuredInt << " "
+               << r.obscuredFloat << " kind " << static_cast<int>(r.obscuredKind);
+}
+
+Reading readEverything(SqlitePreferences& prefs, const std::string& key) {
+    return Reading{prefs.plain().getInt(key, -1), prefs.plain().getString(key, "none"),
+                   prefs.plain().hasKey(key),     prefs.plain().kindOf(key),
+                   prefs.obscured().getInt(key),  prefs.obscured().getFloat(key),
+                   prefs.obscured().kindOf(key)};
+}
+
+TEST_F(SqlitePreferencesTest, EveryWriteReadsBackAtOnceAndIsAlreadyInTheFile) {
+    struct Step {
+        const char* name;
+        std::function<void(SqlitePreferences&)> write;
+        Reading reading;
+        std::string plainRow;
+    };
+    constexpr PrefKind kMissing = PrefKind::Missing;
+    const std::vector<Step> steps = {
+        {"plain int",
+         [](SqlitePreferences& p) { p.plain().setInt("car", 5); },
+         {5, "none", true, PrefKind::Int, 0, 0.0f, kMissing},
+         "integer 5"},
+        {"plain string over it",
+         [](SqlitePreferences& p) { p.plain().setString("car", "hatchback"); },
+         {-1, "hatchback", true, PrefKind::String, 0, 0.0f, kMissing},
+         "text hatchback"},
+        {"plain int again",
+         [](SqlitePreferences& p) { p.plain().setInt("car", -2); },
+         {-2, "none", true, PrefKind::Int, 0, 0.0f, kMissing},
+         "integer -2"},
+        {"obscured int",
+         [](SqlitePreferences& p) { p.obscured().setInt("car", 7); },
+         {-2, "none", true, PrefKind::Int, 7, 0.0f, PrefKind::Int},
+         "integer -2"},
+        {"obscured float over it",
+         [](SqlitePreferences& p) { p.obscured().setFloat("car", 2.5f); },
+         {-2, "none", true, PrefKind::Int, 0, 2.5f, PrefKind::Float},
+         "integer -2"},
+        {"obscured int again",
+         [](SqlitePreferences& p) { p.obscured().setInt("car", 8); },
+         {-2, "none", true, PrefKind::Int, 8, 0.0f, PrefKind::Int},
+         "integer -2"},
+    };
+    auto prefs = open();
+    RawDatabase raw(dbFile());
+    std::string lastBlob;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.write(*prefs);
+        EXPECT_EQ(readEverything(*prefs, "car"), step.reading);
+        // Committed before the call returned: another connection sees it straight away.
+        EXPECT_EQ(raw.plainRow("car"), step.plainRow);
+        if (step.reading.obscuredKind != kMissing) {
+            const std::string blob = raw.obscuredBlob("car");
+            EXPECT_NE(blob, lastBlob) << "the obscured row changed with the write";
+            lastBlob = blob;
+        }
+    }
+    EXPECT_EQ(errors(), kNoErrors);
+}
+
+TEST_F(SqlitePreferencesTest, AReopenedStoreReadsWhatItLoadedWhenItOpened) {
+    {
+        auto prefs = open();
+        prefs->plain().setInt("car", 3);
+        prefs->plain().setString("car colour", "red");
+        prefs->obscured().setInt("car", 40);
+        prefs->obscured().setFloat("best lap", 61.25f);
+    }
+    auto prefs = open();
+    // Another program empties the file while the game runs; the game keeps what it loaded.
+    RawDatabase(dbFile()).exec("DELETE FROM plain; DELETE FROM obscured;");
+    EXPECT_EQ(readEverything(*prefs, "car"),
+              (Reading{3, "none", true, PrefKind::Int, 40, 0.0f, PrefKind::Int}));
+    EXPECT_EQ(prefs->plain().getString("car colour", ""), "red");
+    EXPECT_EQ(prefs->plain().kindOf("car colour"), PrefKind::String);
+    EXPECT_EQ(prefs->obscured().getFloat("best lap"), 61.25f);
+    EXPECT_EQ(prefs->obscured().kindOf("best lap"), PrefKind::Float);
+    EXPECT_EQ(errors(), kNoErrors);
+
+    prefs->plain().setInt("laps", 2);
+    prefs.reset();
+    auto emptied = open();
+    EXPECT_FALSE(emptied->plain().hasKey("car")) << "the values above really came from memory";
+    EXPECT_EQ(emptied->plain().getInt("laps", 0), 2) << "writes still reach the file";
+}
+
+TEST_F(SqlitePreferencesTest, HandEditedPlainRowsKeepTheirKeyButReadAsDefaults) {
+    struct Edit {
+        const char* value;  // SQL
+        PrefKind kind;
+        bool reported;
+    };
+    const std::vector<Edit> edits = {
+        {"2.5", PrefKind::Missing, false},      {"x'00ff'", PrefKind::Missing, false},
+        {"1099511627776", PrefKind::Int, true},  // 2^40
+        {"-2147483649", PrefKind::Int, true},   {"2147483647", PrefKind::Int, false},
+    };
+    open()->plain().setString("bystander", "here");
+    {
+        RawDatabase raw(dbFile());
+        for (std::size_t i = 0; i < edits.size(); ++i) {
+            raw.exec("INSERT INTO plain VALUES ('edit " + std::to_string(i) + "', " +
+                     edits[i].value + ")");
+        }
+    }
+    auto prefs = open();
+    for (std::size_t i = 0; i < edits.size(); ++i) {
+        SCOPED_TRACE(edits[i].value);
+        const std::string key = "edit " + std::to_string(i);
+        const std::size_t before = log_.size();
+        EXPECT_TRUE(prefs->plain().hasKey(key));
+        EXPECT_EQ(prefs->plain().kindOf(key), edits[i].kind);
+        EXPECT_EQ(prefs->plain().getString(key, "default"), "default");
+        const std::int32_t read = prefs->plain().getInt(key, -7);
+        const auto logged = errors(before);
+        if (edits[i].reported) {
+            EXPECT_EQ(read, -7);
+            ASSERT_EQ(logged.size(), 1u);
+            EXPECT_NE(logged[0].find("'" + key + "'"), std::string::npos) << logged[0];
+        } else {
+            EXPECT_EQ(logged, kNoErrors);
+        }
+    }
+    EXPECT_EQ(prefs->plain().getInt("edit 4", 0), 2147483647);
+    EXPECT_EQ(prefs->plain().getString("bystander", ""), "here");
+}
+
+// ---------------------------------------------------------------------------------------------
 // Keys are data
 
 TEST_F(SqlitePreferencesTest, KeysThatLookLikeSqlAreJustKeys) {
@@ -420,18 +583,20 @@ TEST_F(SqlitePreferencesTest, ObscuredNumbersCannotBeFoundInTheFile) {
 }
 
 TEST_F(SqlitePreferencesTest, EveryChangedByteOfAnObscuredValueIsCaught) {
-    auto prefs = open();
-    prefs->obscured().setInt("coins", 500);
-    RawDatabase raw(dbFile());
-    const std::size_t size = raw.obscuredBlob("coins").size();
+    open()->obscured().setInt("coins", 500);
+    const std::size_t size = RawDatabase(dbFile()).obscuredBlob("coins").size();
     ASSERT_GT(size, 0u);
     for (std::size_t at = 0; at < size; ++at) {
         for (unsigned char flip : {0x01u, 0x80u}) {
             SCOPED_TRACE("byte " + std::to_string(at) + " flipped by " + std::to_string(flip));
-            prefs->obscured().setInt("coins", 500);
-            std::string blob = raw.obscuredBlob("coins");
-            blob[at] = static_cast<char>(blob[at] ^ flip);
-            raw.setObscuredBlob("coins", blob);
+            open()->obscured().setInt("coins", 500);
+            {
+                RawDatabase raw(dbFile());
+                std::string blob = raw.obscuredBlob("coins");
+                blob[at] = static_cast<char>(blob[at] ^ flip);
+                raw.setObscuredBlob("coins", blob);
+            }
+            auto prefs = open();
             const std::size_t before = log_.size();
             EXPECT_EQ(prefs->obscured().getInt("coins"), 0);
             const auto logged = errors(before);
@@ -489,6 +654,41 @@ TEST_F(SqlitePreferencesTest, HandEditedObscuredRowsReadAsZeroAndAreReportedOnce
         prefs->obscured().setInt("coins", 12);
         EXPECT_EQ(prefs->obscured().getInt("coins"), 12) << "writing the key again repairs it";
     }
+}
+
+TEST_F(SqlitePreferencesTest, ARowTamperedWithBeforeOpeningReadsMissingForTheSession) {
+    std::string goodBlob;
+    {
+        auto prefs = open();
+        prefs->obscured().setInt("coins", 500);
+        prefs->obscured().setInt("gems", 7);
+        prefs->obscured().setFloat("best lap", 61.5f);
+    }
+    {
+        RawDatabase raw(dbFile());
+        goodBlob = raw.obscuredBlob("coins");
+        std::string blob = goodBlob;
+        blob[11] = static_cast<char>(blob[11] ^ 0x10);
+        raw.setObscuredBlob("coins", blob);
+    }
+    auto prefs = open();
+    // The row is judged when the file is loaded: putting the good bytes back now changes
+    // nothing for this session.
+    RawDatabase(dbFile()).setObscuredBlob("coins", goodBlob);
+    const std::size_t before = log_.size();
+    EXPECT_EQ(prefs->obscured().kindOf("coins"), PrefKind::Missing);
+    EXPECT_EQ(prefs->obscured().getInt("coins"), 0);
+    EXPECT_EQ(prefs->obscured().getFloat("coins"), 0.0f);
+    const auto logged = errors(before);
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged[0].find("'coins'"), std::string::npos) << logged[0];
+    EXPECT_EQ(prefs->obscured().getInt("gems"), 7);
+    EXPECT_EQ(prefs->obscured().kindOf("best lap"), PrefKind::Float);
+    EXPECT_EQ(prefs->obscured().getFloat("best lap"), 61.5f);
+
+    prefs.reset();
+    EXPECT_EQ(open()->obscured().getInt("coins"), 500) << "the repaired row is read next time";
+    EXPECT_EQ(errors(before).size(), 1u);
 }
 
 TEST_F(SqlitePreferencesTest, ADifferentObscuringKeyCannotReadTheValues) {
@@ -784,27 +984,46 @@ TEST_F(SqlitePreferencesTest, WithoutAUsableFileTheStoresLastForTheSession) {
     EXPECT_TRUE(fs::is_directory(folder_ / "prefs.sqlite is a folder" / "saves" / "prefs.sqlite"));
 }
 
-TEST_F(SqlitePreferencesTest, DatabaseFailuresDuringPlayAreLoggedAndReadDefaults) {
+TEST_F(SqlitePreferencesTest, DatabaseFailuresDuringPlayAreLoggedAndTheSessionKeepsItsValues) {
     auto prefs = open();
     prefs->plain().setInt("laps", 3);
     prefs->obscured().setInt("coins", 5);
     RawDatabase(dbFile()).exec("DROP TABLE plain; DROP TABLE obscured;");
 
+    // Reads never go back to the file, so losing the tables does not disturb them.
+    EXPECT_EQ(prefs->plain().getInt("laps", -1), 3);
+    EXPECT_EQ(prefs->obscured().getInt("coins"), 5);
+    EXPECT_EQ(errors(), kNoErrors);
+
+    // Every write fails in SQLite and says so, yet reads back for the rest of the session.
     struct Call {
         const char* operation;
-        const char* key;
+        const char* key;  // empty: the call names no key
         std::function<void()> run;
+        std::function<void()> readBack;
     };
     const std::vector<Call> calls = {
-        {"getInt", "laps", [&] { EXPECT_EQ(prefs->plain().getInt("laps", -1), -1); }},
-        {"getString", "laps", [&] { EXPECT_EQ(prefs->plain().getString("laps", "d"), "d"); }},
-        {"hasKey", "laps", [&] { EXPECT_FALSE(prefs->plain().hasKey("laps")); }},
-        {"setInt", "laps", [&] { prefs->plain().setInt("laps", 4); }},
-        {"setString", "laps", [&] { prefs->plain().setString("laps", "four"); }},
-        {"getInt", "coins", [&] { EXPECT_EQ(prefs->obscured().getInt("coins"), 0); }},
-        {"getFloat", "coins", [&] { EXPECT_EQ(prefs->obscured().getFloat("coins"), 0.0f); }},
-        {"setInt", "coins", [&] { prefs->obscured().setInt("coins", 6); }},
-        {"setFloat", "coins", [&] { prefs->obscured().setFloat("coins", 6.5f); }},
+        {"setInt", "laps", [&] { prefs->plain().setInt("laps", 4); },
+         [&] { EXPECT_EQ(prefs->plain().getInt("laps", -1), 4); }},
+        {"setString", "laps", [&] { prefs->plain().setString("laps", "four"); },
+         [&] {
+             EXPECT_EQ(prefs->plain().getString("laps", "d"), "four");
+             EXPECT_EQ(prefs->plain().kindOf("laps"), PrefKind::String);
+         }},
+        {"setInt", "coins", [&] { prefs->obscured().setInt("coins", 6); },
+         [&] { EXPECT_EQ(prefs->obscured().getInt("coins"), 6); }},
+        {"setFloat", "coins", [&] { prefs->obscured().setFloat("coins", 6.5f); },
+         [&] {
+             EXPECT_EQ(prefs->obscured().getFloat("coins"), 6.5f);
+             EXPECT_EQ(prefs->obscured().kindOf("coins"), PrefKind::Float);
+         }},
+        {"obscured deleteAll", "", [&] { prefs->obscured().deleteAll(); },
+         [&] {
+             EXPECT_EQ(prefs->obscured().kindOf("coins"), PrefKind::Missing);
+             EXPECT_TRUE(prefs->plain().hasKey("laps"));
+         }},
+        {"deleteAll", "", [&] { prefs->plain().deleteAll(); },
+         [&] { EXPECT_FALSE(prefs->plain().hasKey("laps")); }},
     };
     for (const Call& call : calls) {
         SCOPED_TRACE(std::string(call.operation) + " " + call.key);
@@ -813,12 +1032,13 @@ TEST_F(SqlitePreferencesTest, DatabaseFailuresDuringPlayAreLoggedAndReadDefaults
         const auto logged = errors(before);
         ASSERT_EQ(logged.size(), 1u);
         EXPECT_NE(logged[0].find(call.operation), std::string::npos) << logged[0];
-        EXPECT_NE(logged[0].find("'" + std::string(call.key) + "'"), std::string::npos)
-            << logged[0];
+        if (*call.key != '\0') {
+            EXPECT_NE(logged[0].find("'" + std::string(call.key) + "'"), std::string::npos)
+                << logged[0];
+        }
+        call.readBack();
+        EXPECT_EQ(errors(before).size(), 1u) << "reading back logs nothing more";
     }
-    const std::size_t before = log_.size();
-    prefs->plain().deleteAll();
-    EXPECT_EQ(errors(before).size(), 1u);
 }
 
 }  // namespace

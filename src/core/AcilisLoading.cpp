@@ -1,0 +1,30 @@
+#include "core/AcilisLoading.h"
+
+#include "menu/MenuController.h"
+#include "platform/Engine.h"
+
+namespace curbside {
+
+void AcilisLoading::start() {
+    startRoutine(ShowThisPanelAni());
+}
+
+Routine AcilisLoading::ShowThisPanelAni() {
+    co_await WaitForSecondsRealtime(1.5);
+    if (auto* panel = LoadingPanel.get()) panel->setActive(true);
+    co_await WaitForSecondsRealtime(1.5);
+    startRoutine(LoadingLevel(engine().loadSceneAsync("MainMenu")));
+}
+
+Routine AcilisLoading::LoadingLevel(std::shared_ptr<AsyncOperation> operation) {
+    while (!operation->isDone()) {
+        if (auto* bar = loadingImage.get()) bar->fillAmount = operation->progress();
+        co_await NextFrame();
+    }
+}
+
+void MainMenuLoadData::start() {
+    if (MenuController* menu = MenuController::instance.get()) menu->LoadUnlockedCars();
+}
+
+}  // namespace curbside

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/Component.h"
+#include "platform/Image.h"
+
+namespace curbside {
+
+/// The opening loading screen: waits in real time, shows its panel, then loads "MainMenu"
+/// with a progress bar.
+class AcilisLoading : public Component {
+  public:
+    Ref<GameObject> LoadingPanel;  ///< shown after the first wait
+    Ref<Image> loadingImage;       ///< fill amount follows the load (0 to 1)
+
+    void start() override;
+    Routine ShowThisPanelAni();
+    Routine LoadingLevel(std::shared_ptr<AsyncOperation> operation);
+};
+
+/// Starts the menu scene's data: the owned-car list.
+class MainMenuLoadData : public Component {
+  public:
+    void start() override;
+};
+
+}  // namespace curbside

@@ -1,0 +1,53 @@
+#include "core/Dondestory.h"
+
+#include "driving/GameController.h"
+#include "menu/MenuController.h"
+#include "platform/Engine.h"
+#include "platform/Text.h"
+#include "services/Constant.h"
+
+namespace curbside {
+
+void Dondestory::awake() {
+    if (!Instance) {
+        Instance = Ref<Dondestory>(this);
+        engine().dontDestroyOnLoad(gameObject());
+    } else {
+        engine().destroy(gameObject());
+    }
+}
+
+void Dondestory::YesGetNOTimeInOver() {
+    if (Constant* bridge = Constant::get(engine())) {
+        Ref<Dondestory> self(this);
+        bridge->openVideo([self] {
+            Dondestory* me = self.get();
+            if (!me) return;
+            me->engine().loadScene(me->engine().activeSceneName());
+            me->startRoutine(me->WaitAndEnableNoTime());
+        });
+    }
+    if (auto* panel = isGetNOTimeInOverPanel.get()) panel->setActive(false);
+}
+
+Routine Dondestory::WaitAndEnableNoTime() {
+    co_await WaitForSeconds(2.0);
+    GameController* game = GameController::instance.get();
+    if (!game) co_return;
+    const std::string& mode = MenuController::modeSec;
+    if (mode == "Career") game->isNoTime_Career = true;
+    if (mode == "Parking") game->isnotime_parking = true;
+    if (auto* label = game->reklamGosterText.get()) label->text = "无限时间";
+    if (auto* button = game->notimeBtn.get()) button->setActive(false);
+}
+
+void Dontsetroy::awake() {
+    if (!control) {
+        engine().dontDestroyOnLoad(gameObject());
+        control = Ref<Dontsetroy>(this);
+    } else if (control.get() != this) {
+        engine().destroy(gameObject());
+    }
+}
+
+}  // namespace curbside

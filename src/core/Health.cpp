@@ -1,0 +1,34 @@
+#include "core/Health.h"
+
+#include "core/PrefKeys.h"
+#include "platform/Engine.h"
+#include "platform/PreferenceStore.h"
+#include "services/Constant.h"
+
+namespace curbside {
+
+void Health::Initialize(Engine& engine) {
+    if (engine.activeSceneName() != "health") engine.loadScene("health");
+}
+
+void Health::start() {
+    Constant* bridge = Constant::get(engine());
+    auto channel = [&] { return bridge ? bridge->getChannel() : std::string(); };
+    // Each comparison asks the host afresh.
+    bool skip = channel() == "none" || channel() == "overseas" || channel() == "hwedu";
+    if (skip) {
+        if (auto* panel = health.get()) panel->setActive(false);
+        engine().loadScene(NextScene);
+    } else {
+        if (auto* panel = health.get()) panel->setActive(true);
+        invoke("DownHealth", 3.0f);
+    }
+    if (auto* prefs = engine().plainPrefs())
+        prefs->setString(keys::kLang, channel() == "overseas" ? "en" : "zh");
+}
+
+void Health::DownHealth() {
+    engine().loadScene(NextScene);
+}
+
+}  // namespace curbside

@@ -1,0 +1,118 @@
+#include "services/ButtonMgr.h"
+
+#include "localization/LocalizationManager.h"
+#include "platform/Content.h"
+#include "platform/Engine.h"
+#include "platform/Image.h"
+#include "platform/Log.h"
+#include "platform/PreferenceStore.h"
+#include "platform/Sprite.h"
+#include "services/Constant.h"
+
+namespace curbside {
+
+void ButtonMgr::start() {
+    gameObject().setActive(false);
+    btn = Ref<Button>(getComponent<Button>());
+    if (Button* b = btn.get()) b->onClick.addListener([this] { onClick(); });
+
+    Constant* bridge = Constant::get(engine());
+    if (!bridge) return;
+    bool shown = false;
+    switch (name) {
+        case BTN::REWARD:
+            shown = bridge->getReward();
+            break;
+        case BTN::MOREGAME:
+            shown = bridge->getChannel() == "oppo";
+            break;
+        case BTN::YINSI:
+            shown = bridge->getChannel() != "none" && bridge->getChannel() != "overseas";
+            break;
+        case BTN::KEFU:
+            shown = bridge->getChannel() == "oppo" || bridge->getChannel() == "vivo" ||
+                    bridge->getChannel() == "hwedu";
+            break;
+        case BTN::EXIT:
+            shown = true;
+            break;
+        case BTN::AGE:
+            shown = bridge->getChannel() == "vivo";
+            break;
+        case BTN::LANG:
+            shown = bridge->getChannel() == "hw";
+            break;
+    }
+    if (!shown) return;
+    gameObject().setActive(true);
+    if (name == BTN::AGE) setUpAgeBadge();
+}
+
+void ButtonMgr::setUpAgeBadge() {
+    Constant* bridge = Constant::get(engine());
+    GameObject* img = gameObject().findChild("img");
+    GameObject* text = gameObject().findChild("Text");
+    if (!bridge) return;
+    if (bridge->getAge() > 17) {
+        if (img) img->setActive(false);
+        return;
+    }
+    if (text) text->setActive(false);
+    int age = bridge->getAge();
+    Image* image = img ? img->getComponent<Image>() : nullptr;
+    if (!image) return;
+    std::string error;
+    image->overrideSprite = engine().content().sprite("My/Textrues/" + std::to_string(age), error);
+}
+
+void ButtonMgr::onClick() {
+    Constant* bridge = Constant::get(engine());
+    if (!bridge) return;
+    switch (name) {
+        case BTN::MOREGAME:
+            bridge->moreGame();
+            break;
+        case BTN::YINSI:
+            bridge->clickYS();
+            break;
+        case BTN::KEFU:
+            bridge->clickKF();
+            break;
+        case BTN::EXIT:
+            bridge->exit();
+            break;
+        default:
+            break;  // bound to clickReward / changeLang; the age badge does nothing
+    }
+}
+
+void ButtonMgr::exit() {
+    if (Constant* bridge = Constant::get(engine())) bridge->exit();
+}
+
+void ButtonMgr::clickYS() {
+    if (Constant* bridge = Constant::get(engine())) bridge->clickYS();
+}
+
+void ButtonMgr::more() {
+    if (Constant* bridge = Constant::get(engine())) bridge->moreGame();
+}
+
+void ButtonMgr::clickReward() {
+    if (!rewardCallback_) {
+        Log* log = &engine().log();
+        rewardCallback_ = [log] { log->info("激励回调成功"); };
+    }
+    if (Constant* bridge = Constant::get(engine())) bridge->openVideo(rewardCallback_);
+}
+
+void ButtonMgr::changeLang() {
+    PlainPreferenceStore* prefs = engine().plainPrefs();
+    if (!prefs) return;
+    std::string stored = prefs->getString("lang", "");
+    std::string next = stored == "zh" ? "en" : "zh";
+    prefs->setString("lang", next);
+    LocalizationManager::GetInstance(engine()).setLang(next);
+}
+
+}  // namespace curbside

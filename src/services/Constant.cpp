@@ -1,0 +1,155 @@
+#include "services/Constant.h"
+
+#include "platform/Engine.h"
+#include "platform/HostApplication.h"
+#include "platform/Log.h"
+
+namespace curbside {
+
+namespace {
+std::string describe(const std::optional<HostResult>& r) {
+    if (!r) return "nothing";
+    if (auto* i = std::get_if<int>(&*r)) return "the integer " + std::to_string(*i);
+    if (auto* b = std::get_if<bool>(&*r))
+        return std::string("the boolean ") + (*b ? "true" : "false");
+    return "the text \"" + std::get<std::string>(*r) + "\"";
+}
+}  // namespace
+
+Constant* Constant::get(Engine& engine) {
+    if (Constant* c = instance.get()) return c;
+    engine.log().error("host bridge: no Constant is alive in the loaded scenes");
+    return nullptr;
+}
+
+void Constant::start() {
+    engine().log().info("Constant Start");
+    if (!instance) instance = Ref<Constant>(this);
+}
+
+bool Constant::hostAttached() const {
+    return engine().host() != nullptr;
+}
+
+template <class T>
+T Constant::ask(const char* method, const T& cached) {
+    auto answer = engine().host()->call(method, {});
+    if (answer)
+        if (auto* v = std::get_if<T>(&*answer)) return *v;
+    engine().log().error(std::string("host bridge: ") + method + " answered " + describe(answer) +
+                         "; keeping the cached value");
+    return cached;
+}
+
+int Constant::getStatus() {
+    engine().log().info("getStatus" + std::to_string(nStatus));
+    if (isTest) return 0;
+    if (!hostAttached()) return nStatus;
+    nStatus = ask<int>("getStatus", nStatus);
+    return nStatus;
+}
+
+bool Constant::getAdProj() {
+    engine().log().info(std::string("getAdProj") + (bAdProj ? "True" : "False"));
+    if (isTest) return false;
+    if (!hostAttached()) return bAdProj;
+    bAdProj = ask<bool>("getAdProj", bAdProj);
+    return bAdProj;
+}
+
+bool Constant::getReward() {
+    engine().log().info(std::string("getReward：") + (bReward ? "True" : "False"));
+    if (isTest) return false;
+    if (!hostAttached()) return bReward;
+    bReward = ask<bool>("getReward", bReward);
+    return bReward;
+}
+
+std::string Constant::getChannel() {
+    engine().log().info("getChannel：" + sChannel);
+    if (isTest) return "none";
+    if (!hostAttached()) return sChannel;
+    sChannel = ask<std::string>("getChannel", sChannel);
+    return sChannel;
+}
+
+int Constant::getAge() {
+    engine().log().info("getAge：" + std::to_string(nAge));
+    if (isTest) return 18;
+    if (!hostAttached()) return nAge;
+    nAge = ask<int>("getAge", nAge);
+    return nAge;
+}
+
+int Constant::getPlan() {
+    engine().log().info("getPlan" + std::to_string(nPlan));
+    if (isTest) return 0;
+    if (!hostAttached()) return nPlan;
+    nPlan = ask<int>("getPlan", nPlan);
+    return nPlan;
+}
+
+void Constant::exit() {
+    engine().log().info("exit");
+    if (isTest) {
+        engine().quit();
+        return;
+    }
+    if (hostAttached()) engine().host()->call("exit", {});
+}
+
+void Constant::moreGame() {
+    engine().log().info("moreGame");
+    if (isTest || !hostAttached()) return;
+    engine().host()->call("moreGame", {});
+}
+
+void Constant::clickYS() {
+    if (isTest) return;
+    engine().log().info("clickYS");
+    if (hostAttached()) engine().host()->call("clickYS", {});
+}
+
+void Constant::clickKF() {
+    if (isTest) return;
+    engine().log().info("clickKF");
+    if (!hostAttached()) return;
+    const HostArgument args[] = {std::string("客服邮箱"), customerServiceEmail};
+    engine().host()->call("openDialog", args);
+}
+
+void Constant::openVideo(std::function<void()> call) {
+    engine().log().info("openVideo");
+    rewardEvent.removeAllListeners();
+    rewardEvent.addListener([call = std::move(call)] {
+        if (call) call();
+    });
+    if (!isTest && hostAttached()) {
+        engine().host()->call("openVideo", {});
+        return;
+    }
+    rewardEvent.invoke();
+}
+
+void Constant::changeState(int num) {
+    engine().log().info("changeState" + std::to_string(num));
+    if (isTest || !hostAttached()) return;
+    const HostArgument args[] = {num};
+    engine().host()->call("changeState", args);
+}
+
+void Constant::showTip(const std::string& s) {
+    if (isTest) return;
+    engine().log().info("showTip：" + s);
+    if (!hostAttached()) return;
+    const HostArgument args[] = {s};
+    engine().host()->call("showTip", args);
+}
+
+void Constant::wuchu() {
+    if (isTest) return;
+    engine().log().info("wuchu");
+    if (hostAttached()) engine().host()->call("wuchu", {});
+}
+
+}  // namespace curbside

@@ -1,0 +1,27 @@
+#include "services/RewardNode.h"
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/PreferenceStore.h"
+#include "services/Constant.h"
+
+namespace curbside {
+
+void RewardNode::start() {
+    engine().dontDestroyOnLoad(gameObject());
+}
+
+void RewardNode::update() {
+    if (!engine().input().getKeyDown(KeyCode::Delete)) return;
+    if (auto* plain = engine().plainPrefs()) {
+        plain->deleteAll();  // the obscured store's values go with it
+        engine().log().info("saved progress erased (Delete)");
+    }
+}
+
+void RewardNode::RewardSuccess() {
+    engine().log().info("RewardSuccess");
+    if (Constant* bridge = Constant::instance.get()) bridge->rewardEvent.invoke();
+}
+
+}  // namespace curbside

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/Component.h"
+
+namespace curbside {
+
+/// The persistent receiver the host calls when a rewarded video was watched to the end. It
+/// also watches the keyboard: Delete erases every saved value (both stores).
+class RewardNode : public Component {
+  public:
+    void start() override;
+    void update() override;
+    /// Sent by the host (as a message between frames): runs the bridge's pending reward.
+    void RewardSuccess();
+};
+
+}  // namespace curbside
