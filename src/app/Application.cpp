@@ -10,6 +10,11 @@ namespace curbside {
 
 namespace fs = std::filesystem;
 
+std::string obscuringKeySetting() {
+    if (const char* key = std::getenv("CURBSIDE_OBSCURING_KEY"); key && *key) return key;
+    return std::string(SqlitePreferences::kDefaultObscuringKey);
+}
+
 fs::path defaultContentDir() {
     return fs::path(CURBSIDE_CONTENT_DIR);
 }
@@ -35,9 +40,7 @@ Application::~Application() {
 bool Application::start(double firstFrameTime) {
     stop();
     registry_.resetStatics();
-    std::string key = options_.obscuringKey.empty()
-                          ? std::string(SqlitePreferences::kDefaultObscuringKey)
-                          : options_.obscuringKey;
+    std::string key = options_.obscuringKey.empty() ? obscuringKeySetting() : options_.obscuringKey;
     prefs_ = std::make_unique<SqlitePreferences>(options_.dataDir, log_, key);
     // A fresh content cache per start: materials painted during a run are not kept.
     content_ = std::make_unique<Content>(options_.contentDir, log_);

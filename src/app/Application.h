@@ -22,7 +22,7 @@ struct AppOptions {
     std::filesystem::path dataDir;     ///< saved progress (both preference stores)
     std::uint64_t seed = 1;            ///< the engine's random generator
     bool hostPresent = true;           ///< a host application is attached
-    std::string obscuringKey;          ///< key of the obscured store; empty: the default
+    std::string obscuringKey;          ///< key of the obscured store; empty: obscuringKeySetting()
 };
 
 /// Assembles the game: the one place that picks the concrete platform pieces (the SQLite
@@ -60,6 +60,9 @@ class Application {
     std::unique_ptr<Engine> engine_;
 };
 
+/// The obscured store's key: the CURBSIDE_OBSCURING_KEY environment setting, else the
+/// built-in default. Saves written under one key read as missing under another.
+std::string obscuringKeySetting();
 /// The content folder fixed at build time (the source tree's content/).
 std::filesystem::path defaultContentDir();
 /// $XDG_DATA_HOME/curbside, else ~/.local/share/curbside.

@@ -258,8 +258,7 @@ int AutomationRunner::Session::run() {
 SqlitePreferences& AutomationRunner::Session::prefs() {
     if (app_ && app_->running()) return *app_->preferences();
     if (!setupPrefs_)
-        setupPrefs_ = std::make_unique<SqlitePreferences>(
-            dataDir_, log_, std::string(SqlitePreferences::kDefaultObscuringKey));
+        setupPrefs_ = std::make_unique<SqlitePreferences>(dataDir_, log_, obscuringKeySetting());
     return *setupPrefs_;
 }
 

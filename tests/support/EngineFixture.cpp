@@ -2,6 +2,8 @@
 
 #include <fstream>
 
+#include "app/GameClasses.h"
+
 namespace curbside::test {
 
 namespace fs = std::filesystem;
@@ -10,23 +12,33 @@ void Recorder::note(const char* what) {
     if (journal) journal->push_back(std::string(what) + " " + label);
 }
 
-EngineFixture::EngineFixture() {
+Registry& sharedRegistry() {
+    static Registry* registry = [] {
+        auto* r = new Registry();
+        registerPlatformClasses(*r);
+        registerGameClasses(*r);
+        ClassBuilder<Recorder>(*r, "Recorder")
+            .base<Component>()
+            .field("label", &Recorder::label)
+            .field("logFrames", &Recorder::logFrames)
+            .field("pings", &Recorder::pings)
+            .method("Ping", &Recorder::Ping)
+            .method("PingInt", &Recorder::PingInt)
+            .method("PingFloat", &Recorder::PingFloat)
+            .method("PingText", &Recorder::PingText);
+        return r;
+    }();
+    return *registry;
+}
+
+EngineFixture::EngineFixture() : registry_(sharedRegistry()) {
     std::string tmpl = (fs::temp_directory_path() / "curbside-test-XXXXXX").string();
     root_ = mkdtemp(tmpl.data());
     dir_ = root_ / "content";  // messages name files as content/...
     fs::create_directories(dir_);
     log_.setEcho(false);
-    registerPlatformClasses(registry_);
+    registry_.resetStatics();
     Recorder::sink = &journal_;
-    ClassBuilder<Recorder>(registry_, "Recorder")
-        .base<Component>()
-        .field("label", &Recorder::label)
-        .field("logFrames", &Recorder::logFrames)
-        .field("pings", &Recorder::pings)
-        .method("Ping", &Recorder::Ping)
-        .method("PingInt", &Recorder::PingInt)
-        .method("PingFloat", &Recorder::PingFloat)
-        .method("PingText", &Recorder::PingText);
     content_ = std::make_unique<Content>(dir_, log_);
     engine_ = std::make_unique<Engine>(registry_, *content_, log_);
 }

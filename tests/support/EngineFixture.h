@@ -59,7 +59,11 @@ class Recorder : public Component {
     void note(const char* what);
 };
 
-/// A fresh engine per test over a content folder the test writes into.
+/// The test run's registry: platform classes, game classes and Recorder, registered once.
+Registry& sharedRegistry();
+
+/// A fresh engine per test over a content folder the test writes into. Static game values
+/// are put back to their start values first.
 class EngineFixture : public ::testing::Test {
   protected:
     EngineFixture();
@@ -83,7 +87,9 @@ class EngineFixture : public ::testing::Test {
     std::filesystem::path dir_;  ///< the content folder, root_/content
     std::vector<std::string> journal_;
     Log log_;
-    Registry registry_;
+    /// One registry for the whole test run (platform, game and test classes), so that
+    /// statics captured at registration are the values a fresh app starts with.
+    Registry& registry_;
     std::unique_ptr<Content> content_;
     std::unique_ptr<Engine> engine_;
     Engine& engine() { return *engine_; }

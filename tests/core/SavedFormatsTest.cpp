@@ -1,0 +1,79 @@
+#include "core/SavedFormats.h"
+
+#include <gtest/gtest.h>
+
+#include "core/PrefKeys.h"
+#include "platform/Log.h"
+
+namespace curbside {
+namespace {
+
+TEST(IntListString, JoinsAndSplitsInOrderWithDuplicates) {
+    EXPECT_EQ(joinIntList({}), "");
+    EXPECT_EQ(joinIntList({4}), "4");
+    EXPECT_EQ(joinIntList({3, 4, 4, 12}), "3,4,4,12");
+    Log log;
+    log.setEcho(false);
+    EXPECT_EQ(parseIntList("3,4,4,12", "UnlockedCars", log), (std::vector<int>{3, 4, 4, 12}));
+    EXPECT_TRUE(log.lines().empty());
+}
+
+TEST(IntListString, PiecesThatAreNotWholeNumbersAreSkippedAndReported) {
+    struct Case {
+        const char* text;
+        std::vector<int> list;
+        std::size_t errors;
+    };
+    const Case cases[] = {
+        {"1,x,3", {1, 3}, 1}, {"1,,3", {1, 3}, 1},    {" 2,3", {3}, 1}, {"2.5,4", {4}, 1},
+        {"-1,7", {-1, 7}, 0}, {"99999999999", {}, 1}, {",", {}, 2},
+    };
+    for (const auto& c : cases) {
+        Log log;
+        log.setEcho(false);
+        EXPECT_EQ(parseIntList(c.text, "UnlockedCars", log), c.list) << c.text;
+        EXPECT_EQ(log.lines().size(), c.errors) << c.text;
+    }
+    Log log;
+    log.setEcho(false);
+    parseIntList("1,x", "OpenvideoParkingList", log);
+    EXPECT_EQ(log.lines()[0].text,
+              "saved list OpenvideoParkingList: \"x\" is not a whole number; skipped");
+}
+
+TEST(ColourString, ThreePartsGiveTheColourAnythingElseBlack) {
+    struct Case {
+        const char* text;
+        Color color;
+        std::size_t errors;
+    };
+    const Case cases[] = {
+        {"255,0,0", {1, 0, 0, 1}, 0},
+        {"239,49,57", {239 / 255.f, 49 / 255.f, 57 / 255.f, 1}, 0},
+        {"127.5,0,255", {0.5f, 0, 1, 1}, 0},
+        {"12,200", {0, 0, 0, 1}, 0},
+        {"", {0, 0, 0, 1}, 0},
+        {"1,2,3,4", {0, 0, 0, 1}, 0},
+        {"255,abc,0", {1, 0, 0, 1}, 1},
+    };
+    for (const auto& c : cases) {
+        Log log;
+        log.setEcho(false);
+        Color got = parseColorString(c.text, log);
+        EXPECT_NEAR(got.r, c.color.r, 1e-6) << c.text;
+        EXPECT_NEAR(got.g, c.color.g, 1e-6) << c.text;
+        EXPECT_NEAR(got.b, c.color.b, 1e-6) << c.text;
+        EXPECT_EQ(got.a, 1.0f);
+        EXPECT_EQ(log.lines().size(), c.errors) << c.text;
+    }
+}
+
+TEST(PrefKeys, IndexedKeysAppendTheDecimalIndex) {
+    EXPECT_EQ(keys::indexed(keys::kParkingStarsPrefix, 7), "ParkingYildiz7");
+    EXPECT_EQ(keys::indexed(keys::kCarColorPrefix, 3), "CarColor_3");
+    EXPECT_EQ(keys::carColorSlot(3, 0), "CarColor_3_0");
+    EXPECT_EQ(keys::indexed(keys::kCarOwnedPrefix, 10), "CarAcikKapali10");
+}
+
+}  // namespace
+}  // namespace curbside
