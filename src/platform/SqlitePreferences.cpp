@@ -611,8 +611,7 @@ int SqlitePreferences::Impl::loadCopies() {
                                  : PlainEntry::Type::WideInt;
                 break;
             case SQLITE_TEXT: {
-                const auto* text =
-                    reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
                 const int size = sqlite3_column_bytes(statement, 1);
                 entry.type = PlainEntry::Type::String;
                 if (text) entry.text.assign(text, static_cast<std::size_t>(size));
@@ -943,10 +942,9 @@ void SqlitePreferences::Impl::writeObscured(const char* operation, std::string_v
 ObscuredEntry SqlitePreferences::Impl::decodeObscured(std::string_view key,
                                                       const std::uint8_t* blob) {
     const std::uint8_t tag = blob[1];
-    const bool intact =
-        blob[0] == kObscuredFormat && (tag == kTagInt || tag == kTagFloat) &&
-        loadLittleEndian(&blob[kCheckAt], kCheckSize) ==
-            check(key, tag, &blob[kNonceAt], &blob[kValueAt]);
+    const bool intact = blob[0] == kObscuredFormat && (tag == kTagInt || tag == kTagFloat) &&
+                        loadLittleEndian(&blob[kCheckAt], kCheckSize) ==
+                            check(key, tag, &blob[kNonceAt], &blob[kValueAt]);
     if (!intact) return ObscuredEntry{};
     const auto hidden = static_cast<std::uint32_t>(loadLittleEndian(&blob[kValueAt], kValueSize));
     const std::uint32_t bits = hidden ^ keyStream(key, tag, &blob[kNonceAt]);

@@ -13,11 +13,16 @@ namespace curbside {
 /// The player's saved preferences and progress: one SQLite file, `prefs.sqlite`, in the data
 /// folder, holding both the plain store and the obscured store (each in its own table).
 ///
-/// Every write is committed before the call returns and survives the game being killed; every
-/// read sees the latest write. Nothing here throws: failures are written to the log and reads
-/// fall back to their defaults. A damaged file is moved aside (never overwritten) and the game
-/// starts again with empty stores; if no file can be used at all, the stores live in memory for
-/// the session. See docs/SAVED_DATA.md for the file layout.
+/// Both tables are loaded into memory when the file opens (obscured values checked there, once)
+/// and every read is answered from that copy without touching SQLite. Every write goes to the
+/// copy and to the file, and is committed before the call returns, so it survives the game being
+/// killed; every read sees the latest write. A write SQLite refuses is logged and still reads
+/// back for the rest of the session. The file is not read again while it is open: changes other
+/// programs make to it meanwhile are not seen.
+///
+/// Nothing here throws: failures are written to the log. A damaged file is moved aside (never
+/// overwritten) and the game starts again with empty stores; if no file can be used at all, the
+/// stores live in memory for the session. See docs/SAVED_DATA.md for the file layout.
 ///
 /// Use from one thread. The log must outlive this object.
 class SqlitePreferences {
