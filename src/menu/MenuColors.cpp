@@ -1,0 +1,166 @@
+// Menu controller: paint colours, their unlocks per car, and the named paint buttons.
+#include "core/PrefKeys.h"
+#include "core/SavedFormats.h"
+#include "menu/MenuController.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/MeshRenderer.h"
+#include "platform/PreferenceStore.h"
+#include "services/Constant.h"
+
+namespace curbside {
+
+namespace {
+
+struct NamedColour {
+    std::string_view name;
+    std::size_t entry;
+};
+/// The named paint buttons and the entry of `colors` each selects.
+constexpr NamedColour kNamedColours[] = {
+    {"Kirmizi", 0}, {"Turkuaz", 1}, {"Sari", 2},  {"Mavi", 3},       {"Beyaz", 4},
+    {"Yesil", 5},   {"Penbe", 6},   {"Siyah", 7}, {"Kahverengi", 8},
+};
+
+bool contains(const std::vector<std::string>& list, const std::string& s) {
+    return std::find(list.begin(), list.end(), s) != list.end();
+}
+
+}  // namespace
+
+GameObject* MenuController::garageBody(int car) const {
+    if (!inRoster(car)) return nullptr;
+    GameObject* model = cars[static_cast<std::size_t>(car)].get();
+    GameObject* chassis = model ? model->child(0) : nullptr;
+    return chassis ? chassis->child(0) : nullptr;
+}
+
+bool MenuController::paint(GameObject* body, Color color) {
+    MeshRenderer* renderer = body ? body->getComponent<MeshRenderer>() : nullptr;
+    if (!renderer) return false;
+    renderer->material().setColor(color);
+    return true;
+}
+
+void MenuController::loadAllSavedColors() {
+    PlainPreferenceStore* p = plain();
+    if (!p) return;
+    for (int car = 0; car < static_cast<int>(cars.size()); ++car) {
+        std::string key = keys::indexed(keys::kCarColorPrefix, car);
+        if (!p->hasKey(key)) continue;
+        paint(garageBody(car), parseColorString(p->getString(key, ""), engine().log()));
+    }
+}
+
+void MenuController::loadCarColor() {
+    unlockedColors.clear();
+    PlainPreferenceStore* p = plain();
+    for (int car = 0; car < static_cast<int>(cars.size()); ++car) {
+        std::vector<std::string>& list = unlockedColors.emplace_back();
+        for (int slot = 0; slot < 5 && p; ++slot) {
+            std::string key = keys::carColorSlot(car, slot);
+            if (p->hasKey(key)) list.push_back(p->getString(key, ""));
+        }
+        std::string joined;
+        for (std::size_t i = 0; i < list.size(); ++i)
+            joined += (i ? ", " : "") + list[i];
+        engine().log().info("Car " + std::to_string(car) + " unlocked colors: " + joined);
+    }
+    UpdateUIColor(carNumber);
+}
+
+void MenuController::UpdateUIColor(int carIndex) {
+    engine().log().info(std::to_string(carIndex));
+    if (carIndex < 0 || static_cast<std::size_t>(carIndex) >= unlockedColors.size()) return;
+    const std::vector<std::string>& list = unlockedColors[static_cast<std::size_t>(carIndex)];
+    const Ref<GameObject>* markers[] = {&redImage, &yellowImage, &blueImage, &whiteImage,
+                                        &blackImage};
+    for (std::size_t i = 0; i < 5; ++i)
+        show(*markers[i], !contains(list, palette()[i]));
+}
+
+void MenuController::changeColor(const std::string& rgb) {
+    bool unlocked = carNumber >= 0 && static_cast<std::size_t>(carNumber) < unlockedColors.size() &&
+                    contains(unlockedColors[static_cast<std::size_t>(carNumber)], rgb);
+    if (unlocked) {
+        Color color = parseColorString(rgb, engine().log());
+        if (inRoster(carNumber)) {
+            GameObject* body = garageBody(carNumber);
+            engine().log().info(std::to_string(carNumber));
+            if (paint(body, color))
+                if (PlainPreferenceStore* p = plain()) {
+                    p->setString(keys::indexed(keys::kCarColorPrefix, carNumber), rgb);
+                    p->flush();
+                }
+        }
+    } else if (Constant* bridge = Constant::get(engine())) {
+        Ref<MenuController> self(this);
+        bridge->openVideo([self, rgb] {
+            if (MenuController* menu = self.get()) menu->unlockColor(rgb);
+        });
+    }
+    if (GameObject* gift = getBigBTN.get(); gift && gift->activeSelf()) {
+        engine().log().info("dddd");
+        checkGetBigBtnHasHave();
+    }
+    show(changeColorPanel, false);
+    show(isNolockColorPanel, false);
+}
+
+void MenuController::unlockColor(const std::string& rgb) {
+    Color color = parseColorString(rgb, engine().log());
+    if (!inRoster(carNumber)) return;
+    GameObject* body = garageBody(carNumber);
+    engine().log().info(std::to_string(carNumber));
+    if (!paint(body, color)) return;
+    PlainPreferenceStore* p = plain();
+    if (p) p->setString(keys::indexed(keys::kCarColorPrefix, carNumber), rgb);
+    if (static_cast<std::size_t>(carNumber) < unlockedColors.size()) {
+        std::vector<std::string>& list = unlockedColors[static_cast<std::size_t>(carNumber)];
+        if (list.size() <= 4) {
+            list.push_back(rgb);
+            if (p)
+                p->setString(keys::carColorSlot(carNumber, static_cast<int>(list.size()) - 1), rgb);
+            loadCarColor();
+        }
+    }
+    if (p) p->flush();
+}
+
+void MenuController::ShowisNolockColorPanel(const std::string& /*rgb*/) {
+    show(changeColorPanel, true);
+}
+
+void MenuController::close() {
+    if (inRoster(carNumber)) paint(garageBody(carNumber), originalColor);
+    show(isNolockColorPanel, false);
+}
+
+void MenuController::CarColor(const std::string& carColor) {
+    for (const NamedColour& named : kNamedColours) {
+        if (named.name != carColor) continue;
+        if (carNumber < 0 || static_cast<std::size_t>(carNumber) >= carMaterial.size()) return;
+        Material* material = carMaterial[static_cast<std::size_t>(carNumber)].get();
+        if (material && named.entry < colors.size())
+            material->setColor("_BaseColor", colors[named.entry]);
+        return;
+    }
+}
+
+void MenuController::loadAllSavedColorsGame() {
+    Log& log = engine().log();
+    PlainPreferenceStore* p = plain();
+    std::string text = p ? p->getString(keys::indexed(keys::kCarColorPrefix, carNumber), "") : "";
+    log.info(text);
+    Color color = parseColorString(text, log);
+    GameObject* player = engine().findWithTag("Player");
+    if (!player) {
+        log.error("No car with 'Player' tag found in the game scene.");
+        return;
+    }
+    log.info(player->name());
+    GameObject* chassis = player->child(0);
+    paint(chassis ? chassis->child(0) : nullptr, color);
+}
+
+}  // namespace curbside

@@ -1,0 +1,735 @@
+#!/usr/bin/env python3
+"""Writes the main menu scene and the materials and pictures it uses.
+
+    python3 tools/make_menu_scene.py [--content DIR]
+
+Output (under the content folder, default: the repository's content/):
+    scenes/MainMenu.json
+    materials/CarBody0..9.json, Tire.json, Rim.json, Showroom.json
+    pictures/Drive.json, Buy.json, Coin.json, Lock.json, Star.json, ... (see PICTURES)
+
+The scene is laid out on the 1280 x 720 canvas. Everything the menu controller finds by name
+(the level cell pieces "PText5", "Level5", "YildizKilit5", "P51".."P53", and the Career ones)
+is generated here, so names and references are checked before anything is written: every
+reference must name exactly one object, every cell piece name must be unique in the scene.
+The output is the same on every run.
+"""
+
+import argparse
+import json
+import os
+import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+# ---------------------------------------------------------------------------------------------
+# Game data
+
+CAR_COUNT = 10
+CAR_PRICES = [0, 3000, 6000, 9000, 15000, 20000, 30000, 45000, 60000, 80000]
+CAR_BODY_COLOURS = [
+    [0.85, 0.10, 0.12, 1],  # 0 red
+    [0.10, 0.35, 0.85, 1],  # 1 blue
+    [0.98, 0.80, 0.10, 1],  # 2 yellow
+    [0.12, 0.65, 0.25, 1],  # 3 green
+    [0.95, 0.95, 0.95, 1],  # 4 white (the gift / trial sports car)
+    [0.08, 0.08, 0.09, 1],  # 5 black
+    [0.95, 0.45, 0.08, 1],  # 6 orange
+    [0.55, 0.20, 0.75, 1],  # 7 purple
+    [0.60, 0.62, 0.66, 1],  # 8 silver
+    [0.15, 0.80, 0.80, 1],  # 9 cyan
+]
+
+# The palette of paint colours that are unlocked per car: (object name, colour as saved).
+PALETTE = [
+    ("Red", "239,49,57"),
+    ("Yellow", "252,186,29"),
+    ("Blue", "96,122,147"),
+    ("White", "255,255,255"),
+    ("Black", "0,0,0"),
+]
+
+# The named paint buttons, in the order of MenuController.colors and .colorButton.
+NAMED_COLOURS = [
+    ("Kirmizi", "红色", [0.86, 0.08, 0.10, 1]),
+    ("Turkuaz", "青绿", [0.19, 0.84, 0.78, 1]),
+    ("Sari", "黄色", [1.00, 0.84, 0.10, 1]),
+    ("Mavi", "蓝色", [0.10, 0.30, 0.85, 1]),
+    ("Beyaz", "白色", [1.00, 1.00, 1.00, 1]),
+    ("Yesil", "绿色", [0.15, 0.70, 0.25, 1]),
+    ("Penbe", "粉色", [1.00, 0.45, 0.70, 1]),
+    ("Siyah", "黑色", [0.05, 0.05, 0.05, 1]),
+    ("Kahverengi", "棕色", [0.45, 0.27, 0.12, 1]),
+]
+
+LEVELS = 24
+LEVELS_PER_PAGE = 8
+PAGES = 3
+
+# Store links, written into the scene so that they are visible settings.
+STORE_DETAILS_URL = "market://details?id="
+PACKAGE_ID = "com.curbside.game"
+STORE_DEVELOPER_URL = "market://dev?id="
+DEVELOPER_NAME = "CurbsideGames"
+PROMO_LINKS = [
+    ("PromoRallyBtn", "拉力赛车", "market://details?id=com.curbside.rally"),
+    ("PromoTruckBtn", "卡车模拟", "market://details?id=com.curbside.truck"),
+]
+
+# ---------------------------------------------------------------------------------------------
+# Colours of the interface
+
+PANEL_BG = [0.08, 0.09, 0.12, 0.92]
+DIM = [0, 0, 0, 0.65]
+BOX = [0.16, 0.18, 0.24, 1]
+BUTTON = [0.20, 0.45, 0.80, 1]
+BUTTON_OK = [0.20, 0.65, 0.30, 1]
+BUTTON_NO = [0.55, 0.20, 0.20, 1]
+BUTTON_DARK = [0.25, 0.27, 0.33, 1]
+GOLD = [1.00, 0.80, 0.15, 1]
+WHITE = [1, 1, 1, 1]
+BLACK = [0, 0, 0, 1]
+CELL = [0.22, 0.30, 0.42, 1]
+LOCK_SHADE = [0.05, 0.05, 0.08, 0.75]
+
+# ---------------------------------------------------------------------------------------------
+# Resources written next to the scene
+
+MATERIALS = {}
+for _i, _c in enumerate(CAR_BODY_COLOURS):
+    MATERIALS["CarBody%d" % _i] = {"colors": {"_BaseColor": _c}, "floats": {"_Metallic": 0.6, "_Smoothness": 0.7}}
+MATERIALS["Tire"] = {"colors": {"_BaseColor": [0.06, 0.06, 0.06, 1]}, "floats": {"_Smoothness": 0.1}}
+MATERIALS["Rim"] = {"colors": {"_BaseColor": [0.75, 0.76, 0.78, 1]}, "floats": {"_Metallic": 1, "_Smoothness": 0.8}}
+MATERIALS["Showroom"] = {"colors": {"_BaseColor": [0.20, 0.21, 0.24, 1]}, "floats": {"_Smoothness": 0.4}}
+
+PICTURES = {
+    "Drive": {"size": [300, 90], "color": [0.20, 0.70, 0.30, 1], "caption": "开始"},
+    "Buy": {"size": [300, 90], "color": [0.90, 0.55, 0.10, 1], "caption": "购买"},
+    "Coin": {"size": [48, 48], "color": GOLD, "caption": "金币"},
+    "Lock": {"size": [64, 64], "color": [0.35, 0.35, 0.40, 1], "caption": "锁"},
+    "Star": {"size": [40, 40], "color": GOLD, "caption": "星"},
+    "GiftBox": {"size": [160, 56], "color": [0.90, 0.20, 0.35, 1], "caption": "大礼包"},
+    "ArrowLeft": {"size": [100, 100], "color": [1, 1, 1, 0.9], "caption": "<"},
+    "ArrowRight": {"size": [100, 100], "color": [1, 1, 1, 0.9], "caption": ">"},
+    "Advert": {"size": [800, 70], "color": [0.95, 0.95, 0.85, 1], "caption": "广告"},
+    "PromoRally": {"size": [200, 140], "color": [0.80, 0.35, 0.10, 1], "caption": "拉力赛车"},
+    "PromoTruck": {"size": [200, 140], "color": [0.25, 0.45, 0.70, 1], "caption": "卡车模拟"},
+    "ModeTraffic": {"size": [180, 260], "color": [0.30, 0.50, 0.80, 1], "caption": "交通模式"},
+    "ModeFree": {"size": [180, 260], "color": [0.25, 0.65, 0.35, 1], "caption": "自由模式"},
+    "ModeDrift": {"size": [180, 260], "color": [0.75, 0.25, 0.55, 1], "caption": "漂移模式"},
+    "ModeParking": {"size": [180, 260], "color": [0.30, 0.60, 0.65, 1], "caption": "停车模式"},
+    "ModeCareer": {"size": [180, 260], "color": [0.70, 0.50, 0.20, 1], "caption": "生涯模式"},
+}
+
+
+# ---------------------------------------------------------------------------------------------
+# Building blocks
+
+
+class Ref:
+    """A reference to an object of this scene by its path of names."""
+
+    all = []
+
+    def __init__(self, path):
+        self.path = path
+        Ref.all.append(self)
+
+
+class Res:
+    """A resource by content path (without extension)."""
+
+    all = []
+
+    def __init__(self, path):
+        self.path = path
+        Res.all.append(self)
+
+
+def material(name):
+    assert name in MATERIALS, name
+    return Res("materials/" + name)
+
+
+def picture(name):
+    assert name in PICTURES, name
+    return Res("pictures/" + name)
+
+
+def bind(target, method, arg=None):
+    b = {"target": Ref(target), "method": method}
+    if arg is not None:
+        b["arg"] = arg
+    return b
+
+
+def rect(x, y, w, h):
+    return {"type": "RectTransform", "rect": [x, y, w, h]}
+
+
+def text(s, size=28, color=WHITE, enabled=None):
+    c = {"type": "Text", "text": s, "color": color, "fontSize": size}
+    if enabled is not None:
+        c["enabled"] = enabled
+    return c
+
+
+def image(color=WHITE, sprite=None, fill=None):
+    c = {"type": "Image"}
+    if sprite is not None:
+        c["sprite"] = sprite
+    c["color"] = color
+    if fill is not None:
+        c["fillAmount"] = fill
+    return c
+
+
+def button(*bindings, interactable=None):
+    c = {"type": "Button"}
+    if interactable is not None:
+        c["interactable"] = interactable
+    c["onClick"] = list(bindings)
+    return c
+
+
+def panel_switch(*targets):
+    return {"type": "PanelSwitch", "targets": [Ref(t) for t in targets]}
+
+
+def obj(name, components=(), children=(), active=None, **extra):
+    o = {"name": name}
+    o.update(extra)
+    if active is not None:
+        o["active"] = active
+    if components:
+        o["components"] = list(components)
+    if children:
+        o["children"] = list(children)
+    return o
+
+
+def label(name, r, s, size=28, color=WHITE):
+    return obj(name, [rect(*r), text(s, size, color)])
+
+
+def text_button(name, r, caption, bindings, color=BUTTON, extra=(), children=(), active=None,
+                size=30):
+    """A button with a background and a caption child "Label" filling it."""
+    x, y, w, h = r
+    return obj(name, [rect(*r), image(color), button(*bindings)] + list(extra),
+               [label("Label", (0, 0, w, h), caption, size)] + list(children), active)
+
+
+class Scene:
+    """Paths of the objects being laid out, so that references are written once."""
+
+    MENU = "MenuController"
+    CANVAS = "Canvas"
+    UST = CANVAS + "/UstPanel"
+    MAIN = CANVAS + "/MainMenu"
+    GARAGE = CANVAS + "/GarageMenu"
+    CHANGE_COLOR = GARAGE + "/ChangeColorPanel"
+    NOLOCK_COLOR = GARAGE + "/NolockColorPanel"
+    SELECT = CANVAS + "/LevelSelectMenu"
+    PARKING = SELECT + "/ParkingModeMenu"
+    CAREER = SELECT + "/CareerModeMenu"
+    LOADING = CANVAS + "/LoadingMenu"
+    SHOWROOM = "Showroom"
+
+
+M = Scene.MENU
+
+
+def on_menu(method, arg=None):
+    return bind(M, method, arg)
+
+
+# ---------------------------------------------------------------------------------------------
+# 3D garage
+
+
+def wheel(name, x, z):
+    return obj(name, [{"type": "MeshRenderer", "mesh": "wheel", "material": material("Tire")}],
+               [obj("Rim", [{"type": "MeshRenderer", "mesh": "wheel", "material": material("Rim")}],
+                    scale=[0.6, 0.6, 1.05])],
+               position=[x, 0.34, z], rotation=[0, 90, 0])
+
+
+def car_model(i):
+    # First child: the chassis, whose first child is the painted body.
+    chassis = obj("Chassis", [], [
+        obj("Body", [{"type": "MeshRenderer", "mesh": "car", "material": material("CarBody%d" % i)}],
+            position=[0, 0.55, 0]),
+        obj("Glass", [{"type": "MeshRenderer", "mesh": "box", "material": material("Showroom")}],
+            position=[0, 1.05, -0.1], scale=[1.5, 0.35, 1.8]),
+    ])
+    return obj("Car%d" % i, [], [
+        chassis,
+        wheel("WheelFL", -0.82, 1.35),
+        wheel("WheelFR", 0.82, 1.35),
+        wheel("WheelRL", -0.82, -1.30),
+        wheel("WheelRR", 0.82, -1.30),
+    ], active=(i == 0), position=[0, 0, 0], rotation=[0, 35, 0])
+
+
+def showroom():
+    return obj(Scene.SHOWROOM, [], [
+        obj("Floor", [{"type": "MeshRenderer", "mesh": "plane", "material": material("Showroom")}],
+            position=[0, 0, 0], scale=[12, 1, 12]),
+    ] + [car_model(i) for i in range(CAR_COUNT)])
+
+
+# ---------------------------------------------------------------------------------------------
+# Interface
+
+
+def top_panel():
+    return obj("UstPanel", [rect(0, 0, 1280, 80), image(PANEL_BG)], [
+        obj("CoinIcon", [rect(20, 16, 48, 48), image(WHITE, picture("Coin"))]),
+        obj("ToplamParaText", [rect(76, 16, 200, 48), text("0", 34, GOLD)]),
+        text_button("AddCoinBtn", (280, 16, 48, 48), "+", [bind(Scene.UST + "/AddCoinBtn", "Show")],
+                    BUTTON_OK, [panel_switch(Scene.CANVAS + "/AddCoinPanel")], size=34),
+        text_button("FreeCoinsBtn", (350, 12, 180, 56), "免费金币", [on_menu("GetFreeCoins")], GOLD,
+                    size=26),
+        obj("GetBigBtn", [rect(550, 12, 160, 56), image(WHITE, picture("GiftBox")),
+                          button(on_menu("ShowGetBig"))],
+            [label("Label", (0, 0, 160, 56), "大礼包", 26)], active=True),
+    ])
+
+
+def main_menu():
+    children = [
+        label("Title", (340, 30, 600, 110), "Curbside", 76, GOLD),
+        text_button("GarageBtn", (490, 170, 300, 90), "车库", [on_menu("GarageMenu")], BUTTON_OK,
+                    size=40),
+        text_button("RateUsBtn", (490, 280, 300, 70), "给个好评", [on_menu("RateUs")]),
+        text_button("MoreGamesBtn", (490, 370, 300, 70), "更多游戏", [on_menu("MoreGames")]),
+        text_button("QuitGameBtn", (490, 460, 300, 70), "退出游戏", [on_menu("QuitGame")], BUTTON_NO),
+    ]
+    for k, (name, caption, link) in enumerate(PROMO_LINKS):
+        pic = "PromoRally" if k == 0 else "PromoTruck"
+        children.append(obj(name, [rect(40, 200 + 180 * k, 200, 140), image(WHITE, picture(pic)),
+                                   button(on_menu("ReklamOyun", link))],
+                            [label("Label", (0, 100, 200, 40), caption, 24)]))
+    return obj("MainMenu", [rect(0, 80, 1280, 640)], children)
+
+
+def change_color_panel():
+    """The palette: five colours unlocked per car (by video), each with its lock marker."""
+    swatches = []
+    for k, (name, rgb) in enumerate(PALETTE):
+        r, g, b = (int(v) / 255 for v in rgb.split(","))
+        swatches.append(obj(name + "Swatch", [rect(30 + 110 * k, 90, 90, 90),
+                                              image([round(r, 4), round(g, 4), round(b, 4), 1]),
+                                              button(on_menu("changeColor", rgb))],
+                            [obj(name + "Lock", [rect(25, 25, 40, 40), image(WHITE, picture("Lock"))],
+                                 active=False)]))
+    path = Scene.CHANGE_COLOR
+    return obj("ChangeColorPanel", [rect(340, 120, 600, 330), image(BOX)], [
+        label("Title", (0, 10, 600, 60), "选择车身颜色", 32),
+        *swatches,
+        text_button("MoreColorsBtn", (30, 220, 260, 80), "更多颜色",
+                    [bind(path + "/MoreColorsBtn", "Show")], BUTTON,
+                    [panel_switch(Scene.NOLOCK_COLOR)]),
+        text_button("ChangeColorCloseBtn", (310, 220, 260, 80), "关闭",
+                    [on_menu("close"), bind(path + "/ChangeColorCloseBtn", "Hide")], BUTTON_NO,
+                    [panel_switch(path)]),
+    ], active=False)
+
+
+def nolock_color_panel():
+    """The named colours: free to try on the car; closing puts the original colour back."""
+    buttons = []
+    for k, (name, caption, colour) in enumerate(NAMED_COLOURS):
+        col, row = k % 5, k // 5
+        dark = name in ("Siyah", "Kahverengi", "Mavi")
+        buttons.append(obj(name + "Btn", [rect(25 + 115 * col, 80 + 110 * row, 100, 90), image(colour),
+                                          button(on_menu("CarColor", name))],
+                           [label("Label", (0, 60, 100, 30), caption, 20, WHITE if dark else BLACK)]))
+    return obj("NolockColorPanel", [rect(340, 100, 600, 400), image(BOX)], [
+        label("Title", (0, 10, 600, 60), "试喷颜色", 32),
+        *buttons,
+        text_button("NolockColorCloseBtn", (170, 310, 260, 70), "关闭", [on_menu("close")], BUTTON_NO),
+    ], active=False)
+
+
+def garage_menu():
+    g = Scene.GARAGE
+    return obj("GarageMenu", [rect(0, 80, 1280, 640)], [
+        obj("ReklamPanel", [rect(240, 570, 800, 70), image(WHITE, picture("Advert"))],
+            [label("Label", (0, 0, 800, 70), "广告", 24, BLACK)]),
+        obj("SolOk", [rect(40, 250, 100, 100), image(WHITE, picture("ArrowLeft")), button(on_menu("SolOk"))]),
+        obj("SagOk", [rect(1000, 250, 100, 100), image(WHITE, picture("ArrowRight")), button(on_menu("SagOk"))]),
+        obj("PriceTag", [rect(490, 390, 300, 50), image(BOX)], [
+            obj("CoinIcon", [rect(10, 5, 40, 40), image(WHITE, picture("Coin"))]),
+            obj("PriceText", [rect(60, 0, 230, 50), text("0", 30, GOLD)]),
+        ]),
+        obj("DriveBtn", [rect(490, 450, 300, 90), image(WHITE, picture("Drive")), button(on_menu("DriveMenu"))],
+            [obj("DriveText", [rect(0, 0, 300, 90), text("开始", 38, BLACK)])]),
+        text_button("PaintBtn", (40, 40, 180, 70), "喷漆", [on_menu("ShowisNolockColorPanel", "open")]),
+        text_button("NolockOnceCarBtn", (860, 40, 260, 70), "免费试驾跑车",
+                    [bind(g + "/NolockOnceCarBtn", "Show")], GOLD,
+                    [panel_switch(Scene.CANVAS + "/OnceCarPanel")], size=28),
+        change_color_panel(),
+        nolock_color_panel(),
+    ], active=False)
+
+
+def level_cell(parking, n, r):
+    """One level of a level page; the controller opens it by the names of its pieces."""
+    num = str(n)
+    if parking:
+        caption, lvl, lock, star = "PText", "Level", "YildizKilit", "P"
+        go = [on_menu("ParkingGit", n), on_menu("LevelAc", "Parking")]
+        lock_call = on_menu("ParkingLock", n)
+        cell = "ParkingCell"
+    else:
+        caption, lvl, lock, star = "CText", "CareerLevel", "CareerKilit", "C"
+        go = [on_menu("KariyerGit", n), on_menu("LevelAc", "Career")]
+        lock_call = on_menu("careerLock", n)
+        cell = "CareerCell"
+    x, y, w, h = r
+    children = [
+        # Closed look: a caption that is not drawn, a button that does not take taps.
+        obj(lvl + num, [rect(0, 0, w, h), image(CELL), button(*go, interactable=False)]),
+        obj(caption + num, [rect(0, 10, w, 60), text(num, 44, enabled=False)]),
+    ]
+    for s in range(1, 4):
+        children.append(obj(star + num + str(s),
+                            [rect(w // 2 - 70 + 50 * (s - 1), h - 55, 40, 40), image(GOLD, picture("Star"))],
+                            active=False))
+    # The lock covers the whole cell and is the lock control: a tap on a locked level offers to
+    # open it. Opening the level hides the lock, and the level button underneath takes taps.
+    children.append(obj(lock + num, [rect(0, 0, w, h), image(WHITE, picture("Lock")),
+                                     button(lock_call, interactable=True)], active=True))
+    return obj(cell + num, [rect(*r)], children)
+
+
+def level_menu(parking):
+    name = "ParkingModeMenu" if parking else "CareerModeMenu"
+    prefix = "Parking" if parking else "Career"
+    path = Scene.PARKING if parking else Scene.CAREER
+    pages = []
+    for p in range(PAGES):
+        cells = []
+        for k in range(LEVELS_PER_PAGE):
+            n = p * LEVELS_PER_PAGE + k + 1
+            col, row = k % 4, k // 4
+            cells.append(level_cell(parking, n, (10 + 250 * col, 10 + 210 * row, 220, 190)))
+        pages.append(obj("%sPage%d" % (prefix, p + 1), [rect(140, 80, 1000, 430)], cells, active=True))
+    title = "停车关卡" if parking else "生涯关卡"
+    forward = "ParkingLevellarIleri" if parking else "CareerLevellarIleri"
+    back = "ParkingLevellarGeri" if parking else "CareerLevellarGeri"
+    return obj(name, [rect(0, 0, 1280, 640), image(PANEL_BG)], [
+        label("Title", (340, 10, 600, 60), title, 36),
+        *pages,
+        text_button(prefix + "PrevBtn", (140, 530, 180, 70), "上一页", [on_menu(back)], BUTTON_DARK),
+        text_button(prefix + "NextBtn", (960, 530, 180, 70), "下一页", [on_menu(forward)], BUTTON_DARK),
+    ], active=False)
+
+
+def mode_button(name, x, pic, caption, bindings):
+    return obj(name, [rect(x, 150, 180, 260), image(WHITE, picture(pic)), button(*bindings)],
+               [label("Label", (0, 200, 180, 60), caption, 28)])
+
+
+def mode_lock(name, x, method):
+    return obj(name, [rect(x, 150, 180, 260), image(LOCK_SHADE), button(on_menu(method))], [
+        obj("LockIcon", [rect(58, 70, 64, 64), image(WHITE, picture("Lock"))]),
+        label("Label", (0, 150, 180, 50), "看视频解锁", 24),
+    ], active=True)
+
+
+def level_select_menu():
+    xs = [90, 290, 490, 690, 890]
+    return obj("LevelSelectMenu", [rect(0, 80, 1280, 640)], [
+        label("Title", (340, 40, 600, 70), "选择模式", 40),
+        mode_button("TrafficBtn", xs[0], "ModeTraffic", "交通模式", [on_menu("LevelAc", "Traffic")]),
+        mode_button("FreeBtn", xs[1], "ModeFree", "自由模式", [on_menu("LevelAc", "Free")]),
+        mode_button("DriftBtn", xs[2], "ModeDrift", "漂移模式", [on_menu("LevelAc", "Drift")]),
+        mode_button("ParkingBtn", xs[3], "ModeParking", "停车模式", [on_menu("ParkingModeAc")]),
+        mode_button("CareerBtn", xs[4], "ModeCareer", "生涯模式", [on_menu("CareerModeAc")]),
+        # Over the Free and Drift buttons until their mode is opened.
+        mode_lock("LockFreeModelPanel", xs[1], "ShowisLockFreeModel"),
+        mode_lock("LockDriftModePanel", xs[2], "ShowisLockDriftMode"),
+        level_menu(True),
+        level_menu(False),
+    ], active=False)
+
+
+def dialog(name, prefix, title, message, confirm, cancel, cancel_caption="取消", extra=(),
+           confirm_caption="观看视频"):
+    """A modal panel over the whole canvas: title, message, confirm and cancel buttons.
+
+    `confirm` and `cancel` are lists of bindings; a cancel of None closes the panel through a
+    PanelSwitch on the close button.
+    """
+    path = Scene.CANVAS + "/" + name
+    close_name = prefix + ("CancelBtn" if cancel is not None else "CloseBtn")
+    if cancel is None:
+        cancel_btn = text_button(close_name, (660, 440, 220, 80), cancel_caption,
+                                 [bind(path + "/" + close_name, "Hide")], BUTTON_NO, [panel_switch(path)])
+    else:
+        cancel_btn = text_button(close_name, (660, 440, 220, 80), cancel_caption, cancel, BUTTON_NO)
+    return obj(name, [rect(0, 0, 1280, 720), image(DIM)] + list(extra), [
+        obj("Box", [rect(340, 170, 600, 380), image(BOX)]),
+        label("Title", (340, 190, 600, 60), title, 36, GOLD),
+        label("Message", (370, 270, 540, 140), message, 28),
+        text_button(prefix + "ConfirmBtn", (400, 440, 220, 80), confirm_caption, confirm, BUTTON_OK),
+        cancel_btn,
+    ], active=False)
+
+
+def offer_panel(name, prefix, title, message, action):
+    """A panel run by panelScript: confirm names the offer, cancel closes the panel."""
+    path = Scene.CANVAS + "/" + name
+    return dialog(name, prefix, title, message, [bind(path, "confirm", action)], [bind(path, "noconfirm")],
+                  extra=[{"type": "panelScript"}])
+
+
+def loading_menu():
+    return obj("LoadingMenu", [rect(0, 0, 1280, 720), image([0.05, 0.05, 0.08, 1])], [
+        label("Title", (340, 220, 600, 110), "Curbside", 72, GOLD),
+        obj("LoadingBarBack", [rect(240, 560, 800, 24), image([0.2, 0.2, 0.25, 1])]),
+        obj("LoadingBar", [rect(240, 560, 800, 24), image(GOLD, fill=0)]),
+        label("LoadingText", (240, 510, 800, 40), "加载中...", 26),
+    ], active=False)
+
+
+def service_buttons():
+    """The platform service buttons (reward, more games, privacy, support, exit, age, language)."""
+    base = Scene.CANVAS + "/ServiceButtons"
+    grey = [0.2, 0.3, 0.5, 1]
+
+    def service(name, kind, y, bindings=None, children=(), caption=None):
+        comps = [rect(1120, y, 140, 60), image(grey)]
+        comps.append({"type": "Button", "onClick": bindings} if bindings else {"type": "Button"})
+        comps.append({"type": "ButtonMgr", "name": kind})
+        kids = list(children)
+        if caption is not None:
+            kids = [label("Label", (0, 0, 140, 60), caption, 22)] + kids
+        return obj(name, comps, kids)
+
+    return obj("ServiceButtons", [rect(0, 0, 1280, 720)], [
+        service("RewardBtn", "REWARD", 100, [bind(base + "/RewardBtn", "clickReward")], caption="福利"),
+        service("MoreGameBtn", "MOREGAME", 170, caption="更多"),
+        service("YinsiBtn", "YINSI", 240, caption="隐私政策"),
+        service("KefuBtn", "KEFU", 310, caption="客服"),
+        service("ExitBtn", "EXIT", 380, caption="退出"),
+        service("AgeBtn", "AGE", 450, children=[
+            obj("img", [rect(0, 0, 60, 60), {"type": "Image"}]),
+            label("Text", (60, 0, 80, 60), "适龄提示", 20),
+        ]),
+        service("LangBtn", "LANG", 520, [bind(base + "/LangBtn", "changeLang")], caption="语言"),
+    ])
+
+
+def canvas():
+    c = Scene.CANVAS
+    return obj(c, [rect(0, 0, 1280, 720)], [
+        top_panel(),
+        main_menu(),
+        garage_menu(),
+        level_select_menu(),
+        text_button("BackBtn", (20, 96, 140, 64), "返回", [on_menu("BackButton")], BUTTON_DARK, active=False),
+        service_buttons(),
+        offer_panel("OnceCarPanel", "OnceCar", "限时福利", "观看视频，免费试驾4号豪华跑车！", "onceCar"),
+        offer_panel("CarLockPanel", "CarLock", "车辆未解锁", "金币不足。观看视频解锁这辆车？", "car"),
+        offer_panel("ParkingLockPanel", "ParkingLock", "关卡未解锁", "观看视频解锁这个停车关卡？", "parking"),
+        offer_panel("CareerLockPanel", "CareerLock", "关卡未解锁", "观看视频解锁这个生涯关卡？", "career"),
+        dialog("FreeModeOfferPanel", "FreeModeOffer", "自由模式", "观看视频永久解锁自由模式？",
+               [on_menu("NolockFreeModel")], None, "关闭"),
+        dialog("DriftModeOfferPanel", "DriftModeOffer", "漂移模式", "观看视频永久解锁漂移模式？",
+               [on_menu("NolockDriftMode")], None, "关闭"),
+        dialog("AddCoinPanel", "AddCoin", "获取金币", "观看视频获得10000金币？",
+               [on_menu("addCoinConfirm")], [on_menu("addCoinNoConfirm")]),
+        dialog("GetBigPanel", "GetBig", "超值大礼包", "观看视频领取4号跑车及其全部配色！",
+               [on_menu("getBig")], None, "关闭", confirm_caption="领取"),
+        loading_menu(),
+    ])
+
+
+def menu_controller():
+    c, g, s = Scene.CANVAS, Scene.GARAGE, Scene.SELECT
+    markers = {name: Ref(Scene.CHANGE_COLOR + "/%sSwatch/%sLock" % (name, name)) for name, _ in PALETTE}
+    fields = {
+        "type": "MenuController",
+        # Top panel and coins.
+        "ustPanel": Ref(Scene.UST),
+        "toplamParaText": Ref(Scene.UST + "/ToplamParaText"),
+        "getBigBTN": Ref(Scene.UST + "/GetBigBtn"),
+        "isaddCoinPanel": Ref(c + "/AddCoinPanel"),
+        "isGetBigPanel": Ref(c + "/GetBigPanel"),
+        # Screens.
+        "mainMenu": Ref(Scene.MAIN),
+        "garageMenu": Ref(g),
+        "levelSelectMenu": Ref(s),
+        "loadingMenu": Ref(Scene.LOADING),
+        "loadingImage": Ref(Scene.LOADING + "/LoadingBar"),
+        "backButton": Ref(c + "/BackBtn"),
+        "reklamPanel": Ref(g + "/ReklamPanel"),
+        # Garage roster.
+        "cars": [Ref(Scene.SHOWROOM + "/Car%d" % i) for i in range(CAR_COUNT)],
+        "carMaterial": [material("CarBody%d" % i) for i in range(CAR_COUNT)],
+        "arabaFiyatlari": CAR_PRICES,
+        "carAcikKapali": [0] * CAR_COUNT,
+        "solOk": Ref(g + "/SolOk"),
+        "sagOk": Ref(g + "/SagOk"),
+        "arabaSecResim": Ref(g + "/DriveBtn"),
+        "arabaAcikKapaliText": Ref(g + "/DriveBtn/DriveText"),
+        "arabaninFiyatiImage": Ref(g + "/PriceTag"),
+        "arabaninFiyatiText": Ref(g + "/PriceTag/PriceText"),
+        "arabaAcikResim": picture("Drive"),
+        "arabaKapaliResim": picture("Buy"),
+        "NolockOnceCarBtn": Ref(g + "/NolockOnceCarBtn"),
+        "isCarLockPanel": Ref(c + "/CarLockPanel"),
+        # Paint.
+        "changeColorPanel": Ref(Scene.CHANGE_COLOR),
+        "isNolockColorPanel": Ref(Scene.NOLOCK_COLOR),
+        "redImage": markers["Red"],
+        "yellowImage": markers["Yellow"],
+        "blueImage": markers["Blue"],
+        "whiteImage": markers["White"],
+        "blackImage": markers["Black"],
+        "colors": [col for _, _, col in NAMED_COLOURS],
+        "colorButton": [Ref(Scene.NOLOCK_COLOR + "/%sBtn" % name) for name, _, _ in NAMED_COLOURS],
+        "originalColor": WHITE,
+        # Modes and levels.
+        "LockFreeModelPanel": Ref(s + "/LockFreeModelPanel"),
+        "LockDriftModePanel": Ref(s + "/LockDriftModePanel"),
+        "isNolockFreeModel": Ref(c + "/FreeModeOfferPanel"),
+        "isNolockDriftMode": Ref(c + "/DriftModeOfferPanel"),
+        "parkingModeMenu": Ref(Scene.PARKING),
+        "carierModeMenu": Ref(Scene.CAREER),
+        "parkingLevellar": [Ref(Scene.PARKING + "/ParkingPage%d" % (p + 1)) for p in range(PAGES)],
+        "careerLevellar": [Ref(Scene.CAREER + "/CareerPage%d" % (p + 1)) for p in range(PAGES)],
+        "islockParkingPanel": Ref(c + "/ParkingLockPanel"),
+        "islockCareerPanel": Ref(c + "/CareerLockPanel"),
+        # Store links.
+        "storeDetailsUrl": STORE_DETAILS_URL,
+        "packageId": PACKAGE_ID,
+        "storeDeveloperUrl": STORE_DEVELOPER_URL,
+        "developerName": DEVELOPER_NAME,
+    }
+    return obj(M, [fields, {"type": "MainMenuLoadData"}])
+
+
+def scene():
+    return {"objects": [
+        obj("Main Camera", [{"type": "Camera", "fieldOfView": 50}], tag="MainCamera",
+            position=[0, 1.6, -6.5], rotation=[8, 0, 0]),
+        obj("Sound", [{"type": "AudioSource", "volume": 0.4, "loop": True, "playOnAwake": True}]),
+        menu_controller(),
+        showroom(),
+        canvas(),
+    ]}
+
+
+# ---------------------------------------------------------------------------------------------
+# Checks and output
+
+
+def find(roots, path):
+    """The objects a path of names reaches: one, none, or (ambiguous) several at a level."""
+    level = roots
+    found = None
+    for part in path.split("/"):
+        matches = [o for o in level if o.get("name") == part]
+        if len(matches) != 1:
+            return len(matches)
+        found = matches[0]
+        level = found.get("children", [])
+    return found
+
+
+def walk(o, path=""):
+    p = path + "/" + o["name"] if path else o["name"]
+    yield p, o
+    for child in o.get("children", []):
+        yield from walk(child, p)
+
+
+def check(doc):
+    errors = []
+    roots = doc["objects"]
+    for ref in Ref.all:
+        hit = find(roots, ref.path)
+        if not isinstance(hit, dict):
+            errors.append("reference %r: %s" % (ref.path, "ambiguous" if hit else "no such object"))
+    for res in Res.all:
+        kind, name = res.path.split("/", 1)
+        table = MATERIALS if kind == "materials" else PICTURES
+        if name not in table:
+            errors.append("resource %r is not generated" % res.path)
+    # Siblings must be told apart by name.
+    for p, o in walk({"name": "", "children": roots}):
+        names = [c["name"] for c in o.get("children", [])]
+        for n in set(names):
+            if names.count(n) > 1:
+                errors.append("two children named %r under %r" % (n, p or "the scene"))
+    # The level cell pieces are found by name anywhere below their level menu: unique scene-wide.
+    counts = {}
+    for root in roots:
+        for _, o in walk(root):
+            counts[o["name"]] = counts.get(o["name"], 0) + 1
+    for n in range(1, LEVELS + 1):
+        for fmt in ("PText%d", "Level%d", "YildizKilit%d", "P%d1", "P%d2", "P%d3",
+                    "CText%d", "CareerLevel%d", "CareerKilit%d", "C%d1", "C%d2", "C%d3"):
+            name = fmt % n
+            if counts.get(name, 0) != 1:
+                errors.append("cell piece %r occurs %d times" % (name, counts.get(name, 0)))
+    return errors
+
+
+def encode(value):
+    if isinstance(value, (Ref, Res)):
+        return value.path
+    if isinstance(value, dict):
+        return {k: encode(v) for k, v in value.items()}
+    if isinstance(value, list):
+        return [encode(v) for v in value]
+    return value
+
+
+def dumps(value, indent=0, width=100):
+    """JSON with short lists and objects kept on one line, longer ones one entry a line."""
+    flat = json.dumps(value, ensure_ascii=False, separators=(", ", ": "))
+    if len(flat) + indent <= width or not isinstance(value, (dict, list)) or not value:
+        return flat
+    pad = " " * (indent + 1)
+    if isinstance(value, dict):
+        items = [pad + json.dumps(k, ensure_ascii=False) + ": " + dumps(v, indent + 1, width).lstrip()
+                 for k, v in value.items()]
+        return "{\n" + ",\n".join(items) + "\n" + " " * indent + "}"
+    items = [pad + dumps(v, indent + 1, width).lstrip() for v in value]
+    return "[\n" + ",\n".join(items) + "\n" + " " * indent + "]"
+
+
+def write_json(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8", newline="\n") as f:
+        f.write(dumps(data) + "\n")
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("--content", default=os.path.join(ROOT, "content"), help="content folder to write into")
+    args = ap.parse_args()
+
+    doc = scene()
+    errors = check(doc)
+    if errors:
+        for e in errors:
+            print("make_menu_scene: " + e, file=sys.stderr)
+        return 1
+    for name, data in MATERIALS.items():
+        write_json(os.path.join(args.content, "materials", name + ".json"), data)
+    for name, data in PICTURES.items():
+        write_json(os.path.join(args.content, "pictures", name + ".json"), data)
+    write_json(os.path.join(args.content, "scenes", "MainMenu.json"), encode(doc))
+    print("wrote scenes/MainMenu.json, %d materials, %d pictures" % (len(MATERIALS), len(PICTURES)))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
