@@ -80,48 +80,31 @@ void Engine::tick(double realDeltaTime) {
         fixedAccumulator_ += deltaTime_;
         while (fixedAccumulator_ + kTimeEpsilon >= kFixedStep) {
             fixedAccumulator_ -= kFixedStep;
-            std::size_t n = components_.size();
-            for (std::size_t i = 0; i < n; ++i) {
-                Component* c = components_[i];
-                if (c->started_ && c->enabled_ && c->gameObject_->activeInHierarchy_ &&
-                    !c->destroying_)
-                    c->fixedUpdate();
-            }
+            runPass(&Component::fixedUpdate);
             if (physics_) physics_->step(*this, kFixedStep);
         }
     }
 
-    {
-        std::size_t n = components_.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            Component* c = components_[i];
-            if (c->started_ && c->enabled_ && c->gameObject_->activeInHierarchy_ && !c->destroying_)
-                c->update();
-        }
-    }
+    runPass(&Component::update);
     runRoutines();
     runInvokes();
-    {
-        std::size_t n = components_.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            Component* c = components_[i];
-            if (c->started_ && c->enabled_ && c->gameObject_->activeInHierarchy_ && !c->destroying_)
-                c->lateUpdate();
-        }
-    }
+    runPass(&Component::lateUpdate);
     gui_.beginPass();
-    {
-        std::size_t n = components_.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            Component* c = components_[i];
-            if (c->started_ && c->enabled_ && c->gameObject_->activeInHierarchy_ && !c->destroying_)
-                c->onGUI();
-        }
-    }
+    runPass(&Component::onGUI);
     advanceLoads();
     if (host_) host_->update(realDeltaTime);
     flushDestroyed();
     inFrame_ = false;
+}
+
+void Engine::runPass(void (Component::*step)()) {
+    // Over the components there were when the pass began: ones made during it join next time.
+    std::size_t n = components_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c->started_ && c->enabled_ && c->gameObject_->activeInHierarchy_ && !c->destroying_)
+            (c->*step)();
+    }
 }
 
 void Engine::runStartPass() {

@@ -190,6 +190,8 @@ class Engine {
     void wake(GameObject& object);
     void setActiveState(GameObject& object, bool parentActive);
     void runStartPass();
+    /// One per-frame (or per-fixed-step) walk over the running components.
+    void runPass(void (Component::*step)());
     void runRoutines();
     void runInvokes();
     void advanceLoads();
