@@ -45,6 +45,33 @@ Vec3 Quat::eulerAngles() const {
     return {wrapDegrees(ex), wrapDegrees(ey), wrapDegrees(ez)};
 }
 
+Quat Quat::lookRotation(Vec3 forward, Vec3 up) {
+    Vec3 f = normalized(forward);
+    if (f.length() == 0) return identity();
+    Vec3 r = normalized(cross(up, f));
+    if (r.length() == 0) r = normalized(cross(Vec3::forward(), f));  // looking straight up/down
+    Vec3 u = cross(f, r);
+    // Rotation matrix with columns r, u, f to a quaternion.
+    float m00 = r.x, m01 = u.x, m02 = f.x, m10 = r.y, m11 = u.y, m12 = f.y, m20 = r.z, m21 = u.z,
+          m22 = f.z;
+    float trace = m00 + m11 + m22;
+    Quat q;
+    if (trace > 0) {
+        float s = std::sqrt(trace + 1.0f) * 2;
+        q = {(m21 - m12) / s, (m02 - m20) / s, (m10 - m01) / s, 0.25f * s};
+    } else if (m00 > m11 && m00 > m22) {
+        float s = std::sqrt(1.0f + m00 - m11 - m22) * 2;
+        q = {0.25f * s, (m01 + m10) / s, (m02 + m20) / s, (m21 - m12) / s};
+    } else if (m11 > m22) {
+        float s = std::sqrt(1.0f + m11 - m00 - m22) * 2;
+        q = {(m01 + m10) / s, 0.25f * s, (m12 + m21) / s, (m02 - m20) / s};
+    } else {
+        float s = std::sqrt(1.0f + m22 - m00 - m11) * 2;
+        q = {(m02 + m20) / s, (m12 + m21) / s, 0.25f * s, (m10 - m01) / s};
+    }
+    return q;
+}
+
 Vec3 Quat::operator*(Vec3 v) const {
     Vec3 u{x, y, z};
     Vec3 t = cross(u, v) * 2.0f;

@@ -36,6 +36,13 @@ constexpr Vec3 cross(Vec3 a, Vec3 b) {
 inline float distance(Vec3 a, Vec3 b) {
     return (a - b).length();
 }
+inline Vec3 lerp(Vec3 a, Vec3 b, float t) {
+    return a + (b - a) * t;
+}
+inline Vec3 normalized(Vec3 v) {
+    float l = v.length();
+    return l > 0 ? v * (1.0f / l) : Vec3{};
+}
 
 /// Unit quaternion rotation.
 struct Quat {
@@ -58,6 +65,9 @@ struct Quat {
     }
     Vec3 operator*(Vec3 v) const;
     Quat inverse() const { return {-x, -y, -z, w}; }
+    /// The rotation whose forward axis points along `forward` with `up` as close to up as
+    /// possible (identity for a zero direction).
+    static Quat lookRotation(Vec3 forward, Vec3 up = Vec3::up());
 };
 
 /// A colour with channels from 0 to 1.

@@ -3,6 +3,7 @@
 #include "platform/AudioSource.h"
 #include "platform/Button.h"
 #include "platform/Camera.h"
+#include "platform/CarCamera.h"
 #include "platform/Collider.h"
 #include "platform/Image.h"
 #include "platform/MeshRenderer.h"
@@ -70,6 +71,17 @@ void registerPlatformClasses(Registry& r) {
         .field("fieldOfView", &Camera::fieldOfView)
         .field("nearClip", &Camera::nearClip)
         .field("farClip", &Camera::farClip);
+
+    ClassBuilder<CarCamera>(r, "CarCamera")
+        .base<Component>()
+        .field("target", &CarCamera::target)
+        .field("distance", &CarCamera::distance)
+        .field("height", &CarCamera::height)
+        .field("damping", &CarCamera::damping);
+    ClassBuilder<CameraManager>(r, "CameraManager")
+        .base<Component>()
+        .field("mode", &CameraManager::mode)
+        .method("ChangeCamera", &CameraManager::ChangeCamera);
 
     ClassBuilder<PanelSwitch>(r, "PanelSwitch")
         .base<Component>()
