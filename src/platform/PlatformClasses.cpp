@@ -14,6 +14,7 @@
 #include "platform/SceneLoader.h"
 #include "platform/Template.h"
 #include "platform/Text.h"
+#include "platform/TouchControls.h"
 
 namespace curbside {
 
@@ -82,6 +83,19 @@ void registerPlatformClasses(Registry& r) {
         .base<Component>()
         .field("mode", &CameraManager::mode)
         .method("ChangeCamera", &CameraManager::ChangeCamera);
+
+    ClassBuilder<TouchPedal>(r, "TouchPedal")
+        .base<Component>()
+        .field("control", &TouchPedal::control)
+        .field("riseRate", &TouchPedal::riseRate)
+        .field("fallRate", &TouchPedal::fallRate)
+        .method("PointerDown", &TouchPedal::PointerDown)
+        .method("PointerUp", &TouchPedal::PointerUp);
+    ClassBuilder<TouchSteeringWheel>(r, "TouchSteeringWheel")
+        .base<Component>()
+        .field("returnRate", &TouchSteeringWheel::returnRate)
+        .method("Drag", &TouchSteeringWheel::Drag)
+        .method("Release", &TouchSteeringWheel::Release);
 
     ClassBuilder<PanelSwitch>(r, "PanelSwitch")
         .base<Component>()
