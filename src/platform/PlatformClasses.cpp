@@ -15,6 +15,7 @@
 #include "platform/Template.h"
 #include "platform/Text.h"
 #include "platform/TouchControls.h"
+#include "platform/Traffic.h"
 
 namespace curbside {
 
@@ -96,6 +97,28 @@ void registerPlatformClasses(Registry& r) {
         .field("returnRate", &TouchSteeringWheel::returnRate)
         .method("Drag", &TouchSteeringWheel::Drag)
         .method("Release", &TouchSteeringWheel::Release);
+
+    ClassBuilder<TrafficLane>(r, "TrafficLane").base<Component>().field("loop", &TrafficLane::loop);
+    ClassBuilder<TrafficCar>(r, "TrafficCar")
+        .base<Component>()
+        .field("lane", &TrafficCar::lane)
+        .field("cruiseSpeed", &TrafficCar::cruiseSpeed)
+        .field("acceleration", &TrafficCar::acceleration)
+        .field("braking", &TrafficCar::braking)
+        .field("gap", &TrafficCar::gap)
+        .field("carLength", &TrafficCar::carLength)
+        .field("distance", &TrafficCar::distance)
+        .field("speed", &TrafficCar::speed);
+    ClassBuilder<TrafficLight>(r, "TrafficLight")
+        .base<Component>()
+        .field("lane", &TrafficLight::lane)
+        .field("greenTime", &TrafficLight::greenTime)
+        .field("amberTime", &TrafficLight::amberTime)
+        .field("redTime", &TrafficLight::redTime)
+        .field("offset", &TrafficLight::offset);
+    ClassBuilder<TrafficSystem>(r, "TrafficSystem")
+        .base<Component>()
+        .method("collect", &TrafficSystem::collect);
 
     ClassBuilder<PanelSwitch>(r, "PanelSwitch")
         .base<Component>()
