@@ -9,9 +9,16 @@ namespace curbside {
 class Collider : public Component {
   public:
     bool isTrigger = false;
+
+    // Tell the engine's physics world (see PhysicsTracking) that this collider starts or stops
+    // taking part. A subclass that overrides these calls them.
+    void onEnable() override;
+    void onDisable() override;
 };
 
-/// A box volume: `size` in metres, `center` in the object's local space.
+/// A box volume: `size` in metres, `center` in the object's local space. Both scale with the
+/// object. A negative size counts as its absolute value; a zero (or absurd) side is clamped to
+/// a sliver (see docs/PHYSICS.md).
 class BoxCollider : public Collider {
   public:
     Vec3 size = Vec3::one();

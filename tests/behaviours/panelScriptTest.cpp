@@ -12,14 +12,6 @@
 namespace curbside::test {
 namespace {
 
-/// Stands in for the player's vehicle of the driving scenes: the newest one to wake is the
-/// current one, as the game reaches it through the class's static instance.
-class FakeVehicle : public Component {
-  public:
-    static inline Ref<FakeVehicle> current;
-    void awake() override { current = Ref<FakeVehicle>(this); }
-};
-
 /// Scene pieces.
 std::string bridge(bool isTest) {
     return std::string(R"({"name": "RewardNode", "components": [{"type": "RewardNode"},
@@ -46,14 +38,6 @@ class PanelScriptTest : public EngineFixture {
 
     void SetUp() override {
         if (!registry_.find<panelScript>()) registerBehaviourClasses(registry_);
-        if (!registry_.find<FakeVehicle>()) {
-            // Once the real vehicle registers, these cases have to be written against it.
-            ASSERT_EQ(registry_.find("VehicleController"), nullptr)
-                << "a real VehicleController is registered; the stand-in would replace it";
-            ClassBuilder<FakeVehicle>(registry_, "VehicleController")
-                .base<Component>()
-                .instance([] { return FakeVehicle::current.get(); });
-        }
         engine().setPreferences(&prefs_.plain(), &prefs_.obscured());
         buildList({"Main"});
     }
