@@ -25,6 +25,7 @@
 #include "platform/Log.h"
 #include "platform/Registry.h"
 #include "platform/Rigidbody.h"
+#include "platform/VehicleController.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ class TempDir {
 /// An engine with a town built into it: a floor, a grid of blocks along streets, and cars.
 class Town {
   public:
-    explicit Town(bool kinematicTraffic, int checkpoints = 0) {
+    explicit Town(bool kinematicTraffic, int checkpoints = 0, bool raycastPlayer = false) {
         log_.setEcho(false);
         content_ = std::make_unique<Content>(dir_.dir(), log_);
         engine_ = std::make_unique<Engine>(registry_, *content_, log_);
@@ -81,13 +82,21 @@ class Town {
         }
         // The player's car and the traffic: one per street, 10 m apart.
         player_ = &car("Player", {-185, 0.75f, -90}, false);
+        // Standing with the engine running: the four wheel rays and the friction solve every step.
+        if (raycastPlayer) player_->addComponent<VehicleController>();
         for (int i = 0; i < kTraffic; ++i)
             traffic_.push_back(&car("Traffic" + std::to_string(i),
                                     {-185 + i * 10.0f, 0.75f, -70.0f + (i % 5) * 20.0f},
                                     kinematicTraffic));
-        for (int i = 0; i < 100; ++i)
-            step();  // settle on the ground
+        for (int i = 0; i < 100; ++i) {
+            if (raycastPlayer)
+                tick();
+            else
+                step();  // settle on the ground
+        }
     }
+    /// A whole frame of exactly one fixed step: the vehicle's fixedUpdate, then physics.
+    void tick() { engine_->tick(kStep); }
     ~Town() { engine_->setPhysics(nullptr); }
 
     void step() { world_.step(*engine_, kStep); }
@@ -184,3 +193,18 @@ void BM_PhysicsStep_KinematicTraffic(benchmark::State& state) {
 BENCHMARK(BM_PhysicsStep_KinematicTraffic)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+/// What a driving scene steps: the player's raycast car driving under its controller, 20
+/// kinematic traffic cars moved each step, 200 static boxes and 20 parking-slot triggers. One
+/// iteration is a frame of exactly one fixed step (the controller's fixedUpdate and physics).
+void BM_PhysicsStep_RaycastPlayerAndTraffic(benchmark::State& state) {
+    Town town(true, 20, true);
+    for (auto _ : state) {
+        town.driveTraffic();
+        town.tick();
+    }
+    auto n = town.world().counts();
+    state.counters["bodies"] = n.bodies;
+    state.counters["statics"] = n.statics;
+}
+BENCHMARK(BM_PhysicsStep_RaycastPlayerAndTraffic)->Unit(benchmark::kMicrosecond);
