@@ -35,14 +35,37 @@ void Input::setControl(std::string_view name, float value) {
         it->second = value;
 }
 
+void Input::setKeyHeld(KeyCode key, bool held) {
+    auto it = std::find(held_.begin(), held_.end(), key);
+    if (held && it == held_.end()) held_.push_back(key);
+    if (!held && it != held_.end()) held_.erase(it);
+}
+
+bool Input::getKey(KeyCode key) const {
+    return std::find(held_.begin(), held_.end(), key) != held_.end();
+}
+
 void Input::beginFrame() {
     down_.swap(pending_);
     pending_.clear();
+    bool right = getKey(KeyCode::RightArrow) || getKey(static_cast<KeyCode>('d'));
+    bool left = getKey(KeyCode::LeftArrow) || getKey(static_cast<KeyCode>('a'));
+    // The keyboard takes the axis while a steering key is held, and centres it once on release;
+    // otherwise the axis keeps what was set (a game pad, a script).
+    if (right || left) {
+        setAxis("Horizontal", float(right) - float(left));
+        steeringKeys_ = true;
+    } else if (steeringKeys_) {
+        setAxis("Horizontal", 0);
+        steeringKeys_ = false;
+    }
 }
 
 void Input::clear() {
     pending_.clear();
     down_.clear();
+    held_.clear();
+    steeringKeys_ = false;
     axes_.clear();
     controls_.clear();
     acceleration_ = {};

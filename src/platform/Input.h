@@ -43,6 +43,11 @@ class Input {
     float control(std::string_view name) const;
     void setControl(std::string_view name, float value);
 
+    /// A key held down or let go (the window's keyboard). While any of the arrow keys or
+    /// A / D is held, the "Horizontal" axis follows them: right minus left.
+    void setKeyHeld(KeyCode key, bool held);
+    bool getKey(KeyCode key) const;
+
     /// Called by the engine at the start of each frame.
     void beginFrame();
     void clear();
@@ -53,6 +58,8 @@ class Input {
   private:
     std::vector<KeyCode> pending_;
     std::vector<KeyCode> down_;
+    std::vector<KeyCode> held_;
+    bool steeringKeys_ = false;  ///< the keyboard drives "Horizontal" (a key was held)
     std::map<std::string, float, std::less<>> axes_;
     std::map<std::string, float, std::less<>> controls_;
     Vec3 acceleration_;

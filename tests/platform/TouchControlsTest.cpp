@@ -52,3 +52,28 @@ TEST_F(TouchControlsTest, TheWheelReturnsToTheCentreAfterRelease) {
 
 }  // namespace
 }  // namespace curbside::test
+
+namespace curbside::test {
+namespace {
+
+TEST(KeyboardAxis, ArrowKeysAndADDriveTheHorizontalAxisWhileHeld) {
+    Input input;
+    input.setAxis("Horizontal", 0.25f);  // a game pad's value
+    input.beginFrame();
+    EXPECT_EQ(input.getAxis("Horizontal"), 0.25f) << "no key held: the axis is left alone";
+    input.setKeyHeld(KeyCode::RightArrow, true);
+    input.beginFrame();
+    EXPECT_EQ(input.getAxis("Horizontal"), 1.0f);
+    input.setKeyHeld(static_cast<KeyCode>('a'), true);
+    input.beginFrame();
+    EXPECT_EQ(input.getAxis("Horizontal"), 0.0f) << "both ways at once cancel";
+    input.setKeyHeld(KeyCode::RightArrow, false);
+    input.beginFrame();
+    EXPECT_EQ(input.getAxis("Horizontal"), -1.0f);
+    input.setKeyHeld(static_cast<KeyCode>('a'), false);
+    input.beginFrame();
+    EXPECT_EQ(input.getAxis("Horizontal"), 0.0f) << "released: back to the centre";
+}
+
+}  // namespace
+}  // namespace curbside::test
