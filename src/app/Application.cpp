@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "app/GameClasses.h"
+#include "platform/BulletPhysicsWorld.h"
 #include "platform/PlatformClasses.h"
 #include "platform/SqlitePreferences.h"
 
@@ -46,6 +47,8 @@ bool Application::start(double firstFrameTime) {
     content_ = std::make_unique<Content>(options_.contentDir, log_);
     engine_ = std::make_unique<Engine>(registry_, *content_, log_, options_.seed);
     engine_->setPreferences(&prefs_->plain(), &prefs_->obscured());
+    physics_ = std::make_unique<BulletPhysicsWorld>();
+    engine_->setPhysics(physics_.get());
     engine_->setAds(&ads_);
     if (options_.hostPresent) {
         engine_->setHost(&host_);
@@ -66,7 +69,9 @@ void Application::stop() {
     if (!engine_) return;
     engine_->shutdown();
     host_.attach(nullptr);
+    engine_->setPhysics(nullptr);
     engine_.reset();
+    physics_.reset();
     if (prefs_) prefs_->plain().flush();
     prefs_.reset();
 }

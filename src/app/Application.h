@@ -14,6 +14,7 @@
 
 namespace curbside {
 
+class BulletPhysicsWorld;
 class SqlitePreferences;
 
 /// What the app is started with (command line and settings).
@@ -26,8 +27,8 @@ struct AppOptions {
 };
 
 /// Assembles the game: the one place that picks the concrete platform pieces (the SQLite
-/// preference stores, the host and ads stand-ins) and registers every class. An Application
-/// can be started and stopped several times (a relaunch); class metadata and the host's
+/// preference stores, Bullet physics, the host and ads stand-ins) and registers every class. An
+/// Application can be started and stopped several times (a relaunch); class metadata and the host's
 /// settings survive, static game values start afresh.
 class Application {
   public:
@@ -57,6 +58,7 @@ class Application {
     ScriptedHost host_;
     RecordingAdsService ads_;
     std::unique_ptr<SqlitePreferences> prefs_;
+    std::unique_ptr<BulletPhysicsWorld> physics_;  ///< outlives the engine
     std::unique_ptr<Engine> engine_;
 };
 
