@@ -218,7 +218,8 @@ void registerDriving(Registry& r) {
         .field("notimeBtn", &GameController::notimeBtn)
         .field("isNoTime_Career", &GameController::isNoTime_Career)
         .field("isnotime_parking", &GameController::isnotime_parking)
-        .field("reklamGosterText", &GameController::reklamGosterText);
+        .field("reklamGosterText", &GameController::reklamGosterText)
+        .field("oyunBiter", &GameController::oyunBiter);
 }
 
 }  // namespace

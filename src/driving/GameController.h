@@ -18,6 +18,7 @@ class GameController : public Component {
     bool isNoTime_Career = false;   ///< unlimited time granted in Career
     bool isnotime_parking = false;  ///< unlimited time granted in Parking
     Ref<Text> reklamGosterText;     ///< the top label: remaining time or ad countdown
+    bool oyunBiter = false;         ///< a timed run is in progress and can still end
 
     void start() override;
 };
