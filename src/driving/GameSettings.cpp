@@ -1,0 +1,169 @@
+// Driving-scene controller: the settings switches, the control type, the camera, pause,
+// resume, restart, the way back to the menu, and the repair offer.
+#include "behaviours/CarControl.h"
+#include "core/PrefKeys.h"
+#include "driving/GameController.h"
+#include "platform/Engine.h"
+#include "platform/PreferenceStore.h"
+#include "platform/VehicleController.h"
+
+namespace curbside {
+
+namespace {
+
+VehicleController* playerVehicle(Engine& engine) {
+    GameObject* car = engine.findWithTag("Player");
+    return car ? car->getComponent<VehicleController>() : nullptr;
+}
+
+void check(const Ref<Image>& mark, bool on) {
+    if (Image* image = mark.get()) image->setEnabled(on);
+}
+
+/// 0 and 1 swap; any other stored value stays (and keeps counting as off).
+void flip(int& setting) {
+    if (setting == 0 || setting == 1) setting = 1 - setting;
+}
+
+}  // namespace
+
+void GameController::SesAyari() {
+    check(musicChechImage, ses == 0);
+    if (AudioSource* music = gameSound.get()) music->volume = ses == 0 ? 0.25f : 0.0f;
+}
+
+void GameController::EffectAyari() {
+    bool on = effect == 0;
+    check(effectChechImage, on);
+    VehicleController* car = playerVehicle(engine());
+    if (!car) return;
+    car->minEngineSoundPitch = on ? 0.75f : 0;
+    car->maxEngineSoundPitch = on ? 1.55f : 0;
+    car->minEngineSoundVolume = on ? 0.05f : 0;
+    car->maxEngineSoundVolume = on ? 0.75f : 0;
+    car->maxGearShiftSoundVolume = on ? 0.3f : 0;
+    car->maxCrashSoundVolume = on ? 0.23f : 0;
+    car->maxWindSoundVolume = on ? 0.27f : 0;
+    car->maxBrakeSoundVolume = on ? 0.32f : 0;
+    car->effectsOff = !on;
+}
+
+void GameController::AbsAyariDegis() {
+    if (VehicleController* car = playerVehicle(engine())) car->useABS = abs == 0;
+    check(absAcikKapali, abs == 0);
+}
+
+void GameController::AsrAyariDegis() {
+    if (VehicleController* car = playerVehicle(engine())) car->useASR = asr == 0;
+    check(asrAcikKapali, asr == 0);
+}
+
+void GameController::SesAc() {
+    flip(ses);
+    SesAyari();
+    if (auto* o = engine().obscuredPrefs()) o->setInt(keys::kMusic, ses);
+}
+
+void GameController::EffectAc() {
+    flip(effect);
+    EffectAyari();
+    if (auto* o = engine().obscuredPrefs()) o->setInt(keys::kEffects, effect);
+}
+
+void GameController::AbsAc() {
+    flip(abs);
+    AbsAyariDegis();
+    if (auto* o = engine().obscuredPrefs()) o->setInt(keys::kAbs, abs);
+}
+
+void GameController::AsrAc() {
+    flip(asr);
+    AsrAyariDegis();
+    if (auto* o = engine().obscuredPrefs()) o->setInt(keys::kAsr, asr);
+}
+
+void GameController::OynamaSekliSec(int oynamaNumara) {
+    oynamaSekli = oynamaNumara;
+    if (auto* o = engine().obscuredPrefs()) o->setInt(keys::kControlType, oynamaSekli);
+    OynamaSekli();
+}
+
+void GameController::OynamaSekli() {
+    if (oynamaSekli >= 0 && oynamaSekli <= 2) {
+        auto shown = [](const Ref<GameObject>& group, bool on) {
+            if (GameObject* g = group.get()) g->setActive(on);
+        };
+        auto tint = [&](const Ref<Image>& choice, bool chosen) {
+            if (Image* image = choice.get()) image->color = chosen ? selectColor : nonSelectColor;
+        };
+        shown(button, oynamaSekli == 0);
+        shown(tilt, oynamaSekli == 1);
+        shown(steer, oynamaSekli == 2);
+        if (Image* wheel = direksiyon.get()) wheel->setEnabled(oynamaSekli == 2);
+        tint(buttonImage, oynamaSekli == 0);
+        tint(tiltImage, oynamaSekli == 1);
+        tint(steerImage, oynamaSekli == 2);
+    }
+    GameObject* car = engine().findWithTag("Player");
+    if (CarControl* bridge = car ? car->getComponent<CarControl>() : nullptr) {
+        bridge->oynamaSekli = oynamaSekli;
+        bridge->OynamaSekli();
+    }
+}
+
+void GameController::KameraDegis() {
+    if (GameObject* camera = engine().findWithTag("MainCamera"))
+        camera->sendMessage("ChangeCamera");
+}
+
+void GameController::pausePayout() {
+    float coins = 0;
+    if (modeSec == "Free" || modeSec == "Traffic") {
+        coins = 2 * timePara;
+        timePara = 0;
+    } else if (modeSec == "Drift") {
+        eklenenDriftPara = driftPara - driftPaid_;
+        driftPaid_ = driftPara;
+        coins = 2 * eklenenDriftPara;
+    } else {
+        return;
+    }
+    if (auto* o = engine().obscuredPrefs())
+        o->setFloat(keys::kCoins, o->getFloat(keys::kCoins) + coins);
+}
+
+void GameController::PauseMenu() {
+    engine().setListenerVolume(0);
+    pausePayout();
+    if (GameObject* menu = pauseMenu.get()) menu->setActive(true);
+    engine().setTimeScale(0);
+}
+
+void GameController::ResumeMenu() {
+    engine().setTimeScale(1);
+    if (GameObject* menu = pauseMenu.get()) menu->setActive(false);
+    engine().setListenerVolume(1);
+}
+
+void GameController::RestartMenu() {
+    engine().setTimeScale(1);
+    engine().loadScene(engine().activeSceneBuildIndex());
+    engine().setListenerVolume(1);
+}
+
+void GameController::MainMenu() {
+    engine().setTimeScale(1);
+    engine().loadScene("MainMenu");
+    engine().setListenerVolume(1);
+}
+
+void GameController::showRepairPanel() {
+    if (GameObject* panel = repairPanel.get()) panel->setActive(true);
+}
+
+void GameController::RepairNowButon() {
+    GameObject* car = engine().findWithTag("Player");
+    if (CarControl* bridge = car ? car->getComponent<CarControl>() : nullptr) bridge->RepairNow();
+}
+
+}  // namespace curbside
