@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/AudioClip.h"
 #include "platform/AudioSource.h"
 #include "platform/Component.h"
 #include "platform/Image.h"
@@ -10,8 +11,11 @@
 
 namespace curbside {
 
+class CarControl;
+
 /// The driving-scene controller of "Free" and "Parking". This file holds its fields; the
-/// settings, pause and repair operations are in GameSettings.cpp.
+/// per-frame loop, countdown and clocks are in GameLoop.cpp, the settings, pause and repair
+/// in GameSettings.cpp.
 class GameController : public Component {
   public:
     static inline Ref<GameController> instance;  ///< set at start-up, kept after the scene goes
@@ -41,8 +45,30 @@ class GameController : public Component {
     float driftPara = 0;         ///< drift points of the run
     float eklenenDriftPara = 0;  ///< drift points paid out at the last pause
     Ref<Image> asrAcikKapali, absAcikKapali;  ///< check marks of ASR and ABS
+    bool oyunAcik = false;                    ///< the clock and its label are live
+    float careerTime = 0;                     ///< seconds left in Career
+    float parkKalanTimer = 0;                 ///< seconds left in Parking
+    Ref<Text> driftScoreText;                 ///< drift points
+    Ref<Text> ucIkiBirGo;                     ///< the countdown label
+    std::shared_ptr<AudioClip> geriSayim;     ///< the countdown sound
+    Ref<GameObject> notimePanel;              ///< confirm panel of unlimited time ("notime")
+    Ref<GameObject> gameOverMenu;
+    Ref<GameObject> yolGosterici;  ///< the route guide
+    Ref<GameObject> careerHedef;   ///< the Career finish point
+    Ref<GameObject> driftcar;      ///< the player's car in Drift
 
+    void awake() override;
     void start() override;
+    void update() override;
+
+    // Driving loop, countdown and time limits.
+    Routine GeriSayim();
+    void CareerCalis();
+    Routine Wait(float WaitTime);
+    void showNotimePanel();
+    void notime();
+    void EnableNoTime();
+    Routine WaitAndEnableNoTime();
 
     // Settings, pause and repair.
     void SesAyari();
@@ -65,6 +91,11 @@ class GameController : public Component {
     void RepairNowButon();
 
   private:
+    /// The player's car bridge (tag "Player"), looked up again when it is gone.
+    CarControl* playerBridge();
+    /// The Parking clock; false when the run timed out in this frame.
+    bool parkingClock();
+    Ref<CarControl> playerBridge_;
     /// Pays the running coins of Free, Traffic and Drift into the balance.
     void pausePayout();
     float driftPaid_ = 0;  ///< drift points already paid out at earlier pauses
