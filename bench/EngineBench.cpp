@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchTempDir.h"
 #include "platform/Content.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -58,25 +59,10 @@ void registerBenchClasses(Registry& registry) {
 }
 
 /// A content folder below the system's temporary directory, removed again when done.
-class TempContent {
+class TempContent : public bench::TempDir {
   public:
-    TempContent() {
-        std::string pattern = (fs::temp_directory_path() / "curbside-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
-            throw fs::filesystem_error("mkdtemp", std::error_code(errno, std::generic_category()));
-        dir_ = pattern;
-    }
-    ~TempContent() {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    TempContent(const TempContent&) = delete;
-    TempContent& operator=(const TempContent&) = delete;
-
-    const fs::path& dir() const { return dir_; }
-
     void write(const std::string& relative, const std::string& text) {
-        fs::path file = dir_ / relative;
+        fs::path file = dir() / relative;
         fs::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary) << text;
     }
@@ -91,9 +77,6 @@ class TempContent {
         write("scenes/" + name + ".json", json);
         return json.size();
     }
-
-  private:
-    fs::path dir_;
 };
 
 /// `count` root objects, each with a Stepper, optionally behind a Text label.

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchTempDir.h"
 #include "platform/BulletPhysicsWorld.h"
 #include "platform/Collider.h"
 #include "platform/Content.h"
@@ -36,26 +37,7 @@ constexpr float kStep = Engine::kFixedStep;
 constexpr int kTraffic = 20;
 constexpr int kStatics = 200;  // the floor and 199 blocks
 
-/// An empty content folder below the system's temporary directory (the engine wants one).
-class TempDir {
-  public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "curbside-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
-            throw fs::filesystem_error("mkdtemp", std::error_code(errno, std::generic_category()));
-        dir_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const fs::path& dir() const { return dir_; }
-
-  private:
-    fs::path dir_;
-};
+using bench::TempDir;
 
 /// An engine with a town built into it: a floor, a grid of blocks along streets, and cars.
 class Town {

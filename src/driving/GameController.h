@@ -96,6 +96,8 @@ class GameController : public Component {
     /// The Parking clock; false when the run timed out in this frame.
     bool parkingClock();
     Ref<CarControl> playerBridge_;
+    /// Flips a setting switch, applies it and saves it under `key`.
+    void toggle(int& setting, void (GameController::*apply)(), std::string_view key);
     /// Pays the running coins of Free, Traffic and Drift into the balance.
     void pausePayout();
     float driftPaid_ = 0;  ///< drift points already paid out at earlier pauses

@@ -58,28 +58,23 @@ void GameController::AsrAyariDegis() {
     check(asrAcikKapali, asr == 0);
 }
 
+void GameController::toggle(int& setting, void (GameController::*apply)(), std::string_view key) {
+    flip(setting);
+    (this->*apply)();
+    if (auto* o = engine().obscuredPrefs()) o->setInt(key, setting);
+}
+
 void GameController::SesAc() {
-    flip(ses);
-    SesAyari();
-    if (auto* o = engine().obscuredPrefs()) o->setInt(keys::kMusic, ses);
+    toggle(ses, &GameController::SesAyari, keys::kMusic);
 }
-
 void GameController::EffectAc() {
-    flip(effect);
-    EffectAyari();
-    if (auto* o = engine().obscuredPrefs()) o->setInt(keys::kEffects, effect);
+    toggle(effect, &GameController::EffectAyari, keys::kEffects);
 }
-
 void GameController::AbsAc() {
-    flip(abs);
-    AbsAyariDegis();
-    if (auto* o = engine().obscuredPrefs()) o->setInt(keys::kAbs, abs);
+    toggle(abs, &GameController::AbsAyariDegis, keys::kAbs);
 }
-
 void GameController::AsrAc() {
-    flip(asr);
-    AsrAyariDegis();
-    if (auto* o = engine().obscuredPrefs()) o->setInt(keys::kAsr, asr);
+    toggle(asr, &GameController::AsrAyariDegis, keys::kAsr);
 }
 
 void GameController::OynamaSekliSec(int oynamaNumara) {

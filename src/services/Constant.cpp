@@ -41,52 +41,43 @@ T Constant::ask(const char* method, const T& cached) {
     return cached;
 }
 
+template <class T>
+T Constant::query(const char* method, T& cached, T testAnswer) {
+    if (isTest) return testAnswer;
+    if (!hostAttached()) return cached;
+    cached = ask<T>(method, cached);
+    return cached;
+}
+
+// Each getter logs the cached value from before the call, then asks.
 int Constant::getStatus() {
     engine().log().info("getStatus" + std::to_string(nStatus));
-    if (isTest) return 0;
-    if (!hostAttached()) return nStatus;
-    nStatus = ask<int>("getStatus", nStatus);
-    return nStatus;
+    return query("getStatus", nStatus, 0);
 }
 
 bool Constant::getAdProj() {
     engine().log().info(std::string("getAdProj") + (bAdProj ? "True" : "False"));
-    if (isTest) return false;
-    if (!hostAttached()) return bAdProj;
-    bAdProj = ask<bool>("getAdProj", bAdProj);
-    return bAdProj;
+    return query("getAdProj", bAdProj, false);
 }
 
 bool Constant::getReward() {
     engine().log().info(std::string("getReward：") + (bReward ? "True" : "False"));
-    if (isTest) return false;
-    if (!hostAttached()) return bReward;
-    bReward = ask<bool>("getReward", bReward);
-    return bReward;
+    return query("getReward", bReward, false);
 }
 
 std::string Constant::getChannel() {
     engine().log().info("getChannel：" + sChannel);
-    if (isTest) return "none";
-    if (!hostAttached()) return sChannel;
-    sChannel = ask<std::string>("getChannel", sChannel);
-    return sChannel;
+    return query("getChannel", sChannel, std::string("none"));
 }
 
 int Constant::getAge() {
     engine().log().info("getAge：" + std::to_string(nAge));
-    if (isTest) return 18;
-    if (!hostAttached()) return nAge;
-    nAge = ask<int>("getAge", nAge);
-    return nAge;
+    return query("getAge", nAge, 18);
 }
 
 int Constant::getPlan() {
     engine().log().info("getPlan" + std::to_string(nPlan));
-    if (isTest) return 0;
-    if (!hostAttached()) return nPlan;
-    nPlan = ask<int>("getPlan", nPlan);
-    return nPlan;
+    return query("getPlan", nPlan, 0);
 }
 
 void Constant::exit() {

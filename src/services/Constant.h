@@ -54,6 +54,10 @@ class Constant : public Component {
     /// answer has another type.
     template <class T>
     T ask(const char* method, const T& cached);
+    /// A getter's answer: the fixed one in test mode, the cache without a host, else the
+    /// host's (which then is the cache).
+    template <class T>
+    T query(const char* method, T& cached, T testAnswer);
 };
 
 }  // namespace curbside
