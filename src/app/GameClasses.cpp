@@ -5,6 +5,7 @@
 #include "core/Dondestory.h"
 #include "core/Health.h"
 #include "driving/GameController.h"
+#include "driving/Parking.h"
 #include "localization/LocalizationManager.h"
 #include "menu/MenuController.h"
 #include "platform/Engine.h"
@@ -211,15 +212,28 @@ void registerMenu(Registry& r) {
 }
 
 void registerDriving(Registry& r) {
+    ClassBuilder<Parking>(r, "Parking")
+        .base<Component>()
+        .field("noktaSayisi", &Parking::noktaSayisi);
     using G = GameController;
     ClassBuilder<G>(r, "GameController")
         .base<Component>()
         .staticField("instance", &G::instance)
         .staticField("hepsineGirdi", &G::hepsineGirdi)
+        .field("openvideoCar", &G::openvideoCar)
         .field("notimeBtn", &G::notimeBtn)
         .field("isNoTime_Career", &G::isNoTime_Career)
         .field("isnotime_parking", &G::isnotime_parking)
+        .field("notimePanel", &G::notimePanel)
+        .field("CoinX2Panel", &G::CoinX2Panel)
+        .field("nextPanel", &G::nextPanel)
         .field("repairPanel", &G::repairPanel)
+        .field("coinx2Btn", &G::coinx2Btn)
+        .field("isCarLockPanel", &G::isCarLockPanel)
+        .field("cars", &G::cars)
+        .field("driftCars", &G::driftCars)
+        .field("arabaUretmeNoktasi", &G::arabaUretmeNoktasi)
+        .field("openvideoCarArr", &G::openvideoCarArr)
         .field("reklamGosterText", &G::reklamGosterText)
         .field("oyunBiter", &G::oyunBiter)
         .field("tilt", &G::tilt)
@@ -248,11 +262,26 @@ void registerDriving(Registry& r) {
         .field("absAcikKapali", &G::absAcikKapali)
         .field("oyunAcik", &G::oyunAcik)
         .field("careerTime", &G::careerTime)
+        .field("careerTimeKalan", &G::careerTimeKalan)
+        .field("careerKazanilanPara", &G::careerKazanilanPara)
+        .field("parkGirdiTimer", &G::parkGirdiTimer)
         .field("parkKalanTimer", &G::parkKalanTimer)
+        .field("parkFinishMenu", &G::parkFinishMenu)
+        .field("yildiz", &G::yildiz)
+        .field("parkKazanilanPara", &G::parkKazanilanPara)
+        .field("parkKalanZaman", &G::parkKalanZaman)
+        .field("parkingYildizSayisi", &G::parkingYildizSayisi)
+        .field("parkingYesil", &G::parkingYesil)
+        .field("careerYildizSayisi", &G::careerYildizSayisi)
+        .field("careerMenu", &G::careerMenu)
+        .field("levelAc", &G::levelAc)
+        .field("trafficAcilis", &G::trafficAcilis)
+        .field("eklenecekPara", &G::eklenecekPara)
+        .field("carpiMoneyButton", &G::carpiMoneyButton)
+        .field("freeMoneyButton", &G::freeMoneyButton)
         .field("driftScoreText", &G::driftScoreText)
         .field("ucIkiBirGo", &G::ucIkiBirGo)
         .field("geriSayim", &G::geriSayim)
-        .field("notimePanel", &G::notimePanel)
         .field("gameOverMenu", &G::gameOverMenu)
         .field("yolGosterici", &G::yolGosterici)
         .field("careerHedef", &G::careerHedef)

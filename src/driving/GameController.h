@@ -7,6 +7,7 @@
 #include "platform/AudioSource.h"
 #include "platform/Component.h"
 #include "platform/Image.h"
+#include "platform/Template.h"
 #include "platform/Text.h"
 
 namespace curbside {
@@ -22,15 +23,26 @@ class GameController : public Component {
     /// Parking checkpoints the player's car stands in, one entry per checkpoint.
     static inline std::vector<int> hepsineGirdi = std::vector<int>(4, 0);
 
-    Ref<GameObject> notimeBtn;      ///< the button that offers unlimited time
-    bool isNoTime_Career = false;   ///< unlimited time granted in Career
-    bool isnotime_parking = false;  ///< unlimited time granted in Parking
-    Ref<GameObject> repairPanel;    ///< confirm panel of the repair offer ("repair")
-    Ref<Text> reklamGosterText;     ///< the top label: remaining time or ad countdown
-    bool oyunBiter = false;         ///< a timed run is in progress and can still end
-    Ref<GameObject> tilt;           ///< control group of the tilt control type
-    Ref<GameObject> button;         ///< control group of the steering buttons
-    Ref<GameObject> steer;          ///< control group of the steering wheel
+    Ref<GameObject> openvideoCar;            ///< the trial car (Free and Drift)
+    Ref<GameObject> notimeBtn;               ///< the button that offers unlimited time
+    bool isNoTime_Career = false;            ///< unlimited time granted in Career
+    bool isnotime_parking = false;           ///< unlimited time granted in Parking
+    Ref<GameObject> notimePanel;             ///< confirm panel of unlimited time ("notime")
+    Ref<GameObject> CoinX2Panel;             ///< confirm panel of doubling the coins ("coinX2")
+    Ref<GameObject> nextPanel;               ///< confirm panel of the next Parking level ("next")
+    Ref<GameObject> repairPanel;             ///< confirm panel of the repair offer ("repair")
+    std::vector<Ref<GameObject>> coinx2Btn;  ///< the two multiplier buttons
+    Ref<GameObject> isCarLockPanel;          ///< the trial-car offer panel ("luxury")
+    /// Player car templates by car index: Traffic, Free, Career and Parking / Drift (and the
+    /// trial car of Free and Drift).
+    std::vector<std::shared_ptr<Template>> cars, driftCars;
+    std::vector<Ref<GameObject>> arabaUretmeNoktasi;  ///< spawn points of "Free"
+    std::vector<Ref<GameObject>> openvideoCarArr;     ///< trial places, paired with the spawns
+    Ref<Text> reklamGosterText;  ///< the top label: remaining time or ad countdown
+    bool oyunBiter = false;      ///< a timed run is in progress and can still end
+    Ref<GameObject> tilt;        ///< control group of the tilt control type
+    Ref<GameObject> button;      ///< control group of the steering buttons
+    Ref<GameObject> steer;       ///< control group of the steering wheel
     Ref<GameObject> pauseMenu;
     Ref<Image> direksiyon;  ///< the steering-wheel picture, shown with `steer`
     int oynamaSekli = 0;    ///< control type: 0 buttons, 1 tilt, 2 wheel
@@ -46,12 +58,27 @@ class GameController : public Component {
     float eklenenDriftPara = 0;  ///< drift points paid out at the last pause
     Ref<Image> asrAcikKapali, absAcikKapali;  ///< check marks of ASR and ABS
     bool oyunAcik = false;                    ///< the clock and its label are live
-    float careerTime = 0;                     ///< seconds left in Career
-    float parkKalanTimer = 0;                 ///< seconds left in Parking
-    Ref<Text> driftScoreText;                 ///< drift points
-    Ref<Text> ucIkiBirGo;                     ///< the countdown label
-    std::shared_ptr<AudioClip> geriSayim;     ///< the countdown sound
-    Ref<GameObject> notimePanel;              ///< confirm panel of unlimited time ("notime")
+    float careerTime = 30;                    ///< seconds left in Career
+    Ref<Text> careerTimeKalan;                ///< remaining time on the Career finish panel
+    Ref<Text> careerKazanilanPara;            ///< coins on the Career finish panel
+    float parkGirdiTimer = 0;   ///< seconds the car has stood inside all four checkpoints
+    float parkKalanTimer = 20;  ///< seconds left in Parking
+    Ref<GameObject> parkFinishMenu;
+    std::vector<Ref<Image>> yildiz;  ///< the three stars of the finish panels
+    Ref<Text> parkKazanilanPara;     ///< coins on the Parking finish panel
+    Ref<Text> parkKalanZaman;        ///< remaining time on the Parking finish panel
+    std::vector<int> parkingYildizSayisi = std::vector<int>(25, 0);  ///< stars by level
+    std::vector<Ref<GameObject>> parkingYesil;                       ///< the three park lights
+    std::vector<int> careerYildizSayisi = std::vector<int>(25, 0);   ///< stars by level
+    Ref<GameObject> careerMenu;                                      ///< the Career finish panel
+    std::vector<Ref<GameObject>> levelAc;  ///< level layouts by level number (1 to 24)
+    Ref<GameObject> trafficAcilis;         ///< the traffic part of "Free"
+    float eklenecekPara = 0;               ///< coins of the Parking finish
+    Ref<GameObject> carpiMoneyButton;      ///< multiplier button of Parking and Career
+    Ref<GameObject> freeMoneyButton;       ///< multiplier button of Free, Traffic, Drift
+    Ref<Text> driftScoreText;              ///< drift points
+    Ref<Text> ucIkiBirGo;                  ///< the countdown label
+    std::shared_ptr<AudioClip> geriSayim;  ///< the countdown sound
     Ref<GameObject> gameOverMenu;
     Ref<GameObject> yolGosterici;  ///< the route guide
     Ref<GameObject> careerHedef;   ///< the Career finish point
