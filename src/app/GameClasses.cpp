@@ -93,7 +93,8 @@ void registerMenu(Registry& r) {
         .staticField("openvideoCarNumber", &M::openvideoCarNumber)
         .staticField("modeSec", &M::modeSec)
         .staticField("parkingLevel", &M::parkingLevel)
-        .staticField("careerLevel", &M::careerLevel);
+        .staticField("careerLevel", &M::careerLevel)
+        .staticField("lastCarAcikKapali", &M::lastCarAcikKapali);
     b.field("NolockOnceCarBtn", &M::NolockOnceCarBtn)
         .field("isCarLockPanel", &M::isCarLockPanel)
         .field("isaddCoinPanel", &M::isaddCoinPanel)
@@ -305,7 +306,8 @@ void registerDriving(Registry& r) {
         .method("RestartMenu", &G::RestartMenu)
         .method("MainMenu", &G::MainMenu)
         .method("showRepairPanel", &G::showRepairPanel)
-        .method("RepairNowButon", &G::RepairNowButon);
+        .method("RepairNowButon", &G::RepairNowButon)
+        .method("GameOver", &G::GameOver);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "behaviours/BehaviourClasses.h"
 
 #include "behaviours/CarControl.h"
+#include "behaviours/carOpenvideoCollider.h"
 #include "behaviours/panelScript.h"
 #include "platform/Registry.h"
 
@@ -30,6 +31,14 @@ void registerBehaviourClasses(Registry& registry) {
         .field("frenIsik", &CarControl::frenIsik)
         .method("OynamaSekli", &CarControl::OynamaSekli)
         .method("RepairNow", &CarControl::RepairNow);
+    using T = carOpenvideoCollider;
+    ClassBuilder<T>(registry, "carOpenvideoCollider")
+        .base<Component>()
+        .staticField("instance", &T::instance)
+        .field("canExecute", &T::canExecute)
+        .field("noLockOpenvideoCarArr", &T::noLockOpenvideoCarArr)
+        .method("noLockOpenvideoCar", &T::noLockOpenvideoCar)
+        .method("ResetExecution", &T::ResetExecution);
 }
 
 }  // namespace curbside

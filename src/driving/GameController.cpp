@@ -1,18 +1,240 @@
+// Driving-scene controller: the scene's set-up by mode (the player's car, the trial car, the
+// level layout, traffic, time limits) at wake-up, and the start of the run at start-up.
 #include "driving/GameController.h"
 
+#include "behaviours/CarControl.h"
+#include "behaviours/carOpenvideoCollider.h"
+#include "core/Dondestory.h"
+#include "core/PrefKeys.h"
 #include "menu/MenuController.h"
+#include "platform/AdsService.h"
+#include "platform/Collider.h"
 #include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/PreferenceStore.h"
+#include "platform/VehicleController.h"
+#include "services/Constant.h"
 
 namespace curbside {
 
+namespace {
+
+void show(const Ref<GameObject>& object, bool on) {
+    if (GameObject* o = object.get()) o->setActive(on);
+}
+
+void show(GameObject* object, bool on) {
+    if (object) object->setActive(on);
+}
+
+template <class T>
+const T* entry(const std::vector<T>& list, int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return nullptr;
+    return &list[static_cast<std::size_t>(index)];
+}
+
+}  // namespace
+
+float GameController::careerTimeFor(int level, float current) {
+    if (level <= 12) return 33;
+    if (level <= 24) return 26;
+    return current;  // past the last level the initial time stays
+}
+
+std::vector<int> GameController::trialCarPool(const std::vector<int>& owned) {
+    std::vector<int> pool;
+    for (std::size_t i = 0; i < owned.size(); ++i)
+        if (owned[i] == 0) pool.push_back(static_cast<int>(i));
+    return pool;
+}
+
 void GameController::awake() {
+    Log& log = engine().log();
     // No mode chosen (a driving scene started on its own) drives as Traffic.
     modeSec = MenuController::modeSec.empty() ? "Traffic" : MenuController::modeSec;
+    Random& random = engine().random();
+    if (modeSec == "Free") {
+        show(notimeBtn, false);
+        log.info("自由模式");
+        int c = random.range(0, 8);
+        spawnPlayer(cars, spawnPoint(c));
+        placeTrialCar(c, false);
+        show(trafficAcilis, false);
+    } else if (modeSec == "Traffic") {
+        int b = random.range(0, 5);
+        spawnPlayer(cars, spawnPoint(b));
+        show(trafficAcilis, true);
+    } else if (modeSec == "Drift") {
+        show(notimeBtn, false);
+        int c = random.range(0, 5);
+        driftcar = Ref<GameObject>(spawnPlayer(driftCars, spawnPoint(c)));
+        placeTrialCar(c, true);
+        show(trafficAcilis, false);
+    } else if (modeSec == "Career") {
+        switchOnLevel(MenuController::careerLevel);
+        careerHedef = Ref<GameObject>(engine().find("CareerFinishNokta"));
+        if (Text* label = reklamGosterText.get()) {
+            label->setEnabled(true);
+            label->text = "";
+        }
+        spawnPlayer(cars, engine().find("CareerBaslangic"));
+        show(trafficAcilis, true);
+        careerTime = careerTimeFor(MenuController::careerLevel, careerTime);
+    } else if (modeSec == "Parking") {
+        switchOnLevel(MenuController::parkingLevel);
+        parkKalanTimer = 20;
+        hepsineGirdi.assign(4, 0);  // flags left by an earlier Parking run must not count
+        spawnPlayer(cars, engine().find("UretmeNoktasi"));
+    }
+    yolGosterici = Ref<GameObject>(engine().find("YolGosterici"));
+    ObscuredPreferenceStore* prefs = engine().obscuredPrefs();
+    oynamaSekli = prefs ? prefs->getInt(keys::kControlType) : 0;
+    OynamaSekli();
+    paintPlayerCar();
 }
 
 void GameController::start() {
     instance = Ref<GameController>(this);
     engine().setTimeScale(1);
+    oyunAcik = true;
+    CarControl* bridge = playerBridge();
+    if (bridge) bridge->oyunBaslar = false;
+    show(pauseMenu, false);
+    if (Text* label = ucIkiBirGo.get()) label->gameObject().setActive(false);
+    if (ObscuredPreferenceStore* prefs = engine().obscuredPrefs()) {
+        ses = prefs->getInt(keys::kMusic);
+        effect = prefs->getInt(keys::kEffects);
+        abs = prefs->getInt(keys::kAbs);
+        asr = prefs->getInt(keys::kAsr);
+    }
+    if (GameObject* sound = engine().find("Sound")) {
+        gameSound = Ref<AudioSource>(sound->getComponent<AudioSource>());
+        SesAyari();
+    }
+    EffectAyari();
+    AbsAyariDegis();
+    AsrAyariDegis();
+    GameObject* label = reklamGosterText.get() ? &reklamGosterText.get()->gameObject() : nullptr;
+    if (modeSec == "Free" || modeSec == "Drift" || modeSec == "Traffic") {
+        show(label, true);
+        if (bridge) bridge->oyunBaslar = true;
+        if (Text* text = reklamGosterText.get()) text->text = "";
+        startRoutine(ReklamAc());
+        if (modeSec == "Free") show(engine().find("TrafficCarsContainer"), false);
+        if (modeSec == "Drift") {
+            if (Text* score = driftScoreText.get()) score->setEnabled(true);
+            show(engine().find("TrafficCarsContainer"), false);
+        }
+        if (modeSec != "Drift") show(yolGosterici, false);
+    } else if (modeSec == "Parking") {
+        show(label, true);
+        show(yolGosterici, false);
+        startRoutine(GeriSayim());
+        oyunBiter = true;
+    } else if (modeSec == "Career") {
+        show(yolGosterici, true);
+        show(label, true);
+        startRoutine(GeriSayim());
+        oyunBiter = true;
+    }
+    if (Constant* host = Constant::instance.get()) host->changeState(2);
+}
+
+GameObject* GameController::spawnPoint(int index) const {
+    const Ref<GameObject>* point = entry(arabaUretmeNoktasi, index);
+    return point ? point->get() : nullptr;
+}
+
+GameObject* GameController::spawnPlayer(const std::vector<std::shared_ptr<Template>>& templates,
+                                        GameObject* at) {
+    const std::shared_ptr<Template>* templ = entry(templates, MenuController::carNumber);
+    if (!templ || !*templ || !at) {
+        engine().log().error("GameController: no player car: " +
+                             std::string(!at ? "the start point is missing"
+                                             : "no car template for car " +
+                                                   std::to_string(MenuController::carNumber)));
+        return nullptr;
+    }
+    GameObject* car =
+        engine().instantiate(**templ, at->transform().position(), at->transform().rotation());
+    playerBridge_ = Ref<CarControl>();
+    return car;
+}
+
+void GameController::placeTrialCar(int spawn, bool drift) {
+    MenuController* menu = MenuController::instance.get();
+    const std::vector<int>& owned = menu ? menu->carAcikKapali : MenuController::lastCarAcikKapali;
+    std::vector<int> pool = trialCarPool(owned);
+    // Every car owned: nothing to try out, so no trial car this run.
+    if (pool.empty()) return;
+    int k = engine().random().range(0, static_cast<int>(pool.size()));
+    MenuController::openvideoCarNumber = pool[static_cast<std::size_t>(k)];
+    const std::shared_ptr<Template>* templ = entry(driftCars, MenuController::openvideoCarNumber);
+    const Ref<GameObject>* place = entry(openvideoCarArr, spawn);
+    if (!templ || !*templ || !place || !place->get()) {
+        engine().log().error("GameController: no trial car: template or trial place " +
+                             std::to_string(spawn) + " is missing");
+        return;
+    }
+    VehicleController* playerVehicle = VehicleController::lastCreated.get();
+    const Transform& at = place->get()->transform();
+    GameObject* car = engine().instantiate(**templ, at.position(), at.rotation());
+    openvideoCar = Ref<GameObject>(car);
+    // The template is a player car: this one only stands there, so it gives up the player's
+    // tag, the dashboard and the place of the last car made.
+    car->setTag("Untagged");
+    if (CarControl* bridge = car->getComponent<CarControl>()) bridge->player = false;
+    VehicleController::lastCreated = Ref<VehicleController>(playerVehicle);
+    auto& volume = car->addComponent<BoxCollider>();
+    if (drift) {
+        volume.size = {5, 0, 8};
+        volume.center = {0, 0.5f, 0};  // a flat plate at body height, clear of the road
+    } else {
+        volume.size = {5, 2, 8};
+        volume.isTrigger = true;
+    }
+    car->addComponent<carOpenvideoCollider>();
+}
+
+void GameController::switchOnLevel(int level) {
+    const Ref<GameObject>* layout = entry(levelAc, level);
+    if (layout && layout->get()) {
+        layout->get()->setActive(true);
+    } else {
+        engine().log().error("GameController: no level layout " + std::to_string(level));
+    }
+}
+
+void GameController::paintPlayerCar() {
+    if (MenuController* menu = MenuController::instance.get())
+        menu->loadAllSavedColorsGame();
+    else
+        MenuController::paintSavedColor(engine());
+}
+
+Routine GameController::ReklamAc() {
+    if (Text* label = reklamGosterText.get()) label->text = "";
+    if (AdsService* ads = engine().ads()) ads->loadInterstitial();
+    co_await WaitForSeconds(90);
+    for (const char* text : {"AD IN 3..", "AD IN 2..", "AD IN 1.."}) {
+        if (Text* label = reklamGosterText.get()) label->text = text;
+        co_await WaitForSeconds(1);
+    }
+    if (Text* label = reklamGosterText.get()) label->text = "";
+    if (AdsService* ads = engine().ads()) ads->showInterstitial();
+    co_await WaitForSeconds(3);
+    startRoutine(ReklamAc());
+}
+
+void GameController::GameOver() {
+    if (!isnotime_parking) {
+        show(gameOverMenu, true);
+        if (Dondestory* offer = Dondestory::Instance.get())
+            show(offer->isGetNOTimeInOverPanel, true);
+    }
+    engine().log().info("停止录制");
+    startRoutine(Wait(3.1f));
+    oyunBiter = false;
 }
 
 }  // namespace curbside

@@ -84,6 +84,11 @@ class GameController : public Component {
     Ref<GameObject> careerHedef;   ///< the Career finish point
     Ref<GameObject> driftcar;      ///< the player's car in Drift
 
+    /// The Career time limit of a level: 33 s up to level 12, 26 s up to 24; `current` beyond.
+    static float careerTimeFor(int level, float current);
+    /// The cars a trial car may be drawn from: every index whose owned flag is 0, ascending.
+    static std::vector<int> trialCarPool(const std::vector<int>& owned);
+
     void awake() override;
     void start() override;
     void update() override;
@@ -96,6 +101,10 @@ class GameController : public Component {
     void notime();
     void EnableNoTime();
     Routine WaitAndEnableNoTime();
+
+    // Ad cycle of Free, Drift and Traffic; the end of a Parking run without a finish.
+    Routine ReklamAc();
+    void GameOver();
 
     // Settings, pause and repair.
     void SesAyari();
@@ -118,6 +127,14 @@ class GameController : public Component {
     void RepairNowButon();
 
   private:
+    GameObject* spawnPoint(int index) const;
+    /// Makes the player's car `carNumber` of `templates` at the pose of `at`.
+    GameObject* spawnPlayer(const std::vector<std::shared_ptr<Template>>& templates,
+                            GameObject* at);
+    /// Draws a car the player does not own and stands it at trial place `spawn`.
+    void placeTrialCar(int spawn, bool drift);
+    void switchOnLevel(int level);
+    void paintPlayerCar();
     /// The player's car bridge (tag "Player"), looked up again when it is gone.
     CarControl* playerBridge();
     /// The Parking clock; false when the run timed out in this frame.

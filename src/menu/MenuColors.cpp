@@ -148,12 +148,16 @@ void MenuController::CarColor(const std::string& carColor) {
 }
 
 void MenuController::loadAllSavedColorsGame() {
-    Log& log = engine().log();
-    PlainPreferenceStore* p = plain();
+    paintSavedColor(engine());
+}
+
+void MenuController::paintSavedColor(Engine& engine) {
+    Log& log = engine.log();
+    PlainPreferenceStore* p = engine.plainPrefs();
     std::string text = p ? p->getString(keys::indexed(keys::kCarColorPrefix, carNumber), "") : "";
     log.info(text);
     Color color = parseColorString(text, log);
-    GameObject* player = engine().findWithTag("Player");
+    GameObject* player = engine.findWithTag("Player");
     if (!player) {
         log.error("No car with 'Player' tag found in the game scene.");
         return;

@@ -32,6 +32,9 @@ class MenuController : public Component {
     static inline std::string modeSec;           ///< mode name; empty (none) until chosen
     static inline int parkingLevel = 0;          ///< Parking level last chosen
     static inline int careerLevel = 0;           ///< Career level last chosen
+    /// The owned flags as the garage last held them, kept when the menu goes so the driving
+    /// scene can draw its trial car from the cars the player does not own.
+    static inline std::vector<int> lastCarAcikKapali;
 
     /// The five palette colours, in their fixed order.
     static const std::vector<std::string>& palette();
@@ -97,6 +100,7 @@ class MenuController : public Component {
     void awake() override;
     void start() override;
     void update() override;
+    void onDestroy() override;
 
     // Navigation.
     void GarageMenu();
@@ -157,6 +161,9 @@ class MenuController : public Component {
     void close();
     void CarColor(const std::string& carColor);
     void loadAllSavedColorsGame();
+    /// Paints the body of the driving scene's player car (tag "Player") in the saved paint of
+    /// `carNumber`; what `loadAllSavedColorsGame` does, also once the menu is gone.
+    static void paintSavedColor(Engine& engine);
 
     // Free and Drift access.
     void checkFreemode();

@@ -31,6 +31,10 @@ void MenuController::showBalance() {
         t->text = std::to_string(static_cast<std::int32_t>(toplamPara));
 }
 
+void MenuController::onDestroy() {
+    lastCarAcikKapali = carAcikKapali;
+}
+
 void MenuController::awake() {
     instance = Ref<MenuController>(this);
     if (GameObject* sound = engine().find("Sound"))

@@ -224,15 +224,46 @@ void Engine::attachBuild(SceneBuild& build, int sceneHandle, GameObject* parent)
     for (auto& o : build.objects)
         objects_.push_back(std::move(o));
     build.objects.clear();
-    for (auto* root : roots) {
+    for (auto* root : roots)
         if (parent) root->setParent(parent, false);
-        wake(*root);
-    }
+    // The whole scene counts as active before its first wake-up (see wake).
+    for (auto* root : roots)
+        markActive(*root, root->parent_ ? root->parent_->activeInHierarchy_ : true);
+    for (auto* root : roots)
+        wakeComponents(*root);
 }
 
 void Engine::wake(GameObject& root) {
+    // Every object of the new part counts as active before the first wake-up runs, so a
+    // wake-up that looks for an object by name or tag finds it even if it has not woken yet.
     bool parentActive = root.parent_ ? root.parent_->activeInHierarchy_ : true;
-    setActiveState(root, parentActive);
+    markActive(root, parentActive);
+    wakeComponents(root);
+}
+
+void Engine::markActive(GameObject& o, bool parentActive) {
+    o.activeInHierarchy_ = parentActive && o.activeSelf_;
+    for (auto* child : o.children_)
+        markActive(*child, o.activeInHierarchy_);
+}
+
+void Engine::wakeComponents(GameObject& o) {
+    if (!o.activeInHierarchy_ || o.destroyPending_) return;
+    std::size_t n = o.components_.size();
+    for (std::size_t i = 0; i < n && o.activeInHierarchy_; ++i) {
+        Component* c = o.components_[i].get();
+        if (!c->awoken_) {
+            c->awoken_ = true;
+            c->awake();
+        }
+        if (c->enabled_ && !c->enableNotified_ && o.activeInHierarchy_ && !c->destroying_) {
+            c->enableNotified_ = true;
+            c->onEnable();
+        }
+    }
+    // Index loop: handlers may add children.
+    for (std::size_t i = 0; i < o.children_.size(); ++i)
+        wakeComponents(*o.children_[i]);
 }
 
 // ---------------------------------------------------------------------------------------------

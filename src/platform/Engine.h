@@ -188,6 +188,8 @@ class Engine {
     void applyPendingLoad();
     void attachBuild(SceneBuild& build, int sceneHandle, GameObject* parent);
     void wake(GameObject& object);
+    void markActive(GameObject& object, bool parentActive);
+    void wakeComponents(GameObject& object);
     void setActiveState(GameObject& object, bool parentActive);
     void runStartPass();
     /// One per-frame (or per-fixed-step) walk over the running components.

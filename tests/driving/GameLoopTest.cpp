@@ -39,7 +39,8 @@ class GameLoopTest : public EngineFixture {
 };
 
 TEST_F(GameLoopTest, TheCountdownReleasesTheCarAtGoAfterTwoPointFourSeconds) {
-    load("Career");
+    load("Traffic");  // drives at once: the countdown runs here only when started by hand
+    bridge->oyunBaslar = false;
     game->startRoutine(game->GeriSayim());
     EXPECT_TRUE(shown("Countdown"));
     std::vector<std::pair<int, std::string>> seen;  // frame (from the start) and text
@@ -47,6 +48,9 @@ TEST_F(GameLoopTest, TheCountdownReleasesTheCarAtGoAfterTwoPointFourSeconds) {
         frames(1);
         std::string text = shown("Countdown") ? label("Countdown").text : "(hidden)";
         if (seen.empty() || seen.back().second != text) seen.emplace_back(f, text);
+        if (f == 143) {
+            EXPECT_FALSE(bridge->oyunBaslar) << "held until GO!";
+        }
     }
     EXPECT_EQ(seen,
               (std::vector<std::pair<int, std::string>>{
@@ -98,6 +102,7 @@ TEST_F(GameLoopTest, UnlimitedTimeStopsTheParkingClockWhereItStood) {
 
 TEST_F(GameLoopTest, DriftCountsFramesOfSlidingFasterThanThreeAndAHalf) {
     load("Drift");
+    game->driftcar = Ref<GameObject>(engine().find("Car"));  // no car templates in this scene
     Rigidbody& body = *engine().find("Car")->getComponent<Rigidbody>();
     body.velocity = {3.5f, 0, 10};  // the car faces +z, so x is sideways
     frames(60);

@@ -1,0 +1,71 @@
+#include "behaviours/carOpenvideoCollider.h"
+
+#include "core/PrefKeys.h"
+#include "core/SavedFormats.h"
+#include "driving/GameController.h"
+#include "menu/MenuController.h"
+#include "platform/Collider.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/PreferenceStore.h"
+#include "services/Constant.h"
+
+namespace curbside {
+
+void carOpenvideoCollider::start() {
+    instance = Ref<carOpenvideoCollider>(this);
+}
+
+void carOpenvideoCollider::onTriggerEnter(Collider& other) {
+    bool player = other.gameObject().compareTag("Player");
+    engine().log().info(player ? "True" : "False");
+    if (player && canExecute) accept();
+}
+
+void carOpenvideoCollider::onCollisionEnter(const Collision& collision) {
+    Log& log = engine().log();
+    log.info("pengzhuangdimian????");
+    log.info(collision.other ? collision.other->name() : std::string());
+    if (collision.other && collision.other->compareTag("Player") && canExecute) accept();
+}
+
+void carOpenvideoCollider::accept() {
+    engine().log().info("碰撞检测");
+    LoadUnlockedCars();
+    if (GameController* game = GameController::instance.get())
+        if (GameObject* panel = game->isCarLockPanel.get()) panel->setActive(true);
+    canExecute = false;
+    invoke("ResetExecution", 5);
+}
+
+void carOpenvideoCollider::ResetExecution() {
+    canExecute = true;
+}
+
+void carOpenvideoCollider::LoadUnlockedCars() {
+    Log& log = engine().log();
+    log.info("加载未解锁车辆");
+    if (PlainPreferenceStore* p = engine().plainPrefs())
+        readIntList(*p, keys::kUnlockedCars, noLockOpenvideoCarArr, log);
+}
+
+void carOpenvideoCollider::noLockOpenvideoCar() {
+    engine().log().info(std::to_string(MenuController::openvideoCarNumber));
+    if (Constant* host = Constant::instance.get()) host->showTip("该车辆已解锁");
+    noLockOpenvideoCarArr.push_back(MenuController::openvideoCarNumber);
+    SaveUnlockedCars();
+}
+
+void carOpenvideoCollider::SaveUnlockedCars() {
+    Log& log = engine().log();
+    log.info("保存游戏数据");
+    log.info(std::to_string(noLockOpenvideoCarArr.size()));
+    std::string text = joinIntList(noLockOpenvideoCarArr);
+    log.info(text);
+    if (PlainPreferenceStore* p = engine().plainPrefs()) {
+        p->setString(keys::kUnlockedCars, text);
+        p->flush();
+    }
+}
+
+}  // namespace curbside
