@@ -120,6 +120,9 @@ TEST_F(GameSetupTest, TheTrialCarIsACarNotOwnedAtThePairedPlace) {
         EXPECT_EQ(player()->getComponent<CarControl>()->player, true);
         EXPECT_NE(trial->tag(), "Player") << "the player's tag stays with the player's car";
         EXPECT_FALSE(trial->getComponent<CarControl>()->player);
+        EXPECT_EQ(VehicleController::lastCreated.get(),
+                  player()->getComponent<VehicleController>())
+            << "offers for the last car made reach the player's car";
         ASSERT_NE(trial->getComponent<carOpenvideoCollider>(), nullptr);
         const auto* volume = trial->getComponent<BoxCollider>();
         ASSERT_NE(volume, nullptr);
