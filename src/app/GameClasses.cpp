@@ -4,7 +4,11 @@
 #include "core/AcilisLoading.h"
 #include "core/Dondestory.h"
 #include "core/Health.h"
+#include "driving/Career.h"
+#include "driving/FinishAc.h"
+#include "driving/FinishMenu.h"
 #include "driving/GameController.h"
+#include "driving/Judge_Win.h"
 #include "driving/Parking.h"
 #include "localization/LocalizationManager.h"
 #include "menu/MenuController.h"
@@ -216,6 +220,10 @@ void registerDriving(Registry& r) {
     ClassBuilder<Parking>(r, "Parking")
         .base<Component>()
         .field("noktaSayisi", &Parking::noktaSayisi);
+    ClassBuilder<Career>(r, "Career").base<Component>();
+    ClassBuilder<Judge_Win>(r, "Judge_Win").base<Component>();
+    ClassBuilder<FinishAc>(r, "FinishAc").base<Component>().field("finish", &FinishAc::finish);
+    ClassBuilder<FinishMenu>(r, "FinishMenu").base<Component>();
     using G = GameController;
     ClassBuilder<G>(r, "GameController")
         .base<Component>()
@@ -307,7 +315,17 @@ void registerDriving(Registry& r) {
         .method("MainMenu", &G::MainMenu)
         .method("showRepairPanel", &G::showRepairPanel)
         .method("RepairNowButon", &G::RepairNowButon)
-        .method("GameOver", &G::GameOver);
+        .method("GameOver", &G::GameOver)
+        .method("showNextPanel", &G::showNextPanel)
+        .method("ParkingNext", &G::ParkingNext)
+        .method("CareerBitis", &G::CareerBitis)
+        .method("CareerNext", &G::CareerNext)
+        .method("careerNext", &G::careerNext)
+        .method("CarpiMoney", &G::CarpiMoney)
+        .method("showCoinX2Panel", &G::showCoinX2Panel)
+        .method("doubleCoins", &G::doubleCoins)
+        .method("HediyePara", &G::HediyePara)
+        .method("shareGame", &G::shareGame);
 }
 
 }  // namespace

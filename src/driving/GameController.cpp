@@ -4,10 +4,8 @@
 
 #include "behaviours/CarControl.h"
 #include "behaviours/carOpenvideoCollider.h"
-#include "core/Dondestory.h"
 #include "core/PrefKeys.h"
 #include "menu/MenuController.h"
-#include "platform/AdsService.h"
 #include "platform/Collider.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -210,31 +208,6 @@ void GameController::paintPlayerCar() {
         menu->loadAllSavedColorsGame();
     else
         MenuController::paintSavedColor(engine());
-}
-
-Routine GameController::ReklamAc() {
-    if (Text* label = reklamGosterText.get()) label->text = "";
-    if (AdsService* ads = engine().ads()) ads->loadInterstitial();
-    co_await WaitForSeconds(90);
-    for (const char* text : {"AD IN 3..", "AD IN 2..", "AD IN 1.."}) {
-        if (Text* label = reklamGosterText.get()) label->text = text;
-        co_await WaitForSeconds(1);
-    }
-    if (Text* label = reklamGosterText.get()) label->text = "";
-    if (AdsService* ads = engine().ads()) ads->showInterstitial();
-    co_await WaitForSeconds(3);
-    startRoutine(ReklamAc());
-}
-
-void GameController::GameOver() {
-    if (!isnotime_parking) {
-        show(gameOverMenu, true);
-        if (Dondestory* offer = Dondestory::Instance.get())
-            show(offer->isGetNOTimeInOverPanel, true);
-    }
-    engine().log().info("停止录制");
-    startRoutine(Wait(3.1f));
-    oyunBiter = false;
 }
 
 }  // namespace curbside

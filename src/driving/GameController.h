@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,11 @@ class GameController : public Component {
     /// The cars a trial car may be drawn from: every index whose owned flag is 0, ascending.
     static std::vector<int> trialCarPool(const std::vector<int>& owned);
 
+    /// Seconds, points or coins as labels show them: the whole part, cut toward zero.
+    static std::string whole(float value);
+    /// Stars of a finish by the seconds left: 3 from 5 s, 2 from 3 s, 1 from 1.5 s, else 0.
+    static int starsFor(float secondsLeft);
+
     void awake() override;
     void start() override;
     void update() override;
@@ -102,9 +108,22 @@ class GameController : public Component {
     void EnableNoTime();
     Routine WaitAndEnableNoTime();
 
-    // Ad cycle of Free, Drift and Traffic; the end of a Parking run without a finish.
+    // Parking and Career finishes and their next levels.
+    void showNextPanel();
+    void ParkingNext();
+    void CareerBitis();
+    void CareerNext();
+    void careerNext();
+
+    // Rewards: multiplier, doubling, gift money; the end of a Parking run without a finish;
+    // the ad cycle of Free, Drift and Traffic; sharing.
+    void CarpiMoney();
+    void showCoinX2Panel();
+    void doubleCoins();
+    void HediyePara();
     Routine ReklamAc();
     void GameOver();
+    void shareGame();
 
     // Settings, pause and repair.
     void SesAyari();
@@ -127,6 +146,15 @@ class GameController : public Component {
     void RepairNowButon();
 
   private:
+    /// The coin balance as saved, and a change of it written back at once.
+    float balance();
+    void addCoins(float coins);
+    /// The Parking slot: all four checkpoints for more than 2 s finish the level.
+    void parkDetection();
+    void ParkingFinish();
+    /// Shows the first `count` stars of `yildiz` and hides the others.
+    void showStars(int count);
+    std::function<void()> giftCallback_;  ///< made at the first gift request, then reused
     GameObject* spawnPoint(int index) const;
     /// Makes the player's car `carNumber` of `templates` at the pose of `at`.
     GameObject* spawnPlayer(const std::vector<std::shared_ptr<Template>>& templates,

@@ -10,12 +10,9 @@
 
 namespace curbside {
 
-namespace {
-/// Remaining seconds or points as labels show them: the whole part, cut toward zero.
-std::string whole(float value) {
+std::string GameController::whole(float value) {
     return std::to_string(static_cast<std::int32_t>(value));
 }
-}  // namespace
 
 CarControl* GameController::playerBridge() {
     if (CarControl* bridge = playerBridge_.get()) return bridge;
@@ -38,9 +35,7 @@ void GameController::update() {
         if (body && std::fabs(dot(body->velocity, car->transform().right())) > 3.5f) driftPara += 1;
         if (Text* label = driftScoreText.get()) label->text = whole(driftPara);
     } else if (modeSec == "Parking" && started && oyunBiter) {
-        if (parkingClock()) {
-            // The park detection of the slot follows here.
-        }
+        if (parkingClock()) parkDetection();
     }
 }
 
@@ -106,8 +101,7 @@ bool GameController::parkingClock() {
         }
     }
     if (parkKalanTimer > 0) return true;
-    // The game-over step of a Parking run that timed out.
-    gameObject().sendMessage("GameOver");
+    GameOver();
     return false;
 }
 

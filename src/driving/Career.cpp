@@ -1,0 +1,19 @@
+#include "driving/Career.h"
+
+#include "driving/GameController.h"
+#include "platform/Collider.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+
+namespace curbside {
+
+void Career::onTriggerEnter(Collider& other) {
+    if (!other.gameObject().compareTag("Player")) return;
+    GameObject* holder = engine().find("GameController");
+    GameController* game = holder ? holder->getComponent<GameController>() : nullptr;
+    if (!game || !game->oyunBiter) return;
+    engine().log().info("胜利");
+    game->CareerBitis();
+}
+
+}  // namespace curbside

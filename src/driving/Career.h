@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/Component.h"
+
+namespace curbside {
+
+/// The finish trigger of a Career level: the player's car entering it while the run is live
+/// finishes the level (`GameController::CareerBitis`).
+class Career : public Component {
+  public:
+    void onTriggerEnter(Collider& other) override;
+};
+
+}  // namespace curbside

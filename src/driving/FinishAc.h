@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/Component.h"
+
+namespace curbside {
+
+/// Reveals `finish` once anything enters its trigger volume; hidden when the scene starts.
+class FinishAc : public Component {
+  public:
+    Ref<GameObject> finish;
+
+    void start() override;
+    void onTriggerEnter(Collider& other) override;
+};
+
+}  // namespace curbside

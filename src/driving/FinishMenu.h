@@ -1,0 +1,10 @@
+#pragma once
+
+#include "platform/Component.h"
+
+namespace curbside {
+
+/// A marker a scene may put on a finish panel; it holds no data and does nothing.
+class FinishMenu : public Component {};
+
+}  // namespace curbside

@@ -1,0 +1,107 @@
+// Driving-scene controller: the coin multiplier, coin doubling and gift money, the game-over
+// step of a Parking run, the timed interstitials of Free, Drift and Traffic, and sharing.
+#include "core/Dondestory.h"
+#include "core/PrefKeys.h"
+#include "driving/GameController.h"
+#include "platform/AdsService.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/PreferenceStore.h"
+#include "platform/Value.h"
+#include "services/Constant.h"
+
+namespace curbside {
+
+namespace {
+void show(const Ref<GameObject>& object, bool on) {
+    if (GameObject* o = object.get()) o->setActive(on);
+}
+}  // namespace
+
+float GameController::balance() {
+    ObscuredPreferenceStore* o = engine().obscuredPrefs();
+    return o ? o->getFloat(keys::kCoins) : 0.0f;
+}
+
+void GameController::addCoins(float coins) {
+    if (ObscuredPreferenceStore* o = engine().obscuredPrefs())
+        o->setFloat(keys::kCoins, o->getFloat(keys::kCoins) + coins);
+}
+
+void GameController::CarpiMoney() {
+    if (modeSec == "Parking") {
+        eklenecekPara = balance();
+        if (Text* label = parkKazanilanPara.get()) label->text = whole(2 * eklenecekPara);
+        engine().log().info("toplamPara" + formatFloat(eklenecekPara));
+        addCoins(eklenecekPara);
+        show(carpiMoneyButton, false);
+    } else if (modeSec == "Career") {
+        if (Text* label = careerKazanilanPara.get()) label->text = whole(careerTime * 1000);
+        addCoins(careerTime * 500);
+        show(carpiMoneyButton, false);
+    } else if (modeSec == "Free" || modeSec == "Traffic") {
+        addCoins(balance());
+        show(freeMoneyButton, false);
+    } else if (modeSec == "Drift") {
+        addCoins(2 * eklenenDriftPara);
+        show(freeMoneyButton, false);
+    }
+    for (const Ref<GameObject>& button : coinx2Btn)
+        show(button, false);
+    engine().setTimeScale(1);
+}
+
+void GameController::showCoinX2Panel() {
+    show(CoinX2Panel, true);
+}
+
+void GameController::doubleCoins() {
+    addCoins(balance());
+}
+
+void GameController::HediyePara() {
+    Constant* host = Constant::get(engine());
+    if (!host) return;
+    if (!giftCallback_) {
+        // The engine, not this controller: a video watched to the end pays even when the
+        // player has left the scene meanwhile.
+        Engine* e = &engine();
+        giftCallback_ = [e] {
+            if (ObscuredPreferenceStore* o = e->obscuredPrefs())
+                o->setFloat(keys::kCoins, o->getFloat(keys::kCoins) +
+                                              static_cast<float>(e->random().range(1001, 2000)));
+        };
+    }
+    host->openVideo(giftCallback_);
+}
+
+void GameController::shareGame() {
+    engine().log().info("分享");
+}
+
+Routine GameController::ReklamAc() {
+    if (Text* label = reklamGosterText.get()) label->text = "";
+    if (AdsService* ads = engine().ads()) ads->loadInterstitial();
+    co_await WaitForSeconds(90);
+    for (const char* text : {"AD IN 3..", "AD IN 2..", "AD IN 1.."}) {
+        if (Text* label = reklamGosterText.get()) label->text = text;
+        co_await WaitForSeconds(1);
+    }
+    if (Text* label = reklamGosterText.get()) label->text = "";
+    if (AdsService* ads = engine().ads()) ads->showInterstitial();
+    co_await WaitForSeconds(3);
+    startRoutine(ReklamAc());
+}
+
+void GameController::GameOver() {
+    if (!isnotime_parking) {
+        show(gameOverMenu, true);
+        if (Dondestory* offer = Dondestory::Instance.get())
+            show(offer->isGetNOTimeInOverPanel, true);
+    }
+    engine().log().info("停止录制");
+    startRoutine(Wait(3.1f));
+    oyunBiter = false;
+}
+
+}  // namespace curbside

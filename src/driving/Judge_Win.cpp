@@ -1,0 +1,22 @@
+#include "driving/Judge_Win.h"
+
+#include "driving/GameController.h"
+#include "platform/Collider.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+
+namespace curbside {
+
+void Judge_Win::onTriggerEnter(Collider& other) {
+    if (other.gameObject().compareTag("drift")) {
+        GameObject* holder = engine().find("GameController");
+        GameController* game = holder ? holder->getComponent<GameController>() : nullptr;
+        if (game && game->oyunBiter) {
+            engine().log().info("胜利");
+            game->CareerBitis();
+        }
+    }
+    engine().log().info("进入触发器");
+}
+
+}  // namespace curbside

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/Component.h"
+
+namespace curbside {
+
+/// A Career finish trigger for objects tagged "drift": entering it while the run is live
+/// finishes the level. Every entry is written to the log.
+class Judge_Win : public Component {
+  public:
+    void onTriggerEnter(Collider& other) override;
+};
+
+}  // namespace curbside
