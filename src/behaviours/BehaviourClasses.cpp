@@ -1,7 +1,14 @@
 #include "behaviours/BehaviourClasses.h"
 
+#include "behaviours/CameraFollow.h"
 #include "behaviours/CarControl.h"
+#include "behaviours/ChangeState.h"
+#include "behaviours/ColorChange.h"
+#include "behaviours/FpsHesapla.h"
+#include "behaviours/RakipCar.h"
+#include "behaviours/UI_UnActivated.h"
 #include "behaviours/carOpenvideoCollider.h"
+#include "behaviours/levelislock.h"
 #include "behaviours/panelScript.h"
 #include "platform/Registry.h"
 
@@ -39,6 +46,32 @@ void registerBehaviourClasses(Registry& registry) {
         .field("noLockOpenvideoCarArr", &T::noLockOpenvideoCarArr)
         .method("noLockOpenvideoCar", &T::noLockOpenvideoCar)
         .method("ResetExecution", &T::ResetExecution);
+    ClassBuilder<RakipCar>(registry, "RakipCar")
+        .base<Component>()
+        .field("materials", &RakipCar::materials)
+        .field("colors", &RakipCar::colors);
+    ClassBuilder<UI_UnActivated>(registry, "UI_UnActivated")
+        .base<Component>()
+        .field("games", &UI_UnActivated::games)
+        .method("UnActivated", &UI_UnActivated::UnActivated);
+    ClassBuilder<ChangeState>(registry, "ChangeState")
+        .base<Component>()
+        .field("Num", &ChangeState::Num);
+    ClassBuilder<ColorChange>(registry, "ColorChange")
+        .base<Component>()
+        .field("rend", &ColorChange::rend)
+        .method("RenkDegis", &ColorChange::RenkDegis);
+    ClassBuilder<levelislock>(registry, "levelislock")
+        .base<Component>()
+        .method("islock", &levelislock::islock);
+    ClassBuilder<FpsHesapla>(registry, "FpsHesapla").base<Component>();
+    ClassBuilder<CameraFollow>(registry, "CameraFollow")
+        .base<Component>()
+        .field("target", &CameraFollow::target)
+        .field("distance", &CameraFollow::distance)
+        .field("height", &CameraFollow::height)
+        .field("heightDamping", &CameraFollow::heightDamping)
+        .field("rotationDamping", &CameraFollow::rotationDamping);
 }
 
 }  // namespace curbside

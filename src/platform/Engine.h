@@ -77,6 +77,14 @@ class Engine {
     void setPhysics(PhysicsWorld* physics) { physics_ = physics; }
     PhysicsWorld* physics() const { return physics_; }
 
+    // Screen, in pixels: the reference canvas unless the window says otherwise.
+    int screenWidth() const { return screenWidth_; }
+    int screenHeight() const { return screenHeight_; }
+    void setScreenSize(int width, int height) {
+        screenWidth_ = width;
+        screenHeight_ = height;
+    }
+
     // Time.
     float timeScale() const { return timeScale_; }
     void setTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
@@ -220,6 +228,7 @@ class Engine {
     float timeScale_ = 1;
     float deltaTime_ = 0;
     float unscaledDeltaTime_ = 0;
+    int screenWidth_ = 1280, screenHeight_ = 720;
     double time_ = 0;
     double realtime_ = 0;
     double fixedAccumulator_ = 0;

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/Component.h"
+
+namespace curbside {
+
+/// Tells the host application which screen shows, each time its object becomes active.
+class ChangeState : public Component {
+  public:
+    int Num = 0;  ///< the screen number reported
+
+    void onEnable() override;
+};
+
+}  // namespace curbside

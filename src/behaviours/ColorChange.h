@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/MeshRenderer.h"
+
+namespace curbside {
+
+/// `RenkDegis` paints `rend`'s material pure red.
+class ColorChange : public Component {
+  public:
+    Ref<MeshRenderer> rend;
+
+    void RenkDegis();
+};
+
+}  // namespace curbside

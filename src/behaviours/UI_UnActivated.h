@@ -1,0 +1,19 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/Component.h"
+
+namespace curbside {
+
+/// Hides the listed interface objects and then itself, in the first frame it is active (or
+/// when a button calls `UnActivated`).
+class UI_UnActivated : public Component {
+  public:
+    std::vector<Ref<GameObject>> games;
+
+    void update() override;
+    void UnActivated();
+};
+
+}  // namespace curbside

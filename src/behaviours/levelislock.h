@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/Component.h"
+
+namespace curbside {
+
+/// On a level button: a press on a locked (not interactable) button is written to the log.
+class levelislock : public Component {
+  public:
+    void islock();
+};
+
+}  // namespace curbside
