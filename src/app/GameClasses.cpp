@@ -10,12 +10,19 @@
 #include "driving/GameController.h"
 #include "driving/Judge_Win.h"
 #include "driving/Parking.h"
+#include "localization/Lang_Change.h"
+#include "localization/LocalizationImage.h"
 #include "localization/LocalizationManager.h"
+#include "localization/LocalizationText.h"
 #include "menu/MenuController.h"
 #include "platform/Engine.h"
 #include "platform/Registry.h"
+#include "services/AdmobAc.h"
+#include "services/AdmobAcMenu.h"
+#include "services/AdmobYukle.h"
 #include "services/ButtonMgr.h"
 #include "services/Constant.h"
+#include "services/RatingMenu.h"
 #include "services/RewardNode.h"
 
 namespace curbside {
@@ -44,6 +51,18 @@ void registerCore(Registry& r) {
 }
 
 void registerServices(Registry& r) {
+    // The ads service is ready before any other component of its scene starts.
+    ClassBuilder<AdmobYukle>(r, "AdmobYukle").base<Component>().startOrder(-200);
+    ClassBuilder<AdmobAc>(r, "AdmobAc").base<Component>();
+    ClassBuilder<AdmobAcMenu>(r, "AdmobAcMenu")
+        .base<Component>()
+        .field("reklamSayisi", &AdmobAcMenu::reklamSayisi);
+    ClassBuilder<RatingMenu>(r, "RatingMenu")
+        .base<Component>()
+        .field("ratingMenu", &RatingMenu::ratingMenu)
+        .method("RateUs", &RatingMenu::RateUs)
+        .method("NeverRate", &RatingMenu::NeverRate)
+        .method("AfterRating", &RatingMenu::AfterRating);
     // The bridge starts before every other component of its scene: they may call it.
     ClassBuilder<Constant>(r, "Constant")
         .base<Component>()
@@ -86,6 +105,20 @@ void registerLocalization(Registry& r) {
         .field("language", &LocalizationManager::language)
         .method("setLang", &LocalizationManager::setLang)
         .instance([] { return LocalizationManager::_instance.get(); });
+    ClassBuilder<LocalizationText>(r, "LocalizationText")
+        .base<Component>()
+        .field("key", &LocalizationText::key);
+    ClassBuilder<LocalizationImage>(r, "LocalizationImage")
+        .base<Component>()
+        .field("zh", &LocalizationImage::zh)
+        .field("en", &LocalizationImage::en)
+        .field("key", &LocalizationImage::key);
+    ClassBuilder<Lang_Change>(r, "Lang_Change")
+        .base<Component>()
+        .field("China", &Lang_Change::China)
+        .field("English", &Lang_Change::English)
+        .method("LangChange", &Lang_Change::LangChange)
+        .method("CloseApp", &Lang_Change::CloseApp);
 }
 
 void registerMenu(Registry& r) {

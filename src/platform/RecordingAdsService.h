@@ -15,7 +15,11 @@ class RecordingAdsService : public AdsService {
   public:
     explicit RecordingAdsService(Log* log = nullptr) : log_(log) {}
 
-    void initialize() override { requests_.push_back("initialize"); }
+    bool isInitialized() const override { return initialized_; }
+    void initialize() override {
+        requests_.push_back("initialize");
+        initialized_ = true;
+    }
     void loadInterstitial() override {
         requests_.push_back("load");
         loaded_ = true;
@@ -29,6 +33,7 @@ class RecordingAdsService : public AdsService {
   private:
     Log* log_;
     std::vector<std::string> requests_;
+    bool initialized_ = false;
     bool loaded_ = false;
     int shown_ = 0;
 };

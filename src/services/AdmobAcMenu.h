@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/Component.h"
+
+namespace curbside {
+
+/// Shows an interstitial on every second start of its scene, counted across launches in
+/// "ReklamSayisiMenu": none on the first two starts ever, then on the third, fifth, ...
+class AdmobAcMenu : public Component {
+  public:
+    int reklamSayisi = 0;
+
+    void start() override;
+};
+
+}  // namespace curbside

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/Component.h"
+
+namespace curbside {
+
+/// Prepares the ads service (once a run) and preloads an interstitial when its scene starts,
+/// before any other component of the scene starts.
+class AdmobYukle : public Component {
+  public:
+    void start() override;
+};
+
+}  // namespace curbside

@@ -1,0 +1,35 @@
+#include "services/RatingMenu.h"
+
+#include "core/PrefKeys.h"
+#include "menu/MenuController.h"
+#include "platform/Engine.h"
+#include "platform/PreferenceStore.h"
+#include "platform/Text.h"
+
+namespace curbside {
+
+void RatingMenu::RateUs() {
+    ObscuredPreferenceStore* o = engine().obscuredPrefs();
+    float balance = (o ? o->getFloat(keys::kCoins) : 0.0f) + 10000;
+    answer(1);
+    if (o) o->setFloat(keys::kCoins, balance);
+    GameObject* holder = engine().find("MenuController");
+    MenuController* menu = holder ? holder->getComponent<MenuController>() : nullptr;
+    if (Text* label = menu ? menu->toplamParaText.get() : nullptr)
+        label->text = std::to_string(static_cast<std::int32_t>(balance));
+}
+
+void RatingMenu::NeverRate() {
+    answer(1);
+}
+
+void RatingMenu::AfterRating() {
+    answer(0);
+}
+
+void RatingMenu::answer(int value) {
+    if (ObscuredPreferenceStore* o = engine().obscuredPrefs()) o->setInt(keys::kRating, value);
+    if (GameObject* panel = ratingMenu.get()) panel->setActive(false);
+}
+
+}  // namespace curbside
