@@ -20,6 +20,9 @@ import json
 import os
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import lang_table  # noqa: E402
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 # ---------------------------------------------------------------------------------------------
@@ -545,8 +548,23 @@ def canvas():
                [on_menu("addCoinConfirm")], [on_menu("addCoinNoConfirm")]),
         dialog("GetBigPanel", "GetBig", "超值大礼包", "观看视频领取4号跑车及其全部配色！",
                [on_menu("getBig")], None, "关闭", confirm_caption="领取"),
+        rating_panel(),
         loading_menu(),
     ])
+
+
+def rating_panel():
+    """The rating prompt: rate (pays a bonus), never ask, ask later. Shown by nothing yet."""
+    r = "RatingMenu"
+    return obj("RatingPanel", [rect(0, 0, 1280, 720), image(DIM)], [
+        obj("Box", [rect(340, 170, 600, 380), image(BOX)]),
+        label("Title", (340, 190, 600, 60), "喜欢这个游戏吗？", 36, GOLD),
+        label("Message", (370, 270, 540, 120), "给个好评，立得10000金币！", 28),
+        text_button("RateBtn", (360, 440, 180, 80), "去评分", [bind(r, "RateUs")], BUTTON_OK, size=26),
+        text_button("NeverBtn", (550, 440, 180, 80), "不再提醒", [bind(r, "NeverRate")], BUTTON_NO, size=26),
+        text_button("LaterBtn", (740, 440, 180, 80), "以后再说", [bind(r, "AfterRating")], BUTTON_DARK,
+                    size=26),
+    ], active=False)
 
 
 def menu_controller():
@@ -620,6 +638,11 @@ def scene():
             position=[0, 1.6, -6.5], rotation=[8, 0, 0]),
         obj("Sound", [{"type": "AudioSource", "volume": 0.4, "loop": True, "playOnAwake": True}]),
         menu_controller(),
+        # Interstitials: the service prepared at the menu's start, one shown every second start.
+        obj("Ads", [{"type": "AdmobYukle"}, {"type": "AdmobAcMenu"}]),
+        obj("RatingMenu", [{"type": "RatingMenu", "ratingMenu": Ref(Scene.CANVAS + "/RatingPanel")}]),
+        # The frame-time overlay, off until switched on (FpsHesapla.enabled).
+        obj("FpsHesapla", [{"type": "FpsHesapla", "enabled": False}]),
         showroom(),
         canvas(),
     ]}
@@ -718,6 +741,9 @@ def main():
 
     doc = scene()
     errors = check(doc)
+    # Labels the menu writes itself ("Drive!" / "Buy!") keep their own text.
+    errors += ["label without a table text: " + m for m in lang_table.localize(
+        doc["objects"], skip={"Canvas/GarageMenu/DriveBtn/DriveText"})]
     if errors:
         for e in errors:
             print("make_menu_scene: " + e, file=sys.stderr)
@@ -727,6 +753,7 @@ def main():
     for name, data in PICTURES.items():
         write_json(os.path.join(args.content, "pictures", name + ".json"), data)
     write_json(os.path.join(args.content, "scenes", "MainMenu.json"), encode(doc))
+    lang_table.write(args.content)
     print("wrote scenes/MainMenu.json, %d materials, %d pictures" % (len(MATERIALS), len(PICTURES)))
     return 0
 

@@ -77,7 +77,7 @@ TEST_F(LocalizationTest, LabelsAndPicturesFollowTheLanguageButtonInTheNextFrame)
     EXPECT_EQ(text("Lines"), "第一\n第二");
     EXPECT_EQ(text("Missing"), "own");
     EXPECT_EQ(picture(), "pictures/TitleZh");
-    engine().find("LangBtn")->getComponent<ButtonMgr>()->changeLang();
+    engine().findAnyByName("LangBtn")->getComponent<ButtonMgr>()->changeLang();
     EXPECT_EQ(prefs_->plain().getString("lang", ""), "en");
     frames(1);
     EXPECT_EQ(text("Play"), "Play");
@@ -87,7 +87,7 @@ TEST_F(LocalizationTest, LabelsAndPicturesFollowTheLanguageButtonInTheNextFrame)
     engine().find("Play")->getComponent<Text>()->text = "overwritten";
     frames(1);
     EXPECT_EQ(text("Play"), "Play") << "a label always shows its translation";
-    engine().find("LangBtn")->getComponent<ButtonMgr>()->changeLang();
+    engine().findAnyByName("LangBtn")->getComponent<ButtonMgr>()->changeLang();
     frames(1);
     EXPECT_EQ(picture(), "pictures/TitleZh");
 }
@@ -102,7 +102,7 @@ TEST_F(LocalizationTest, TheLanguageButtonSwapsZhAndEnAndTurnsAnythingElseToZh) 
         prefs_->plain().deleteAll();
         if (c.stored) prefs_->plain().setString("lang", c.stored);
         enter("Menu");
-        engine().find("LangBtn")->getComponent<ButtonMgr>()->changeLang();
+        engine().findAnyByName("LangBtn")->getComponent<ButtonMgr>()->changeLang();
         EXPECT_EQ(prefs_->plain().getString("lang", ""), c.after) << (c.stored ? c.stored : "none");
         EXPECT_EQ(manager().language, c.after);
     }

@@ -1,0 +1,162 @@
+#!/usr/bin/env python3
+"""The game's text table: every translatable label's key, Chinese text and English text.
+
+    python3 tools/lang_table.py [--content DIR]
+
+writes content/My/lang.txt, one "key=Chinese=English" line per label text ("@@" is a line
+break in a label). The scene generators (make_menu_scene.py, make_driving_scenes.py) look a
+label's key up by its Chinese caption with key_for() and refuse a caption that has none, so
+every Chinese label of a generated scene is in the table. A text may not contain "=".
+"""
+
+import argparse
+import os
+import re
+import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+# (key, Chinese, English), grouped by where the label is.
+TEXTS = [
+    # Menu: top bar and main menu.
+    ("menu.freeCoins", "免费金币", "Free coins"),
+    ("menu.gift", "大礼包", "Gift pack"),
+    ("menu.garage", "车库", "Garage"),
+    ("menu.rate", "给个好评", "Rate us"),
+    ("menu.moreGames", "更多游戏", "More games"),
+    ("menu.quit", "退出游戏", "Quit game"),
+    ("menu.promoRally", "拉力赛车", "Rally Racer"),
+    ("menu.promoTruck", "卡车模拟", "Truck Simulator"),
+    ("menu.advert", "广告", "Ad"),
+    # Garage and paint.
+    ("garage.paint", "喷漆", "Paint"),
+    ("garage.onceCar", "免费试驾跑车", "Free test drive"),
+    ("garage.chooseColor", "选择车身颜色", "Choose a body colour"),
+    ("garage.moreColors", "更多颜色", "More colours"),
+    ("common.close", "关闭", "Close"),
+    ("garage.tryColor", "试喷颜色", "Try a colour"),
+    ("color.red", "红色", "Red"),
+    ("color.turquoise", "青绿", "Turquoise"),
+    ("color.yellow", "黄色", "Yellow"),
+    ("color.blue", "蓝色", "Blue"),
+    ("color.white", "白色", "White"),
+    ("color.green", "绿色", "Green"),
+    ("color.pink", "粉色", "Pink"),
+    ("color.black", "黑色", "Black"),
+    ("color.brown", "棕色", "Brown"),
+    # Modes and levels.
+    ("mode.choose", "选择模式", "Choose a mode"),
+    ("mode.traffic", "交通模式", "Traffic"),
+    ("mode.free", "自由模式", "Free ride"),
+    ("mode.drift", "漂移模式", "Drift"),
+    ("mode.parking", "停车模式", "Parking"),
+    ("mode.career", "生涯模式", "Career"),
+    ("mode.unlockByVideo", "看视频解锁", "Unlock@@with a video"),
+    ("levels.parking", "停车关卡", "Parking levels"),
+    ("levels.career", "生涯关卡", "Career levels"),
+    ("levels.prev", "上一页", "Previous"),
+    ("levels.next", "下一页", "Next"),
+    ("common.back", "返回", "Back"),
+    # Service buttons.
+    ("service.reward", "福利", "Bonus"),
+    ("service.more", "更多", "More"),
+    ("service.privacy", "隐私政策", "Privacy policy"),
+    ("service.support", "客服", "Support"),
+    ("service.exit", "退出", "Exit"),
+    ("service.age", "适龄提示", "Age rating"),
+    ("service.lang", "语言", "Language"),
+    # Offers.
+    ("offer.onceCarTitle", "限时福利", "Limited offer"),
+    ("offer.onceCar", "观看视频，免费试驾4号豪华跑车！", "Watch a video and test-drive@@the luxury car 4 for free!"),
+    ("offer.watch", "观看视频", "Watch video"),
+    ("common.cancel", "取消", "Cancel"),
+    ("offer.carLockedTitle", "车辆未解锁", "Car locked"),
+    ("offer.carLocked", "金币不足。观看视频解锁这辆车？", "Not enough coins.@@Watch a video to unlock this car?"),
+    ("offer.levelLockedTitle", "关卡未解锁", "Level locked"),
+    ("offer.parkingLevel", "观看视频解锁这个停车关卡？", "Watch a video to unlock@@this parking level?"),
+    ("offer.careerLevel", "观看视频解锁这个生涯关卡？", "Watch a video to unlock@@this career level?"),
+    ("offer.freeMode", "观看视频永久解锁自由模式？", "Watch a video to unlock@@Free ride for good?"),
+    ("offer.driftMode", "观看视频永久解锁漂移模式？", "Watch a video to unlock@@Drift for good?"),
+    ("offer.coinsTitle", "获取金币", "Get coins"),
+    ("offer.coins", "观看视频获得10000金币？", "Watch a video@@for 10000 coins?"),
+    ("offer.giftTitle", "超值大礼包", "Super gift pack"),
+    ("offer.gift", "观看视频领取4号跑车及其全部配色！", "Watch a video for car 4@@with all its colours!"),
+    ("offer.take", "领取", "Take it"),
+    ("common.loading", "加载中...", "Loading..."),
+    # Rating prompt.
+    ("rating.title", "喜欢这个游戏吗？", "Enjoying the game?"),
+    ("rating.message", "给个好评，立得10000金币！", "Rate us and get@@10000 coins at once!"),
+    ("rating.rate", "去评分", "Rate now"),
+    ("rating.never", "不再提醒", "Never ask"),
+    ("rating.later", "以后再说", "Later"),
+]
+
+_BY_ZH = {}
+_KEYS = set()
+for _key, _zh, _en in TEXTS:
+    assert "=" not in _zh + _en + _key, _key
+    assert _key not in _KEYS, "key %r twice" % _key
+    assert _zh not in _BY_ZH, "caption %r twice" % _zh
+    _KEYS.add(_key)
+    _BY_ZH[_zh] = _key
+
+CJK = re.compile(r"[\u3000-\u9fff\uff00-\uffef]")
+
+
+def translatable(caption):
+    """Whether a caption is a label text of the table's kind (it has Chinese in it)."""
+    return bool(CJK.search(caption))
+
+
+def key_for(caption):
+    """The key of a Chinese caption; KeyError when the table lacks it."""
+    return _BY_ZH[caption]
+
+
+def table_text():
+    # No line feed after the last line: an empty last line would be a line the game skips.
+    return "\n".join("%s=%s=%s" % t for t in TEXTS)
+
+
+def localize(roots, skip=()):
+    """Adds LocalizationText with its key to every Text of `roots` whose caption is Chinese,
+    except on the object paths in `skip` (labels the game writes itself). Returns the
+    captions the table lacks, with their paths."""
+    missing = []
+
+    def walk(o, path):
+        p = path + "/" + o["name"] if path else o["name"]
+        comps = o.get("components", [])
+        for c in list(comps):
+            if c.get("type") != "Text" or p in skip or not translatable(c.get("text", "")):
+                continue
+            if c["text"] not in _BY_ZH:
+                missing.append("%s: %r" % (p, c["text"]))
+            elif not any(x.get("type") == "LocalizationText" for x in comps):
+                comps.append({"type": "LocalizationText", "key": _BY_ZH[c["text"]]})
+        for child in o.get("children", []):
+            walk(child, p)
+
+    for root in roots:
+        walk(root, "")
+    return missing
+
+
+def write(content):
+    path = os.path.join(content, "My", "lang.txt")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8", newline="\n") as f:
+        f.write(table_text())
+    return path
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("--content", default=os.path.join(ROOT, "content"))
+    args = ap.parse_args()
+    print("wrote", os.path.relpath(write(args.content), args.content))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
