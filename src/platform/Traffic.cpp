@@ -148,7 +148,8 @@ void TrafficSystem::fixedUpdate() {
     const float dt = Engine::kFixedStep;
     for (TrafficCar* car : cars_) {
         TrafficLane* lane = car->lane.get();
-        if (!lane || !car->isActiveAndEnabled()) continue;
+        // A car on a lane that is switched off stands where it is, like its lane.
+        if (!lane || !lane->isActiveAndEnabled() || !car->isActiveAndEnabled()) continue;
         float free = freeRoad(*car);
         // The fastest speed from which the car can still stop in the free road.
         float allowed = free <= 0 ? 0 : std::sqrt(2 * car->braking * free);

@@ -72,5 +72,18 @@ TEST_F(TrafficTest, SwitchingTheContainerOffStopsEverything) {
     EXPECT_EQ(engine().find("Car"), nullptr);
 }
 
+TEST_F(TrafficTest, ACarOnALaneSwitchedOffStandsStill) {
+    load(R"(, {"name": "Car", "position": [0, 0, 10], "components": [{"type": "TrafficCar",
+        "lane": "TrafficCarsContainer/Lane", "cruiseSpeed": 10}]})");
+    frames(30);
+    engine().findAnyByName("Lane")->setActive(false);
+    Vec3 before = pos("Car");
+    frames(120);
+    EXPECT_EQ(pos("Car"), before);
+    engine().findAnyByName("Lane")->setActive(true);
+    frames(60);
+    EXPECT_NE(pos("Car"), before) << "moves on when the lane is back";
+}
+
 }  // namespace
 }  // namespace curbside::test

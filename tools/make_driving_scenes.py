@@ -1,0 +1,1198 @@
+#!/usr/bin/env python3
+"""Writes the two driving scenes, the player car templates and the resources they use.
+
+    python3 tools/make_driving_scenes.py [--content DIR]
+
+Output (under the content folder, default: the repository's content/):
+    scenes/Free.json      the town: Traffic, Free, Drift and the 24 Career layouts
+    scenes/Parking.json   the lot: the 24 Parking layouts (from tools/parking_levels.py)
+    templates/cars/Car0..9.json, templates/driftCars/DriftCar0..9.json
+    materials/... and sounds/... named in RESOURCES
+
+World frame: y up, the ground at y = 0, yaw in degrees about +y (0 faces +z, 90 faces +x).
+
+Everything the driving controller and the car bridge find by name ("CareerBaslangic",
+"CareerFinishNokta", "UretmeNoktasi", "Gaz", "RPM", "YolGosterici", ...) is made here, and
+checked before anything is written: every reference names exactly one object of its file,
+siblings have different names, every resource exists or is written, car places stand clear of
+the buildings, the trial car's box stays off its spawn point, every Career route has a length
+the clock allows. The output is the same on every run.
+"""
+
+import argparse
+import json
+import math
+import os
+import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+try:
+    import parking_levels
+except ImportError:
+    parking_levels = None
+
+# ---------------------------------------------------------------------------------------------
+# Game data
+
+CAR_COUNT = 10  # the garage's cars, in garage order (see make_menu_scene.py)
+CAR_PRICES = [0, 3000, 6000, 9000, 15000, 20000, 30000, 45000, 60000, 80000]
+LEVELS = 24
+SPAWNS = 8  # Free uses all eight, Traffic and Drift the first five
+
+CAR_WIDTH, CAR_LENGTH = 2.0, 4.5
+TRIAL_BOX = (5.0, 2.0, 8.0)  # the Free trial car's trigger, in its own frame
+
+# The town: a grid of four roads each way, three by three blocks.
+GRID = [-120.0, -40.0, 40.0, 120.0]
+ROAD_HALF = 7.0  # a road is 14 m wide: one 7 m lane each way
+LANE = 3.5  # lane centre from the road centre line, on the right of the driving direction
+SIDEWALK = 3.0  # between the road edge and the buildings
+TOWN_WALL = 135.0
+
+# Career: levels 1-12 have 33 s, 13-24 have 26 s; a car averages about 15 m/s in town.
+CAREER_MIN, CAREER_MAX = 120.0, 320.0
+TOWN_SPEED = 15.0
+
+# The lot of the Parking scene.
+LOT_HALF = 40.0
+CHECKPOINTS = [(-0.55, 1.45), (0.55, 1.45), (-0.55, -1.45), (0.55, -1.45)]  # FL, FR, RL, RR
+CHECKPOINT_SIZE = [0.6, 1.0, 0.6]
+OBSTACLE_HEIGHT = 1.2
+
+# ---------------------------------------------------------------------------------------------
+# Parking layouts: tools/parking_levels.py when it is there.
+
+# FALLBACK ONLY, used while tools/parking_levels.py does not exist: 24 plain layouts in its
+# format (a slot ahead of the start, rivals beside it from level 7, a pillar from level 13).
+FALLBACK_SLOT_WIDTH = 2.8
+FALLBACK_SLOT_LENGTH = 5.4
+
+
+def fallback_levels():
+    levels = []
+    for n in range(1, LEVELS + 1):
+        x = ((n % 5) - 2) * 6.0
+        yaw = 180.0 if n > 18 else 0.0
+        slot = (x, 10.0, yaw)
+        rivals = [(x - 3.2, 10.0, 0.0), (x + 3.2, 10.0, 0.0)] if n > 6 else []
+        obstacles = [(x, 16.5, 1.0, 1.0, 0.0)] if n > 12 else []
+        levels.append({"start": (0.0, -20.0, 0.0), "slot": slot, "rivals": rivals,
+                       "obstacles": obstacles})
+    return levels
+
+
+if parking_levels is not None:
+    SLOT_WIDTH = parking_levels.SLOT_WIDTH
+    SLOT_LENGTH = parking_levels.SLOT_LENGTH
+    PARKING_LEVELS = parking_levels.LEVELS
+    PARKING_SOURCE = "tools/parking_levels.py"
+else:
+    SLOT_WIDTH, SLOT_LENGTH = FALLBACK_SLOT_WIDTH, FALLBACK_SLOT_LENGTH
+    PARKING_LEVELS = fallback_levels()
+    PARKING_SOURCE = "the built-in fallback layouts"
+
+# ---------------------------------------------------------------------------------------------
+# Colours of the interface
+
+PANEL_BG = [0.08, 0.09, 0.12, 0.92]
+DIM = [0, 0, 0, 0.65]
+BOX = [0.16, 0.18, 0.24, 1]
+BUTTON = [0.20, 0.45, 0.80, 1]
+BUTTON_OK = [0.20, 0.65, 0.30, 1]
+BUTTON_NO = [0.55, 0.20, 0.20, 1]
+BUTTON_DARK = [0.25, 0.27, 0.33, 0.85]
+PEDAL = [0.30, 0.32, 0.38, 0.75]
+GOLD = [1.00, 0.80, 0.15, 1]
+GREEN = [0.15, 0.85, 0.25, 1]
+WHITE = [1, 1, 1, 1]
+SELECT = [1.00, 0.80, 0.15, 1]
+NON_SELECT = [0.50, 0.50, 0.50, 1]
+
+# ---------------------------------------------------------------------------------------------
+# Resources written next to the scenes (the car bodies come from make_menu_scene.py)
+
+MATERIALS = {
+    "BrakeLight": {"colors": {"_BaseColor": [0.55, 0.02, 0.02, 1], "_EmissionColor": [1, 0.05, 0.05, 1]},
+                   "floats": {"_Intensity": 0}},
+    "Glass": {"colors": {"_BaseColor": [0.10, 0.12, 0.16, 1]}, "floats": {"_Smoothness": 0.9}},
+    "Asphalt": {"colors": {"_BaseColor": [0.17, 0.17, 0.19, 1]}, "floats": {"_Smoothness": 0.2}},
+    "Pavement": {"colors": {"_BaseColor": [0.55, 0.55, 0.52, 1]}, "floats": {"_Smoothness": 0.1}},
+    "Grass": {"colors": {"_BaseColor": [0.25, 0.50, 0.20, 1]}, "floats": {"_Smoothness": 0.05}},
+    "Building0": {"colors": {"_BaseColor": [0.72, 0.66, 0.58, 1]}},
+    "Building1": {"colors": {"_BaseColor": [0.55, 0.60, 0.68, 1]}},
+    "Building2": {"colors": {"_BaseColor": [0.70, 0.45, 0.38, 1]}},
+    "Building3": {"colors": {"_BaseColor": [0.85, 0.82, 0.74, 1]}},
+    "Wall": {"colors": {"_BaseColor": [0.45, 0.44, 0.42, 1]}},
+    "FinishMarker": {"colors": {"_BaseColor": [0.10, 0.90, 0.30, 0.5], "_EmissionColor": [0.1, 0.9, 0.3, 1]}},
+    "GuideArrow": {"colors": {"_BaseColor": [1.00, 0.75, 0.05, 1], "_EmissionColor": [1, 0.75, 0.05, 1]}},
+    "TrafficLightPole": {"colors": {"_BaseColor": [0.20, 0.20, 0.22, 1]}},
+    "TrafficLightLamp": {"colors": {"_BaseColor": [0.90, 0.75, 0.10, 1], "_EmissionColor": [0.9, 0.75, 0.1, 1]}},
+    "TrafficCar0": {"colors": {"_BaseColor": [0.30, 0.32, 0.36, 1]}, "floats": {"_Metallic": 0.4}},
+    "TrafficCar1": {"colors": {"_BaseColor": [0.75, 0.72, 0.60, 1]}, "floats": {"_Metallic": 0.4}},
+    "TrafficCar2": {"colors": {"_BaseColor": [0.20, 0.28, 0.45, 1]}, "floats": {"_Metallic": 0.4}},
+    "TrafficCar3": {"colors": {"_BaseColor": [0.50, 0.15, 0.15, 1]}, "floats": {"_Metallic": 0.4}},
+    "LotGround": {"colors": {"_BaseColor": [0.30, 0.30, 0.32, 1]}, "floats": {"_Smoothness": 0.2}},
+    "SlotPaint": {"colors": {"_BaseColor": [0.95, 0.95, 0.95, 1]}},
+    "SlotFill": {"colors": {"_BaseColor": [0.20, 0.55, 0.95, 0.35]}},
+    "RivalCar": {"colors": {"_BaseColor": [0.40, 0.42, 0.45, 1]}, "floats": {"_Metallic": 0.5}},
+    "Obstacle": {"colors": {"_BaseColor": [0.95, 0.45, 0.05, 1]}},
+}
+
+SOUNDS = {
+    "DrivingMusic": {"length": 96.0},
+    "Countdown": {"length": 3.2},
+}
+
+# Resources that other generators write (checked to exist, not written here).
+FOREIGN = {"materials/CarBody%d" % i for i in range(CAR_COUNT)} | {"materials/Tire", "materials/Rim",
+                                                                     "pictures/Star"}
+
+# ---------------------------------------------------------------------------------------------
+# Building blocks
+
+
+class Ref:
+    """A reference to an object of the file being built, by its path of names."""
+
+    def __init__(self, path):
+        self.path = path
+
+
+class Res:
+    """A resource by content path (without extension)."""
+
+    def __init__(self, path):
+        self.path = path
+
+
+def material(name):
+    assert name in MATERIALS or "materials/" + name in FOREIGN, name
+    return Res("materials/" + name)
+
+
+def sound(name):
+    assert name in SOUNDS, name
+    return Res("sounds/" + name)
+
+
+def bind(target, method, arg=None):
+    b = {"target": Ref(target), "method": method}
+    if arg is not None:
+        b["arg"] = arg
+    return b
+
+
+def obj(name, components=(), children=(), active=None, **extra):
+    o = {"name": name}
+    o.update(extra)
+    if active is not None:
+        o["active"] = active
+    if components:
+        o["components"] = list(components)
+    if children:
+        o["children"] = list(children)
+    return o
+
+
+def r3(v):
+    """Rounded to the millimetre, so that the files stay readable and stable."""
+    out = []
+    for x in v:
+        x = round(x, 3)
+        out.append(0.0 if x == 0 else x)
+    return [int(x) if x == int(x) else x for x in out]
+
+
+def placed(name, position, yaw=0.0, components=(), children=(), **extra):
+    pose = {"position": r3(position)}
+    if yaw:
+        pose["rotation"] = r3([0, yaw, 0])
+    pose.update(extra)
+    return obj(name, components, children, **pose)
+
+
+def mesh(kind, mat):
+    return {"type": "MeshRenderer", "mesh": kind, "material": material(mat)}
+
+
+def box_collider(size, center=None, trigger=False):
+    c = {"type": "BoxCollider", "size": r3(size)}
+    if center is not None:
+        c["center"] = r3(center)
+    if trigger:
+        c["isTrigger"] = True
+    return c
+
+
+def solid_box(name, position, size, mat, yaw=0.0):
+    """A static box standing on the ground: collider on the object, the mesh in a child."""
+    sx, sy, sz = size
+    return placed(name, position, yaw, [box_collider(size, [0, sy / 2, 0])],
+                  [obj("Mesh", [mesh("box", mat)], position=r3([0, sy / 2, 0]), scale=r3(size))])
+
+
+def flat(name, position, size_x, size_z, mat, yaw=0.0, y=0.0):
+    """A painted surface (no collider) just above the ground."""
+    return placed(name, [position[0], y, position[1]], yaw, [mesh("plane", mat)],
+                  scale=r3([size_x, 1, size_z]))
+
+
+# Interface
+
+
+def rect(x, y, w, h):
+    return {"type": "RectTransform", "rect": [x, y, w, h]}
+
+
+def text(s, size=28, color=WHITE, enabled=None):
+    c = {"type": "Text", "text": s, "color": color, "fontSize": size}
+    if enabled is not None:
+        c["enabled"] = enabled
+    return c
+
+
+def image(color=WHITE, sprite=None, fill=None):
+    c = {"type": "Image"}
+    if sprite is not None:
+        c["sprite"] = sprite
+    c["color"] = color
+    if fill is not None:
+        c["fillAmount"] = fill
+    return c
+
+
+def button(*bindings):
+    c = {"type": "Button"}
+    if bindings:
+        c["onClick"] = list(bindings)
+    return c
+
+
+def label(name, r, s, size=28, color=WHITE, active=None):
+    return obj(name, [rect(*r), text(s, size, color)], active=active)
+
+
+def text_button(name, r, caption, bindings=(), color=BUTTON, extra=(), children=(), active=None,
+                size=30):
+    """A button with a background and a caption child "Label" filling it."""
+    x, y, w, h = r
+    return obj(name, [rect(*r), image(color), button(*bindings)] + list(extra),
+               [label("Label", (0, 0, w, h), caption, size)] + list(children), active)
+
+
+# ---------------------------------------------------------------------------------------------
+# Geometry
+
+
+def heading(yaw):
+    """The unit vector (x, z) a yaw faces."""
+    a = math.radians(yaw)
+    return math.sin(a), math.cos(a)
+
+
+def right_of(yaw):
+    hx, hz = heading(yaw)
+    return hz, -hx
+
+
+def yaw_of(dx, dz):
+    return math.degrees(math.atan2(dx, dz))
+
+
+def rect_corners(cx, cz, w, l, yaw):
+    """Corners (x, z) of a w x l rectangle (w across, l along the heading) centred at cx, cz."""
+    hx, hz = heading(yaw)
+    rx, rz = hz, -hx
+    out = []
+    for a, b in ((-1, -1), (1, -1), (1, 1), (-1, 1)):
+        out.append((cx + rx * a * w / 2 + hx * b * l / 2, cz + rz * a * w / 2 + hz * b * l / 2))
+    return out
+
+
+def overlap(p, q):
+    """Whether two convex polygons (lists of (x, z)) overlap (separating axis test)."""
+    for poly in (p, q):
+        for i in range(len(poly)):
+            ax, az = poly[i]
+            bx, bz = poly[(i + 1) % len(poly)]
+            nx, nz = bz - az, ax - bx
+            pa = [nx * x + nz * z for x, z in p]
+            qa = [nx * x + nz * z for x, z in q]
+            if max(pa) <= min(qa) + 1e-9 or max(qa) <= min(pa) + 1e-9:
+                return False
+    return True
+
+
+def inside(point, poly):
+    x, z = point
+    sign = 0
+    for i in range(len(poly)):
+        ax, az = poly[i]
+        bx, bz = poly[(i + 1) % len(poly)]
+        c = (bx - ax) * (z - az) - (bz - az) * (x - ax)
+        if c != 0:
+            if sign and (c > 0) != (sign > 0):
+                return False
+            sign = c
+    return True
+
+
+# ---------------------------------------------------------------------------------------------
+# The town: roads, buildings, where cars stand
+
+
+def node_xz(node):
+    i, j = node
+    return GRID[i], GRID[j]
+
+
+def grid_edges():
+    edges = []
+    n = len(GRID)
+    for i in range(n):
+        for j in range(n):
+            if i + 1 < n:
+                edges.append(((i, j), (i + 1, j)))
+            if j + 1 < n:
+                edges.append(((i, j), (i, j + 1)))
+    return edges
+
+
+def lane_pose(a, b, s, side=0.0):
+    """Position (x, z) and yaw of a car s metres from node a towards node b, in the lane of that
+    direction (plus `side` metres further right)."""
+    ax, az = node_xz(a)
+    bx, bz = node_xz(b)
+    length = math.hypot(bx - ax, bz - az)
+    dx, dz = (bx - ax) / length, (bz - az) / length
+    yaw = yaw_of(dx, dz)
+    rx, rz = dz, -dx
+    off = LANE + side
+    return (ax + dx * s + rx * off, az + dz * s + rz * off), yaw
+
+
+def blocks():
+    """The interior rectangles (x0, z0, x1, z1) of the town's blocks, row by row."""
+    out = []
+    for j in range(len(GRID) - 1):
+        for i in range(len(GRID) - 1):
+            m = ROAD_HALF + SIDEWALK
+            out.append((GRID[i] + m, GRID[j] + m, GRID[i + 1] - m, GRID[j + 1] - m))
+    return out
+
+
+def buildings():
+    """(name, centre x, centre z, size x, height, size z, material) of every building."""
+    out = []
+    for b, (x0, z0, x1, z1) in enumerate(blocks()):
+        if b == 4:
+            continue  # the middle block is the park
+        gap = 8.0
+        w = (x1 - x0 - gap) / 2
+        d = (z1 - z0 - gap) / 2
+        for q in range(4):
+            qx, qz = q % 2, q // 2
+            cx = x0 + w / 2 + qx * (w + gap)
+            cz = z0 + d / 2 + qz * (d + gap)
+            height = 8.0 + ((b * 3 + q * 7) % 5) * 4.0
+            inset = 2.0 * ((b + q) % 2)  # not every house fills its plot
+            out.append(("Building%d_%d" % (b, q), cx, cz, w - inset, height, d - inset,
+                        "Building%d" % ((b + q) % 4)))
+    return out
+
+
+def park_features():
+    """Static boxes of the park in the middle block: a fountain and four planters."""
+    out = [("Fountain", 0.0, 0.0, 10.0, 1.2, 10.0, "Pavement")]
+    for k, (px, pz) in enumerate(((-18, -18), (18, -18), (-18, 18), (18, 18))):
+        out.append(("Planter%d" % k, float(px), float(pz), 4.0, 0.8, 4.0, "Grass"))
+    return out
+
+
+def static_footprints():
+    """The footprints of every static box of the town (buildings, park, walls)."""
+    out = []
+    for name, cx, cz, sx, _, sz, _ in buildings() + park_features():
+        out.append((name, rect_corners(cx, cz, sx, sz, 0)))
+    for name, (cx, cz), (sx, sz) in town_walls():
+        out.append((name, rect_corners(cx, cz, sx, sz, 0)))
+    return out
+
+
+def town_walls():
+    t = 2.0
+    w = TOWN_WALL
+    return [("WallNorth", (0.0, w + t / 2), (2 * w + 2 * t, t)),
+            ("WallSouth", (0.0, -w - t / 2), (2 * w + 2 * t, t)),
+            ("WallEast", (w + t / 2, 0.0), (t, 2 * w)),
+            ("WallWest", (-w - t / 2, 0.0), (t, 2 * w))]
+
+
+def town():
+    extent = TOWN_WALL + 10
+    children = [
+        placed("Ground", [0, 0, 0], 0, [box_collider([2 * extent, 1, 2 * extent], [0, -0.5, 0])],
+               [obj("Mesh", [mesh("plane", "Pavement")], scale=[2 * extent, 1, 2 * extent])]),
+    ]
+    span = GRID[-1] - GRID[0] + 2 * ROAD_HALF
+    roads = []
+    for k, c in enumerate(GRID):
+        roads.append(flat("RoadX%d" % k, (0, c), span, 2 * ROAD_HALF, "Asphalt", y=0.01))
+        roads.append(flat("RoadZ%d" % k, (c, 0), 2 * ROAD_HALF, span, "Asphalt", y=0.011))
+    children.append(obj("Roads", [], roads))
+    houses = [solid_box(name, [cx, 0, cz], [sx, h, sz], mat) for name, cx, cz, sx, h, sz, mat in buildings()]
+    children.append(obj("Buildings", [], houses))
+    park = [flat("Lawn", (0, 0), 60, 60, "Grass", y=0.02)]
+    park += [solid_box(name, [cx, 0, cz], [sx, h, sz], mat) for name, cx, cz, sx, h, sz, mat in park_features()]
+    children.append(obj("Park", [], park))
+    walls = [solid_box(name, [cx, 0, cz], [sx, 4, sz], "Wall") for name, (cx, cz), (sx, sz) in town_walls()]
+    children.append(obj("Walls", [], walls))
+    return obj("Town", [], children)
+
+
+# The spokes: the road pieces between the inner ring and the outer ring, where no traffic runs.
+# (inner node, outer node) in grid indices.
+SPOKES = [((2, 2), (2, 3)), ((1, 2), (1, 3)), ((2, 1), (2, 0)), ((1, 1), (1, 0)),
+          ((2, 2), (3, 2)), ((2, 1), (3, 1)), ((1, 2), (0, 2)), ((1, 1), (0, 1))]
+SPAWN_OFFSET = 25.0  # metres from the inner ring
+TRIAL_OFFSET = 40.0  # the trial car stands 15 m ahead of the spawn, near the kerb
+TRIAL_SIDE = 2.0
+
+
+def spawn_poses():
+    return [lane_pose(a, b, SPAWN_OFFSET) for a, b in SPOKES]
+
+
+def trial_poses():
+    return [lane_pose(a, b, TRIAL_OFFSET, TRIAL_SIDE) for a, b in SPOKES]
+
+
+def spawn_points():
+    kids = [placed("Spawn%d" % k, [x, 0, z], yaw) for k, ((x, z), yaw) in enumerate(spawn_poses())]
+    return obj("SpawnPoints", [], kids)
+
+
+def trial_places():
+    kids = [placed("Trial%d" % k, [x, 0, z], yaw) for k, ((x, z), yaw) in enumerate(trial_poses())]
+    return obj("TrialPlaces", [], kids)
+
+
+# ---------------------------------------------------------------------------------------------
+# Career layouts
+
+
+def shortest_from(start):
+    """Road distance from a grid node to every node (Dijkstra over the grid)."""
+    adj = {}
+    for a, b in grid_edges():
+        d = math.dist(node_xz(a), node_xz(b))
+        adj.setdefault(a, []).append((b, d))
+        adj.setdefault(b, []).append((a, d))
+    dist = {start: 0.0}
+    todo = [start]
+    while todo:
+        todo.sort(key=lambda n: (dist[n], n))
+        n = todo.pop(0)
+        for m, d in adj[n]:
+            if dist[n] + d < dist.get(m, math.inf):
+                dist[m] = dist[n] + d
+                todo.append(m)
+    return dist
+
+
+def route_length(start, finish):
+    """Metres along the roads from a start (a, b, s: facing b, s metres past a) to a finish
+    (c, d, f) without turning round at the start."""
+    a, b, s = start
+    c, d, f = finish
+    length = math.dist(node_xz(a), node_xz(b))
+    if (a, b) == (c, d) and f > s:
+        return f - s
+    dist = shortest_from(b)
+    edge = math.dist(node_xz(c), node_xz(d))
+    return length - s + min(dist[c] + f, dist[d] + edge - f)
+
+
+def career_starts():
+    """Start places on the spokes, both directions, clear of the spawn points and trial cars."""
+    out = []
+    for a, b in SPOKES:
+        for s in (12.0, 55.0, 68.0):
+            out.append((a, b, s))
+        for s in (20.0, 45.0, 65.0):
+            out.append((b, a, s))
+    return out
+
+
+def career_finishes():
+    out = []
+    for a, b in grid_edges():
+        for s in (20.0, 40.0, 60.0):
+            out.append((a, b, s))
+            out.append((b, a, s))
+    return out
+
+
+def career_target(n):
+    """The route length of level n: longer with every level, 120 m to 320 m."""
+    return CAREER_MIN + 15 + (CAREER_MAX - CAREER_MIN - 30) * (n - 1) / (LEVELS - 1)
+
+
+def career_plan():
+    """(start, finish, route length) of every level, level 1 first."""
+    starts = career_starts()
+    finishes = career_finishes()
+    plan = []
+    shortest = 0.0
+    for n in range(1, LEVELS + 1):
+        target = career_target(n)
+        best = None
+        # The first start (in a turn that moves round the town) with a finish near the target.
+        for k in range(len(starts)):
+            start = starts[(n * 7 + k) % len(starts)]
+            for fin in finishes:
+                if fin[:2] in (start[:2], start[1::-1]):
+                    continue  # not on the start's own road piece
+                d = route_length(start, fin)
+                if d < shortest or abs(d - target) > 12:
+                    continue  # never shorter than the level before
+                if best is None or abs(d - target) < abs(best[2] - target):
+                    best = (start, fin, d)
+            if best:
+                break
+        assert best, "no Career route for level %d" % n
+        plan.append(best)
+        shortest = best[2]
+    return plan
+
+
+def career_level(n, start, finish):
+    (sx, sz), syaw = lane_pose(*start)
+    (fx, fz), fyaw = lane_pose(*finish)
+    marker = obj("Marker", [mesh("box", "FinishMarker")], position=[0, 1.5, 0], scale=[5.5, 3, 5.5])
+    return obj("Level%d" % n, [], [
+        placed("CareerBaslangic", [sx, 0, sz], syaw),
+        placed("CareerFinishNokta", [fx, 0, fz], fyaw, [box_collider([6, 3, 6], [0, 1.5, 0], trigger=True)],
+               [marker]),
+    ], active=False)
+
+
+def career_levels():
+    kids = [obj("Level0", active=False)]
+    for n, (start, finish, _) in enumerate(career_plan(), start=1):
+        kids.append(career_level(n, start, finish))
+    return obj("Levels", [], kids)
+
+
+# ---------------------------------------------------------------------------------------------
+# Traffic
+
+
+def loop_corners(c, clockwise):
+    """Corners of a loop round the square ring at +-c, in the lanes of its direction."""
+    if clockwise:
+        k = c - LANE
+        return [(-k, -k), (-k, k), (k, k), (k, -k)]
+    k = c + LANE
+    return [(-k, -k), (k, -k), (k, k), (-k, k)]
+
+
+# name, ring, clockwise, cars, cruise speed
+LANES = [("LaneOuterCCW", 120.0, False, 4, 11.0), ("LaneOuterCW", 120.0, True, 4, 10.0),
+         ("LaneInnerCCW", 40.0, False, 3, 9.0), ("LaneInnerCW", 40.0, True, 3, 8.5)]
+
+# Lights: lane, the stop line's place along it (corner index, metres back from the next corner)
+# (every stop line 10 m before the middle of its crossing).
+LIGHTS = [("LaneOuterCCW", 0, 173.5), ("LaneOuterCCW", 2, 173.5), ("LaneOuterCW", 0, 166.5),
+          ("LaneOuterCW", 2, 166.5), ("LaneInnerCCW", 0, 13.5), ("LaneInnerCW", 1, 6.5)]
+
+
+def lane_point(corners, d):
+    """Position and yaw d metres along a closed loop of corners."""
+    total = sum(math.dist(corners[i], corners[(i + 1) % len(corners)]) for i in range(len(corners)))
+    d %= total
+    for i in range(len(corners)):
+        a, b = corners[i], corners[(i + 1) % len(corners)]
+        seg = math.dist(a, b)
+        if d <= seg:
+            t = d / seg
+            return (a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t), yaw_of(b[0] - a[0], b[1] - a[1])
+        d -= seg
+    raise AssertionError("past the loop")
+
+
+def traffic_lanes():
+    lanes = []
+    for name, ring, cw, _, _ in LANES:
+        pts = [placed("Point%d" % k, [x, 0, z]) for k, (x, z) in enumerate(loop_corners(ring, cw))]
+        lanes.append(obj(name, [{"type": "TrafficLane", "loop": True}], pts))
+    return obj("TrafficAcilis", [], [obj("Lanes", [], lanes)], active=True)
+
+
+def traffic_cars():
+    cars = []
+    k = 0
+    for name, ring, cw, count, speed in LANES:
+        corners = loop_corners(ring, cw)
+        total = sum(math.dist(corners[i], corners[(i + 1) % 4]) for i in range(4))
+        for c in range(count):
+            (x, z), yaw = lane_point(corners, total * (c + 0.3) / count)
+            cars.append(placed("TrafficCar%d" % k, [x, 0, z], yaw, [
+                {"type": "Rigidbody", "mass": 1300, "isKinematic": True},
+                box_collider([CAR_WIDTH, 1.4, CAR_LENGTH], [0, 0.75, 0]),
+                {"type": "TrafficCar", "lane": Ref("TrafficAcilis/Lanes/" + name),
+                 "cruiseSpeed": speed - 0.5 * (c % 2)},
+            ], [obj("Body", [mesh("car", "TrafficCar%d" % (k % 4))], position=[0, 0.55, 0])]))
+            k += 1
+    lights = []
+    for k, (name, corner, back) in enumerate(LIGHTS):
+        ring, cw = next((r, w) for n, r, w, _, _ in LANES if n == name)
+        corners = loop_corners(ring, cw)
+        before = sum(math.dist(corners[i], corners[(i + 1) % 4]) for i in range(corner + 1))
+        (x, z), yaw = lane_point(corners, before - back)
+        lights.append(placed("Light%d" % k, [x, 0, z], yaw, [
+            {"type": "TrafficLight", "lane": Ref("TrafficAcilis/Lanes/" + name), "greenTime": 9,
+             "amberTime": 2, "redTime": 6, "offset": 3.0 * k},
+        ], [obj("Pole", [mesh("box", "TrafficLightPole")], position=[LANE + 0.5, 2.0, 0], scale=[0.25, 4, 0.25]),
+            obj("Lamp", [mesh("box", "TrafficLightLamp")], position=[LANE + 0.5, 4.2, 0], scale=[0.4, 0.9, 0.4])]))
+    return obj("TrafficCarsContainer", [{"type": "TrafficSystem"}],
+               [obj("Cars", [], cars), obj("Lights", [], lights)], active=True)
+
+
+# ---------------------------------------------------------------------------------------------
+# The parking lot
+
+
+def lot():
+    t = 1.0
+    h = 2.0
+    w = LOT_HALF
+    walls = [
+        solid_box("WallNorth", [0, 0, w + t / 2], [2 * w + 2 * t, h, t], "Wall"),
+        solid_box("WallSouth", [0, 0, -w - t / 2], [2 * w + 2 * t, h, t], "Wall"),
+        solid_box("WallEast", [w + t / 2, 0, 0], [t, h, 2 * w], "Wall"),
+        solid_box("WallWest", [-w - t / 2, 0, 0], [t, h, 2 * w], "Wall"),
+    ]
+    ground = placed("Ground", [0, 0, 0], 0, [box_collider([2 * w + 20, 1, 2 * w + 20], [0, -0.5, 0])],
+                    [obj("Mesh", [mesh("plane", "LotGround")], scale=[2 * w + 20, 1, 2 * w + 20])])
+    return obj("Lot", [], [ground] + walls)
+
+
+def slot(pose):
+    x, z, yaw = pose
+    line = 0.12
+    paint = [
+        obj("LineLeft", [mesh("plane", "SlotPaint")], position=r3([-SLOT_WIDTH / 2, 0.02, 0]),
+            scale=r3([line, 1, SLOT_LENGTH])),
+        obj("LineRight", [mesh("plane", "SlotPaint")], position=r3([SLOT_WIDTH / 2, 0.02, 0]),
+            scale=r3([line, 1, SLOT_LENGTH])),
+        obj("LineFront", [mesh("plane", "SlotPaint")], position=r3([0, 0.02, SLOT_LENGTH / 2]),
+            scale=r3([SLOT_WIDTH + line, 1, line])),
+        obj("Fill", [mesh("plane", "SlotFill")], position=[0, 0.015, 0], scale=r3([SLOT_WIDTH, 1, SLOT_LENGTH])),
+    ]
+    checks = [obj("Parking%d" % k, [box_collider(CHECKPOINT_SIZE, trigger=True),
+                                      {"type": "Parking", "noktaSayisi": k}],
+                  position=r3([cx, 0.5, cz]))
+              for k, (cx, cz) in enumerate(CHECKPOINTS)]
+    return placed("Slot", [x, 0, z], yaw, [], paint + checks)
+
+
+def parking_level(n, data):
+    sx, sz, syaw = data["start"]
+    kids = [placed("UretmeNoktasi", [sx, 0, sz], syaw), slot(data["slot"])]
+    for k, (rx, rz, ryaw) in enumerate(data["rivals"], start=1):
+        kids.append(placed("Rakip%d" % k, [rx, 0, rz], ryaw,
+                           [box_collider([CAR_WIDTH, 1.4, CAR_LENGTH], [0, 0.75, 0])],
+                           [obj("Body", [mesh("car", "RivalCar")], position=[0, 0.55, 0])], tag="rakip"))
+    for k, (ox, oz, osx, osz, oyaw) in enumerate(data["obstacles"], start=1):
+        kids.append(solid_box("Obstacle%d" % k, [ox, 0, oz], [osx, OBSTACLE_HEIGHT, osz], "Obstacle", oyaw))
+    return obj("Level%d" % n, [], kids, active=False)
+
+
+def parking_levels_root():
+    kids = [obj("Level0", active=False)]
+    for n, data in enumerate(PARKING_LEVELS, start=1):
+        kids.append(parking_level(n, data))
+    return obj("Levels", [], kids)
+
+
+# ---------------------------------------------------------------------------------------------
+# Interface
+
+
+GC = "GameController"
+C = "Canvas"
+
+
+def on_game(method, arg=None):
+    return bind(GC, method, arg)
+
+
+def pedal(name, r, control, caption):
+    x, y, w, h = r
+    return obj(name, [rect(*r), image(PEDAL), {"type": "TouchPedal", "control": control}],
+               [label("Label", (0, 0, w, h), caption, 26)])
+
+
+def right_pedals():
+    return [pedal("ElFreni", (870, 570, 120, 120), "handbrake", "手刹"),
+            pedal("Fren", (1010, 570, 120, 120), "brake", "刹车"),
+            pedal("Gaz", (1140, 520, 120, 170), "gas", "油门")]
+
+
+def controls():
+    return obj("Controls", [rect(0, 0, 1280, 720)], [
+        obj("ButtonControls", [rect(0, 0, 1280, 720)], [
+            pedal("Sol", (30, 550, 140, 140), "left", "左"),
+            pedal("Sag", (190, 550, 140, 140), "right", "右"),
+        ] + right_pedals(), active=True),
+        obj("TiltControls", [rect(0, 0, 1280, 720)], right_pedals(), active=True),
+        obj("SteerControls", [rect(0, 0, 1280, 720)], [
+            obj("steeringWheel", [rect(40, 460, 240, 240), image([1, 1, 1, 0.85]), {"type": "TouchSteeringWheel"}],
+                [label("Label", (0, 90, 240, 60), "方向盘", 24)]),
+        ] + right_pedals(), active=True),
+    ])
+
+
+def dashboard():
+    return obj("Dashboard", [rect(500, 600, 280, 110), image([0, 0, 0, 0.5])], [
+        obj("RPM", [rect(10, 10, 110, 90), image([0.95, 0.35, 0.10, 1], fill=0)]),
+        obj("KMH", [rect(130, 5, 140, 60), text("0", 44)]),
+        label("KmhUnit", (200, 60, 70, 40), "km/h", 20),
+        obj("Vites", [rect(130, 60, 60, 45), text("1", 32, GOLD)]),
+    ])
+
+
+def hud():
+    return [
+        obj("reklamGosterText", [rect(490, 10, 300, 60), text("", 40)]),
+        obj("driftScoreText", [rect(490, 75, 300, 50), text("0", 36, GOLD, enabled=False)]),
+        obj("ucIkiBirGo", [rect(490, 240, 300, 200), text("", 140, GOLD)], active=True),
+        # Shown from the start: the timed modes offer unlimited time at once (Free and Drift
+        # hide it).
+        text_button("notimeBtn", (1060, 100, 200, 60), "无限时间", [on_game("showNotimePanel")], GOLD,
+                    active=True, size=26),
+        text_button("PauseBtn", (20, 10, 90, 80), "暂停", [on_game("PauseMenu")], BUTTON_DARK, size=26),
+        text_button("CameraBtn", (1170, 10, 90, 80), "视角", [on_game("KameraDegis")], BUTTON_DARK, size=26),
+        text_button("RepairBtn", (1070, 10, 90, 80), "修车", [on_game("showRepairPanel")], BUTTON_DARK, size=26),
+        obj("ParkingYesil", [rect(560, 80, 160, 44)], [
+            obj("Yesil%d" % k, [rect(8 + 52 * (k - 1), 2, 40, 40), image(GREEN)], active=False) for k in (1, 2, 3)
+        ]),
+    ]
+
+
+def check_button(name, r, caption, method):
+    """A settings switch with its check mark child "Check"."""
+    return text_button(name, r, caption, [on_game(method)], BUTTON, children=[
+        obj("Check", [rect(r[2] - 44, 8, 36, 36), image(GREEN)]),
+    ])
+
+
+def pause_menu(free):
+    settings = obj("Settings", [rect(340, 330, 600, 260), image(BOX)], [
+        label("Title", (0, 0, 600, 50), "设置", 28),
+        check_button("MusicBtn", (20, 60, 130, 60), "音乐", "SesAc"),
+        check_button("EffectBtn", (165, 60, 130, 60), "音效", "EffectAc"),
+        check_button("AbsBtn", (310, 60, 130, 60), "ABS", "AbsAc"),
+        check_button("AsrBtn", (455, 60, 130, 60), "ASR", "AsrAc"),
+        label("ControlTitle", (0, 130, 600, 40), "操作方式", 24),
+        text_button("ButtonChoice", (20, 175, 180, 70), "按钮", [on_game("OynamaSekliSec", 0)], WHITE),
+        text_button("TiltChoice", (210, 175, 180, 70), "重力", [on_game("OynamaSekliSec", 1)], WHITE),
+        text_button("SteerChoice", (400, 175, 180, 70), "方向盘", [on_game("OynamaSekliSec", 2)], WHITE),
+    ])
+    kids = [
+        label("Title", (340, 40, 600, 70), "暂停", 44, GOLD),
+        text_button("ResumeBtn", (340, 130, 190, 80), "继续", [on_game("ResumeMenu")], BUTTON_OK),
+        text_button("RestartBtn", (545, 130, 190, 80), "重新开始", [on_game("RestartMenu")]),
+        text_button("MainMenuBtn", (750, 130, 190, 80), "主菜单", [on_game("MainMenu")], BUTTON_NO),
+        text_button("FreeMoneyBtn", (340, 230, 290, 80), "领取金币", (), GOLD),
+        settings,
+    ]
+    if free:
+        kids.append(text_button("CoinX2Btn2", (650, 230, 290, 80), "双倍金币", (), GOLD))
+    return obj("PauseMenu", [rect(0, 0, 1280, 720), image(DIM)], kids, active=False)
+
+
+def game_over_menu():
+    return obj("GameOverMenu", [rect(0, 0, 1280, 720), image(DIM)], [
+        obj("Box", [rect(340, 170, 600, 380), image(BOX)]),
+        label("Title", (340, 200, 600, 80), "游戏结束", 48, GOLD),
+        text_button("RestartBtn", (400, 420, 220, 80), "重新开始", [on_game("RestartMenu")]),
+        text_button("MainMenuBtn", (660, 420, 220, 80), "主菜单", [on_game("MainMenu")], BUTTON_NO),
+    ], active=False)
+
+
+def stars():
+    return [obj("Yildiz%d" % k, [rect(190 + 80 * (k - 1), 90, 64, 64),
+                                 image(GOLD, Res("pictures/Star"))]) for k in (1, 2, 3)]
+
+
+def finish_menu(name, title, time_label, coin_label, next_name, two_coin_buttons):
+    kids = [
+        label("Title", (0, 10, 600, 70), title, 40, GOLD),
+        *stars(),
+        label("TimeCaption", (40, 170, 260, 50), "剩余时间", 26),
+        obj(time_label, [rect(300, 170, 260, 50), text("0", 30)]),
+        label("CoinCaption", (40, 225, 260, 50), "获得金币", 26),
+        obj(coin_label, [rect(300, 225, 260, 50), text("0", 30, GOLD)]),
+        text_button(next_name, (40, 300, 250, 70), "下一关", (), BUTTON_OK),
+        text_button("CarpiMoneyBtn", (310, 300, 250, 70), "金币翻倍", (), GOLD),
+        text_button("RestartBtn", (40, 390, 250, 70), "重新开始", [on_game("RestartMenu")]),
+        text_button("MainMenuBtn", (310, 390, 250, 70), "主菜单", [on_game("MainMenu")], BUTTON_NO),
+        text_button("CoinX2Btn1", (40, 480, 250, 60), "双倍金币", (), GOLD, size=26),
+    ]
+    if two_coin_buttons:
+        kids.append(text_button("CoinX2Btn2", (310, 480, 250, 60), "看视频双倍", (), GOLD, size=26))
+    return obj(name, [rect(340, 80, 600, 560), image(PANEL_BG)], kids, active=False)
+
+
+def offer_panel(name, title, message, action):
+    """A panel run by panelScript: yes names the offer, no closes the panel."""
+    path = C + "/" + name
+    return obj(name, [rect(0, 0, 1280, 720), image(DIM), {"type": "panelScript"}], [
+        obj("Box", [rect(340, 170, 600, 380), image(BOX)]),
+        label("Title", (340, 190, 600, 60), title, 36, GOLD),
+        label("Message", (370, 270, 540, 140), message, 28),
+        text_button("YesBtn", (400, 440, 220, 80), "观看视频", [bind(path, "confirm", action)], BUTTON_OK),
+        text_button("NoBtn", (660, 440, 220, 80), "取消", [bind(path, "noconfirm")], BUTTON_NO),
+    ], active=False)
+
+
+def canvas(free):
+    kids = [controls(), dashboard()] + hud() + [pause_menu(free), game_over_menu()]
+    if free:
+        kids.append(finish_menu("CareerMenu", "关卡完成", "careerTimeKalan", "careerKazanilanPara",
+                                "CareerNext", False))
+    else:
+        kids.append(finish_menu("ParkFinishMenu", "停车成功", "parkKalanZaman", "parkKazanilanPara",
+                                "ParkingNext", True))
+    kids += [
+        offer_panel("NotimePanel", "无限时间", "观看视频获得无限时间", "notime"),
+        offer_panel("CoinX2Panel", "双倍金币", "观看视频获得双倍金币", "coinX2"),
+        offer_panel("NextPanel", "下一关", "观看视频直接进入下一关", "next"),
+        offer_panel("RepairPanel", "修理车辆", "观看视频立即修好车辆", "repair"),
+        offer_panel("CarLockPanel", "豪华跑车", "观看视频解锁这辆豪华跑车", "luxury"),
+    ]
+    return obj(C, [rect(0, 0, 1280, 720)], kids)
+
+
+# ---------------------------------------------------------------------------------------------
+# Scenes
+
+
+def game_controller(free):
+    s = C + "/PauseMenu/Settings"
+    ctl = C + "/Controls"
+    fields = {
+        "type": "GameController",
+        "cars": [Res("templates/cars/Car%d" % i) for i in range(CAR_COUNT)],
+        "driftCars": [Res("templates/driftCars/DriftCar%d" % i) for i in range(CAR_COUNT)],
+        "arabaUretmeNoktasi": [Ref("SpawnPoints/Spawn%d" % k) for k in range(SPAWNS)] if free else [],
+        "openvideoCarArr": [Ref("TrialPlaces/Trial%d" % k) for k in range(SPAWNS)] if free else [],
+        "levelAc": [Ref("Levels/Level%d" % n) for n in range(LEVELS + 1)],
+        # Controls and dashboard.
+        "button": Ref(ctl + "/ButtonControls"),
+        "tilt": Ref(ctl + "/TiltControls"),
+        "steer": Ref(ctl + "/SteerControls"),
+        "direksiyon": Ref(ctl + "/SteerControls/steeringWheel"),
+        # Top of the screen.
+        "reklamGosterText": Ref(C + "/reklamGosterText"),
+        "driftScoreText": Ref(C + "/driftScoreText"),
+        "ucIkiBirGo": Ref(C + "/ucIkiBirGo"),
+        "notimeBtn": Ref(C + "/notimeBtn"),
+        "parkingYesil": [Ref(C + "/ParkingYesil/Yesil%d" % k) for k in (1, 2, 3)],
+        # Pause and settings.
+        "pauseMenu": Ref(C + "/PauseMenu"),
+        "freeMoneyButton": Ref(C + "/PauseMenu/FreeMoneyBtn"),
+        "musicChechImage": Ref(s + "/MusicBtn/Check"),
+        "effectChechImage": Ref(s + "/EffectBtn/Check"),
+        "absAcikKapali": Ref(s + "/AbsBtn/Check"),
+        "asrAcikKapali": Ref(s + "/AsrBtn/Check"),
+        "buttonImage": Ref(s + "/ButtonChoice"),
+        "tiltImage": Ref(s + "/TiltChoice"),
+        "steerImage": Ref(s + "/SteerChoice"),
+        "selectColor": SELECT,
+        "nonSelectColor": NON_SELECT,
+        "gameSound": Ref("Sound"),
+        "gameOverMenu": Ref(C + "/GameOverMenu"),
+        # Offers.
+        "notimePanel": Ref(C + "/NotimePanel"),
+        "CoinX2Panel": Ref(C + "/CoinX2Panel"),
+        "nextPanel": Ref(C + "/NextPanel"),
+        "repairPanel": Ref(C + "/RepairPanel"),
+        "isCarLockPanel": Ref(C + "/CarLockPanel"),
+        "geriSayim": sound("Countdown"),
+        "yolGosterici": Ref("Main Camera/YolGosterici"),
+    }
+    if free:
+        m = C + "/CareerMenu"
+        fields.update({
+            "trafficAcilis": Ref("TrafficAcilis"),
+            "careerMenu": Ref(m),
+            "careerTimeKalan": Ref(m + "/careerTimeKalan"),
+            "careerKazanilanPara": Ref(m + "/careerKazanilanPara"),
+            "yildiz": [Ref(m + "/Yildiz%d" % k) for k in (1, 2, 3)],
+            "carpiMoneyButton": Ref(m + "/CarpiMoneyBtn"),
+            "coinx2Btn": [Ref(m + "/CoinX2Btn1"), Ref(C + "/PauseMenu/CoinX2Btn2")],
+        })
+    else:
+        m = C + "/ParkFinishMenu"
+        fields.update({
+            "parkFinishMenu": Ref(m),
+            "parkKalanZaman": Ref(m + "/parkKalanZaman"),
+            "parkKazanilanPara": Ref(m + "/parkKazanilanPara"),
+            "yildiz": [Ref(m + "/Yildiz%d" % k) for k in (1, 2, 3)],
+            "carpiMoneyButton": Ref(m + "/CarpiMoneyBtn"),
+            "coinx2Btn": [Ref(m + "/CoinX2Btn1"), Ref(m + "/CoinX2Btn2")],
+        })
+    return obj(GC, [fields, {"type": "AudioSource", "volume": 0.8, "loop": False, "playOnAwake": False}],
+               tag="GameController")
+
+
+def main_camera():
+    guide = obj("YolGosterici", [mesh("arrow", "GuideArrow")], active=True, position=[0, -0.9, 4.0],
+                scale=[0.6, 0.3, 1.2])
+    return obj("Main Camera", [{"type": "Camera", "fieldOfView": 60, "farClip": 600},
+                               {"type": "CarCamera", "distance": 6, "height": 2.5, "damping": 5},
+                               {"type": "CameraManager"}],
+               [guide], tag="MainCamera", position=[0, 3, -8])
+
+
+def music():
+    return obj("Sound", [{"type": "AudioSource", "clip": sound("DrivingMusic"), "volume": 0.25, "loop": True,
+                          "playOnAwake": True}])
+
+
+def free_scene():
+    # The controller comes first: its wake-up switches the traffic part before the lanes wake.
+    return {"objects": [main_camera(), game_controller(True), music(), town(), spawn_points(), trial_places(),
+                        career_levels(), traffic_lanes(), traffic_cars(), canvas(True)]}
+
+
+def parking_scene():
+    return {"objects": [main_camera(), game_controller(False), music(), lot(), parking_levels_root(),
+                        canvas(False)]}
+
+
+# ---------------------------------------------------------------------------------------------
+# Car templates
+
+
+def wheel(name, x, z):
+    return obj(name, [mesh("wheel", "Tire")],
+               [obj("Rim", [mesh("wheel", "Rim")], scale=[0.6, 0.6, 1.05])],
+               position=[x, 0.34, z], rotation=[0, 90, 0])
+
+
+def car_template(i, drift):
+    name = ("DriftCar%d" if drift else "Car%d") % i
+    # Dearer cars pull harder and run faster (less drag); drift cars slide at the rear.
+    vehicle = {
+        "type": "VehicleController",
+        "maxEngineTorque": 380 + 20 * i + (40 if drift else 0),
+        "dragCoefficient": round(0.95 - 0.025 * i, 3),
+        "frontGrip": 3.2 if drift else 3.0,
+        "rearGrip": 2.0 if drift else 3.0,
+        "handbrakeGrip": 1.0 if drift else 1.2,
+        "maxSteerAngle": 38 if drift else 35,
+    }
+    body = obj("Chassis", [], [
+        obj("Body", [mesh("car", "CarBody%d" % i)], position=[0, 0.55, 0]),
+        obj("Glass", [mesh("box", "Glass")], position=[0, 1.05, -0.1], scale=[1.5, 0.35, 1.8]),
+    ])
+    return {"object": obj(name, [
+        {"type": "Rigidbody", "mass": 1150 + 40 * i},
+        box_collider([CAR_WIDTH, 1.0, CAR_LENGTH], [0, 0.8, 0]),
+        vehicle,
+        {"type": "CarControl", "player": True, "frenIsik": Ref(name + "/BrakeLight")},
+    ], [
+        body,
+        obj("BrakeLight", [mesh("box", "BrakeLight")], position=[0, 0.9, -2.26], scale=[1.5, 0.12, 0.04]),
+        wheel("WheelFL", -0.82, 1.35),
+        wheel("WheelFR", 0.82, 1.35),
+        wheel("WheelRL", -0.82, -1.30),
+        wheel("WheelRR", 0.82, -1.30),
+        # Standing in a slot, this box overlaps all four checkpoints; a metre off, not.
+        obj("ParkingSensor", [box_collider([1.4, 0.6, 3.2], [0, 0.55, 0])], tag="Parking"),
+    ], tag="Player")}
+
+
+def templates():
+    out = {}
+    for i in range(CAR_COUNT):
+        out["templates/cars/Car%d" % i] = car_template(i, False)
+        out["templates/driftCars/DriftCar%d" % i] = car_template(i, True)
+    return out
+
+
+# ---------------------------------------------------------------------------------------------
+# Checks and output
+
+
+def values(node):
+    """Every Ref and Res inside a document."""
+    if isinstance(node, (Ref, Res)):
+        yield node
+    elif isinstance(node, dict):
+        for v in node.values():
+            yield from values(v)
+    elif isinstance(node, list):
+        for v in node:
+            yield from values(v)
+
+
+def find(roots, path):
+    """The object a path of names reaches, or the count of matches where it is not one."""
+    level = roots
+    found = None
+    for part in path.split("/"):
+        matches = [o for o in level if o.get("name") == part]
+        if len(matches) != 1:
+            return len(matches)
+        found = matches[0]
+        level = found.get("children", [])
+    return found
+
+
+def walk(o, path=""):
+    p = path + "/" + o["name"] if path else o["name"]
+    yield p, o
+    for child in o.get("children", []):
+        yield from walk(child, p)
+
+
+def check_file(label_, roots, generated, content):
+    errors = []
+    for v in values(roots):
+        if isinstance(v, Ref):
+            hit = find(roots, v.path)
+            if not isinstance(hit, dict):
+                errors.append("%s: reference %r: %s" % (label_, v.path, "ambiguous" if hit else "no such object"))
+        elif v.path not in generated:
+            exists = any(os.path.exists(os.path.join(content, v.path + ext)) for ext in (".json", ".png", ".wav"))
+            if not exists:
+                errors.append("%s: resource %r is neither generated nor in the content folder" % (label_, v.path))
+    for p, o in walk({"name": "", "children": roots}):
+        names = [c["name"] for c in o.get("children", [])]
+        for n in sorted(set(names)):
+            if names.count(n) > 1:
+                errors.append("%s: two children named %r under %r" % (label_, n, p or "the file"))
+    return errors
+
+
+def check_town():
+    errors = []
+    statics = static_footprints()
+
+    def clear(what, x, z, yaw):
+        car = rect_corners(x, z, CAR_WIDTH, CAR_LENGTH, yaw)
+        for name, fp in statics:
+            if overlap(car, fp):
+                errors.append("%s touches %s" % (what, name))
+
+    for k, (((sx, sz), syaw), ((tx, tz), tyaw)) in enumerate(zip(spawn_poses(), trial_poses())):
+        clear("Spawn%d" % k, sx, sz, syaw)
+        clear("Trial%d" % k, tx, tz, tyaw)
+        box = rect_corners(tx, tz, TRIAL_BOX[0], TRIAL_BOX[2], tyaw)
+        if inside((sx, sz), box) or overlap(box, rect_corners(sx, sz, CAR_WIDTH, CAR_LENGTH, syaw)):
+            errors.append("the trial box of Trial%d reaches the car at Spawn%d" % (k, k))
+    spawns = [p for p, _ in spawn_poses()]
+    for n, (start, finish, length) in enumerate(career_plan(), start=1):
+        (sx, sz), syaw = lane_pose(*start)
+        (fx, fz), fyaw = lane_pose(*finish)
+        clear("Career level %d start" % n, sx, sz, syaw)
+        clear("Career level %d finish" % n, fx, fz, fyaw)
+        if any(math.dist((sx, sz), p) < CAR_LENGTH for p in spawns):
+            errors.append("Career level %d starts on a spawn point" % n)
+        seconds = 33 if n <= 12 else 26
+        if not CAREER_MIN <= length <= CAREER_MAX or length > seconds * TOWN_SPEED:
+            errors.append("Career level %d: a route of %.0f m" % (n, length))
+    lengths = [length for _, _, length in career_plan()]
+    if lengths != sorted(lengths):
+        errors.append("Career routes do not grow with the level: %s" % lengths)
+    return errors
+
+
+def check_parking():
+    errors = []
+    if len(PARKING_LEVELS) != LEVELS:
+        errors.append("%s holds %d Parking layouts, not %d" % (PARKING_SOURCE, len(PARKING_LEVELS), LEVELS))
+    for n, data in enumerate(PARKING_LEVELS, start=1):
+        for key in ("start", "slot", "rivals", "obstacles"):
+            if key not in data:
+                errors.append("Parking level %d has no %r" % (n, key))
+        points = [data["start"][:2], data["slot"][:2]] + [r[:2] for r in data["rivals"]] + \
+                 [o[:2] for o in data["obstacles"]]
+        for x, z in points:
+            if abs(x) > LOT_HALF or abs(z) > LOT_HALF:
+                errors.append("Parking level %d: (%g, %g) is outside the lot" % (n, x, z))
+    return errors
+
+
+def encode(value):
+    if isinstance(value, (Ref, Res)):
+        return value.path
+    if isinstance(value, dict):
+        return {k: encode(v) for k, v in value.items()}
+    if isinstance(value, list):
+        return [encode(v) for v in value]
+    if isinstance(value, tuple):
+        return [encode(v) for v in value]
+    return value
+
+
+def dumps(value, indent=0, width=100):
+    """JSON with short lists and objects kept on one line, longer ones one entry a line."""
+    flat_ = json.dumps(value, ensure_ascii=False, separators=(", ", ": "))
+    if len(flat_) + indent <= width or not isinstance(value, (dict, list)) or not value:
+        return flat_
+    pad = " " * (indent + 1)
+    if isinstance(value, dict):
+        items = [pad + json.dumps(k, ensure_ascii=False) + ": " + dumps(v, indent + 1, width).lstrip()
+                 for k, v in value.items()]
+        return "{\n" + ",\n".join(items) + "\n" + " " * indent + "}"
+    items = [pad + dumps(v, indent + 1, width).lstrip() for v in value]
+    return "[\n" + ",\n".join(items) + "\n" + " " * indent + "]"
+
+
+def write_json(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8", newline="\n") as f:
+        f.write(dumps(data) + "\n")
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("--content", default=os.path.join(ROOT, "content"), help="content folder to write into")
+    args = ap.parse_args()
+
+    scenes = {"scenes/Free": free_scene(), "scenes/Parking": parking_scene()}
+    temps = templates()
+    generated = set(temps) | {"materials/" + m for m in MATERIALS} | {"sounds/" + s for s in SOUNDS}
+    errors = []
+    for path, doc in scenes.items():
+        errors += check_file(path, doc["objects"], generated, args.content)
+    for path, doc in temps.items():
+        errors += check_file(path, [doc["object"]], generated, args.content)
+    errors += check_town() + check_parking()
+    if errors:
+        for e in errors:
+            print("make_driving_scenes: " + e, file=sys.stderr)
+        return 1
+    for name, data in MATERIALS.items():
+        write_json(os.path.join(args.content, "materials", name + ".json"), data)
+    for name, data in SOUNDS.items():
+        write_json(os.path.join(args.content, "sounds", name + ".json"), data)
+    for path, doc in temps.items():
+        write_json(os.path.join(args.content, path + ".json"), encode(doc))
+    for path, doc in scenes.items():
+        write_json(os.path.join(args.content, path + ".json"), encode(doc))
+    print("wrote scenes/Free.json, scenes/Parking.json (Parking layouts from %s), %d car templates, "
+          "%d materials, %d sounds" % (PARKING_SOURCE, len(temps), len(MATERIALS), len(SOUNDS)))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
