@@ -28,6 +28,8 @@ import sys
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import lang_table  # noqa: E402
+
 try:
     import parking_levels
 except ImportError:
@@ -105,6 +107,9 @@ BUTTON_NO = [0.55, 0.20, 0.20, 1]
 BUTTON_DARK = [0.25, 0.27, 0.33, 0.85]
 PEDAL = [0.30, 0.32, 0.38, 0.75]
 GOLD = [1.00, 0.80, 0.15, 1]
+# Rival cars are painted one of the first six at random.
+RIVAL_COLOURS = [[0.80, 0.12, 0.12, 1], [0.12, 0.30, 0.80, 1], [0.90, 0.75, 0.10, 1],
+                 [0.15, 0.60, 0.25, 1], [0.85, 0.85, 0.85, 1], [0.10, 0.10, 0.12, 1]]
 GREEN = [0.15, 0.85, 0.25, 1]
 WHITE = [1, 1, 1, 1]
 SELECT = [1.00, 0.80, 0.15, 1]
@@ -574,7 +579,8 @@ def career_level(n, start, finish):
     marker = obj("Marker", [mesh("box", "FinishMarker")], position=[0, 1.5, 0], scale=[5.5, 3, 5.5])
     return obj("Level%d" % n, [], [
         placed("CareerBaslangic", [sx, 0, sz], syaw),
-        placed("CareerFinishNokta", [fx, 0, fz], fyaw, [box_collider([6, 3, 6], [0, 1.5, 0], trigger=True)],
+        placed("CareerFinishNokta", [fx, 0, fz], fyaw, [box_collider([6, 3, 6], [0, 1.5, 0], trigger=True),
+                                                        {"type": "Career"}],
                [marker]),
     ], active=False)
 
@@ -703,8 +709,10 @@ def parking_level(n, data):
     sx, sz, syaw = data["start"]
     kids = [placed("UretmeNoktasi", [sx, 0, sz], syaw), slot(data["slot"])]
     for k, (rx, rz, ryaw) in enumerate(data["rivals"], start=1):
+        body = "Levels/Level%d/Rakip%d/Body" % (n, k)
         kids.append(placed("Rakip%d" % k, [rx, 0, rz], ryaw,
-                           [box_collider([CAR_WIDTH, 1.4, CAR_LENGTH], [0, 0.75, 0])],
+                           [box_collider([CAR_WIDTH, 1.4, CAR_LENGTH], [0, 0.75, 0]),
+                            {"type": "RakipCar", "materials": Ref(body), "colors": RIVAL_COLOURS}],
                            [obj("Body", [mesh("car", "RivalCar")], position=[0, 0.55, 0])], tag="rakip"))
     for k, (ox, oz, osx, osz, oyaw) in enumerate(data["obstacles"], start=1):
         kids.append(solid_box("Obstacle%d" % k, [ox, 0, oz], [osx, OBSTACLE_HEIGHT, osz], "Obstacle", oyaw))
@@ -777,6 +785,10 @@ def hud():
         text_button("PauseBtn", (20, 10, 90, 80), "暂停", [on_game("PauseMenu")], BUTTON_DARK, size=26),
         text_button("CameraBtn", (1170, 10, 90, 80), "视角", [on_game("KameraDegis")], BUTTON_DARK, size=26),
         text_button("RepairBtn", (1070, 10, 90, 80), "修车", [on_game("showRepairPanel")], BUTTON_DARK, size=26),
+        # Coin offers by video: the balance doubled (once a run: the button goes after it) and
+        # gift money.
+        text_button("coinx2", (1060, 170, 200, 60), "金币翻倍", [on_game("showCoinX2Panel")], GOLD, size=24),
+        text_button("HediyeParaBtn", (1060, 240, 200, 60), "免费金币", [on_game("HediyePara")], GOLD, size=24),
         obj("ParkingYesil", [rect(560, 80, 160, 44)], [
             obj("Yesil%d" % k, [rect(8 + 52 * (k - 1), 2, 40, 40), image(GREEN)], active=False) for k in (1, 2, 3)
         ]),
@@ -807,11 +819,12 @@ def pause_menu(free):
         text_button("ResumeBtn", (340, 130, 190, 80), "继续", [on_game("ResumeMenu")], BUTTON_OK),
         text_button("RestartBtn", (545, 130, 190, 80), "重新开始", [on_game("RestartMenu")]),
         text_button("MainMenuBtn", (750, 130, 190, 80), "主菜单", [on_game("MainMenu")], BUTTON_NO),
-        text_button("FreeMoneyBtn", (340, 230, 290, 80), "领取金币", (), GOLD),
+        text_button("FreeMoneyBtn", (340, 230, 290, 80), "领取金币", [on_game("CarpiMoney")], GOLD),
+        text_button("ShareBtn", (960, 130, 160, 80), "分享", [on_game("shareGame")], BUTTON_DARK),
         settings,
     ]
     if free:
-        kids.append(text_button("CoinX2Btn2", (650, 230, 290, 80), "双倍金币", (), GOLD))
+        kids.append(text_button("CoinX2Btn2", (650, 230, 290, 80), "双倍金币", [on_game("showCoinX2Panel")], GOLD))
     return obj("PauseMenu", [rect(0, 0, 1280, 720), image(DIM)], kids, active=False)
 
 
@@ -837,14 +850,17 @@ def finish_menu(name, title, time_label, coin_label, next_name, two_coin_buttons
         obj(time_label, [rect(300, 170, 260, 50), text("0", 30)]),
         label("CoinCaption", (40, 225, 260, 50), "获得金币", 26),
         obj(coin_label, [rect(300, 225, 260, 50), text("0", 30, GOLD)]),
-        text_button(next_name, (40, 300, 250, 70), "下一关", (), BUTTON_OK),
-        text_button("CarpiMoneyBtn", (310, 300, 250, 70), "金币翻倍", (), GOLD),
+        # Parking's next level comes through a video, Career's at once.
+        text_button(next_name, (40, 300, 250, 70), "下一关",
+                    [on_game("showNextPanel" if next_name == "ParkingNext" else "CareerNext")], BUTTON_OK),
+        text_button("CarpiMoneyBtn", (310, 300, 250, 70), "金币翻倍", [on_game("CarpiMoney")], GOLD),
         text_button("RestartBtn", (40, 390, 250, 70), "重新开始", [on_game("RestartMenu")]),
         text_button("MainMenuBtn", (310, 390, 250, 70), "主菜单", [on_game("MainMenu")], BUTTON_NO),
-        text_button("CoinX2Btn1", (40, 480, 250, 60), "双倍金币", (), GOLD, size=26),
+        text_button("CoinX2Btn1", (40, 480, 250, 60), "双倍金币", [on_game("showCoinX2Panel")], GOLD, size=26),
     ]
     if two_coin_buttons:
-        kids.append(text_button("CoinX2Btn2", (310, 480, 250, 60), "看视频双倍", (), GOLD, size=26))
+        kids.append(text_button("CoinX2Btn2", (310, 480, 250, 60), "看视频双倍", [on_game("showCoinX2Panel")],
+                                GOLD, size=26))
     return obj(name, [rect(340, 80, 600, 560), image(PANEL_BG)], kids, active=False)
 
 
@@ -965,15 +981,20 @@ def music():
                           "playOnAwake": True}])
 
 
+def fps_overlay():
+    """The frame-time overlay, off until switched on (FpsHesapla.enabled)."""
+    return obj("FpsHesapla", [{"type": "FpsHesapla", "enabled": False}])
+
+
 def free_scene():
     # The controller comes first: its wake-up switches the traffic part before the lanes wake.
     return {"objects": [main_camera(), game_controller(True), music(), town(), spawn_points(), trial_places(),
-                        career_levels(), traffic_lanes(), traffic_cars(), canvas(True)]}
+                        career_levels(), traffic_lanes(), traffic_cars(), canvas(True), fps_overlay()]}
 
 
 def parking_scene():
     return {"objects": [main_camera(), game_controller(False), music(), lot(), parking_levels_root(),
-                        canvas(False)]}
+                        canvas(False), fps_overlay()]}
 
 
 # ---------------------------------------------------------------------------------------------
@@ -1177,6 +1198,8 @@ def main():
     for path, doc in temps.items():
         errors += check_file(path, [doc["object"]], generated, args.content)
     errors += check_town() + check_parking()
+    for path, doc in scenes.items():
+        errors += ["%s: label without a table text: %s" % (path, m) for m in lang_table.localize(doc["objects"])]
     if errors:
         for e in errors:
             print("make_driving_scenes: " + e, file=sys.stderr)
@@ -1189,6 +1212,7 @@ def main():
         write_json(os.path.join(args.content, path + ".json"), encode(doc))
     for path, doc in scenes.items():
         write_json(os.path.join(args.content, path + ".json"), encode(doc))
+    lang_table.write(args.content)
     print("wrote scenes/Free.json, scenes/Parking.json (Parking layouts from %s), %d car templates, "
           "%d materials, %d sounds" % (PARKING_SOURCE, len(temps), len(MATERIALS), len(SOUNDS)))
     return 0

@@ -42,6 +42,7 @@ void registerBehaviourClasses(Registry& registry) {
     ClassBuilder<T>(registry, "carOpenvideoCollider")
         .base<Component>()
         .staticField("instance", &T::instance)
+        .instance([] { return T::instance.get(); })
         .field("canExecute", &T::canExecute)
         .field("noLockOpenvideoCarArr", &T::noLockOpenvideoCarArr)
         .method("noLockOpenvideoCar", &T::noLockOpenvideoCar)
