@@ -124,6 +124,15 @@ PICTURES = {
     "ModeCareer": {"size": [180, 260], "color": [0.70, 0.50, 0.20, 1], "caption": "生涯模式"},
 }
 
+# Pictures with words on them get an English twin; images showing them carry LocalizationImage.
+LANG_PICTURES = {
+    "GiftBox": "Gift pack", "Advert": "Ad", "PromoRally": "Rally Racer", "PromoTruck": "Truck Sim",
+    "ModeTraffic": "Traffic", "ModeFree": "Free ride", "ModeDrift": "Drift", "ModeParking": "Parking",
+    "ModeCareer": "Career",
+}
+for _name, _caption in LANG_PICTURES.items():
+    PICTURES[_name + "En"] = dict(PICTURES[_name], caption=_caption)
+
 
 # ---------------------------------------------------------------------------------------------
 # Building blocks
@@ -704,6 +713,21 @@ def check(doc):
     return errors
 
 
+def localize_pictures(roots):
+    """Adds LocalizationImage to every image that shows a picture with words on it."""
+    def walk(o):
+        comps = o.get("components", [])
+        for c in list(comps):
+            sprite = c.get("sprite") if c.get("type") == "Image" else None
+            name = sprite.path.split("/", 1)[1] if isinstance(sprite, Res) else None
+            if name in LANG_PICTURES:
+                comps.append({"type": "LocalizationImage", "zh": picture(name), "en": picture(name + "En")})
+        for child in o.get("children", []):
+            walk(child)
+    for root in roots:
+        walk(root)
+
+
 def encode(value):
     if isinstance(value, (Ref, Res)):
         return value.path
@@ -740,6 +764,7 @@ def main():
     args = ap.parse_args()
 
     doc = scene()
+    localize_pictures(doc["objects"])
     errors = check(doc)
     # Labels the menu writes itself ("Drive!" / "Buy!") keep their own text.
     errors += ["label without a table text: " + m for m in lang_table.localize(
