@@ -129,6 +129,7 @@ TEXTS = [
     ("offer.repairTitle", "修理车辆", "Repair the car"),
     ("offer.repair", "观看视频立即修好车辆", "Watch a video@@to repair the car now"),
     ("offer.luxuryTitle", "豪华跑车", "Luxury car"),
+    ("offer.noTimeLevel", "观看视频，本关不限时间", "Watch a video:@@no time limit for this level"),
     ("offer.luxury", "观看视频解锁这辆豪华跑车", "Watch a video@@to unlock this luxury car"),
 ]
 
