@@ -12,10 +12,12 @@ Each level:
     "obstacles": [(x, z, size_x, size_z, yaw), ...] boxes 1.2 m high standing on the ground
                  (walls, pillars, cones): centre, size across and along, and yaw.
 
-Everything stays inside the lot (-40..40 in x and z, walls at the border) with a 1 m margin.
-A level is a 20-second timed level: the drive from start to slot is kept short (at most about
-65 m on the tightest turning circle of the cars, 5.5 m), and the space next to a rival is
-never narrower than the slot. tools/check_parking_levels.py checks all of this.
+Start and slot headings differ by whole multiples of 10 degrees (the content test drives the
+car in 10-degree turning steps). Everything stays inside the lot (-40..40 in x and z, walls
+at the border) with a 1 m margin. A level is a 20-second timed level: the drive from start to
+slot is kept short (at most about 65 m on the cars' tightest turning circle, 5.5 m), and the
+space next to a rival is never narrower than the slot. tools/check_parking_levels.py checks
+all of this.
 """
 
 SLOT_WIDTH = 2.8  # metres, across the car
@@ -85,9 +87,9 @@ LEVELS = [
         "rivals": [(-8.0, 8.0, 90.0), (8.0, 8.0, 90.0)],
         "obstacles": [(0.0, 10.0, 30.0, 0.6, 0.0)],
     },
-    # 10: reverse in between two cars, pillars along the aisle.
+    # 10: the slot faces back the way the car comes: turn in between two cars (or reverse in).
     {
-        "start": (-18.0, 0.0, 90.0),
+        "start": (-14.0, -6.0, 0.0),
         "slot": (0.0, 7.5, 180.0),
         "rivals": [(-2.7, 7.5, 180.0), (2.7, 7.5, 180.0), (5.4, 7.5, 180.0)],
         "obstacles": [(0.0, 11.0, 16.0, 0.6, 0.0), (-8.0, -4.5, 0.8, 0.8, 0.0)],
@@ -122,9 +124,9 @@ LEVELS = [
             (0.0, 16.0, 16.0, 0.6, 0.0),
         ],
     },
-    # 14: reverse in at the end of a narrow aisle, a wall behind.
+    # 14: the slot faces back the way the car comes, at the end of a narrow aisle, a wall behind.
     {
-        "start": (-20.0, -2.0, 90.0),
+        "start": (-14.0, 8.0, 180.0),
         "slot": (0.0, -9.0, 0.0),
         "rivals": [(-2.6, -9.0, 0.0), (2.6, -9.0, 0.0), (-5.2, -9.0, 0.0), (0.0, 6.0, 180.0)],
         "obstacles": [(0.0, -13.0, 18.0, 0.6, 0.0), (-10.0, 4.5, 0.8, 0.8, 0.0)],
@@ -140,7 +142,7 @@ LEVELS = [
     {
         "start": (-16.0, -16.0, 0.0),
         "slot": (6.0, 4.0, 90.0),
-        "rivals": [(6.0, 1.4, 90.0), (6.0, 6.6, 90.0), (6.0, 9.2, 90.0)],
+        "rivals": [(6.0, 1.4, 90.0), (6.0, 6.6, 90.0), (6.0, -1.2, 90.0)],
         "obstacles": [
             (-20.0, -6.0, 0.6, 24.0, 0.0),
             (-12.0, -10.0, 0.6, 12.0, 0.0),
@@ -170,7 +172,11 @@ LEVELS = [
             (2.6, -12.0, 180.0),
             (5.2, 9.0, 0.0),
         ],
-        "obstacles": [(-6.0, 0.0, 0.8, 0.8, 0.0), (6.0, 0.0, 0.8, 0.8, 0.0), (0.0, 13.0, 20.0, 0.6, 0.0)],
+        "obstacles": [
+            (-6.0, 0.0, 0.8, 0.8, 0.0),
+            (6.0, 0.0, 0.8, 0.8, 0.0),
+            (0.0, 13.0, 20.0, 0.6, 0.0),
+        ],
     },
     # 19: an angled reverse (slot at 150 degrees) between cars.
     {
@@ -184,7 +190,11 @@ LEVELS = [
         "start": (-18.0, 1.0, 90.0),
         "slot": (0.0, 9.0, 0.0),
         "rivals": [(-2.5, 9.0, 0.0), (2.5, 9.0, 0.0), (-5.0, 9.0, 0.0), (5.0, 9.0, 0.0)],
-        "obstacles": [(-6.0, 2.5, 0.6, 0.6, 0.0), (0.0, 13.0, 18.0, 0.6, 0.0), (8.0, -4.0, 0.8, 0.8, 0.0)],
+        "obstacles": [
+            (-6.0, 2.5, 0.6, 0.6, 0.0),
+            (0.0, 13.0, 18.0, 0.6, 0.0),
+            (8.0, -4.0, 0.8, 0.8, 0.0),
+        ],
     },
     # 21: parallel parking on the left side of the lane.
     {
@@ -193,9 +203,9 @@ LEVELS = [
         "rivals": [(-7.2, -3.0, -90.0), (7.2, -3.0, -90.0), (14.0, -3.0, -90.0), (0.0, 10.0, 0.0)],
         "obstacles": [(0.0, -5.0, 36.0, 0.6, 0.0), (-10.0, 6.0, 0.8, 0.8, 0.0)],
     },
-    # 22: reverse into a tight slot with a pillar at each side of the aisle.
+    # 22: a tight slot facing back the way the car comes, a pillar at each side of the aisle.
     {
-        "start": (-20.0, 0.0, 90.0),
+        "start": (-16.0, 6.0, 180.0),
         "slot": (0.0, -8.0, 0.0),
         "rivals": [
             (-2.5, -8.0, 0.0),
