@@ -20,7 +20,6 @@ the clock allows. The output is the same on every run.
 """
 
 import argparse
-import json
 import math
 import os
 import sys
@@ -29,6 +28,8 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import lang_table  # noqa: E402
+from scene_blocks import (Ref, Res, bind, dumps, encode, find, image, obj, rect, text, walk,  # noqa: E402
+                          write_json)
 
 try:
     import parking_levels
@@ -158,20 +159,6 @@ FOREIGN = {"materials/CarBody%d" % i for i in range(CAR_COUNT)} | {"materials/Ti
 # Building blocks
 
 
-class Ref:
-    """A reference to an object of the file being built, by its path of names."""
-
-    def __init__(self, path):
-        self.path = path
-
-
-class Res:
-    """A resource by content path (without extension)."""
-
-    def __init__(self, path):
-        self.path = path
-
-
 def material(name):
     assert name in MATERIALS or "materials/" + name in FOREIGN, name
     return Res("materials/" + name)
@@ -180,25 +167,6 @@ def material(name):
 def sound(name):
     assert name in SOUNDS, name
     return Res("sounds/" + name)
-
-
-def bind(target, method, arg=None):
-    b = {"target": Ref(target), "method": method}
-    if arg is not None:
-        b["arg"] = arg
-    return b
-
-
-def obj(name, components=(), children=(), active=None, **extra):
-    o = {"name": name}
-    o.update(extra)
-    if active is not None:
-        o["active"] = active
-    if components:
-        o["components"] = list(components)
-    if children:
-        o["children"] = list(children)
-    return o
 
 
 def r3(v):
@@ -245,27 +213,6 @@ def flat(name, position, size_x, size_z, mat, yaw=0.0, y=0.0):
 
 
 # Interface
-
-
-def rect(x, y, w, h):
-    return {"type": "RectTransform", "rect": [x, y, w, h]}
-
-
-def text(s, size=28, color=WHITE, enabled=None):
-    c = {"type": "Text", "text": s, "color": color, "fontSize": size}
-    if enabled is not None:
-        c["enabled"] = enabled
-    return c
-
-
-def image(color=WHITE, sprite=None, fill=None):
-    c = {"type": "Image"}
-    if sprite is not None:
-        c["sprite"] = sprite
-    c["color"] = color
-    if fill is not None:
-        c["fillAmount"] = fill
-    return c
 
 
 def button(*bindings):
@@ -1064,26 +1011,6 @@ def values(node):
             yield from values(v)
 
 
-def find(roots, path):
-    """The object a path of names reaches, or the count of matches where it is not one."""
-    level = roots
-    found = None
-    for part in path.split("/"):
-        matches = [o for o in level if o.get("name") == part]
-        if len(matches) != 1:
-            return len(matches)
-        found = matches[0]
-        level = found.get("children", [])
-    return found
-
-
-def walk(o, path=""):
-    p = path + "/" + o["name"] if path else o["name"]
-    yield p, o
-    for child in o.get("children", []):
-        yield from walk(child, p)
-
-
 def check_file(label_, roots, generated, content):
     errors = []
     for v in values(roots):
@@ -1150,38 +1077,6 @@ def check_parking():
             if abs(x) > LOT_HALF or abs(z) > LOT_HALF:
                 errors.append("Parking level %d: (%g, %g) is outside the lot" % (n, x, z))
     return errors
-
-
-def encode(value):
-    if isinstance(value, (Ref, Res)):
-        return value.path
-    if isinstance(value, dict):
-        return {k: encode(v) for k, v in value.items()}
-    if isinstance(value, list):
-        return [encode(v) for v in value]
-    if isinstance(value, tuple):
-        return [encode(v) for v in value]
-    return value
-
-
-def dumps(value, indent=0, width=100):
-    """JSON with short lists and objects kept on one line, longer ones one entry a line."""
-    flat_ = json.dumps(value, ensure_ascii=False, separators=(", ", ": "))
-    if len(flat_) + indent <= width or not isinstance(value, (dict, list)) or not value:
-        return flat_
-    pad = " " * (indent + 1)
-    if isinstance(value, dict):
-        items = [pad + json.dumps(k, ensure_ascii=False) + ": " + dumps(v, indent + 1, width).lstrip()
-                 for k, v in value.items()]
-        return "{\n" + ",\n".join(items) + "\n" + " " * indent + "}"
-    items = [pad + dumps(v, indent + 1, width).lstrip() for v in value]
-    return "[\n" + ",\n".join(items) + "\n" + " " * indent + "]"
-
-
-def write_json(path, data):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="utf-8", newline="\n") as f:
-        f.write(dumps(data) + "\n")
 
 
 def main():

@@ -166,14 +166,7 @@ void Engine::setActiveState(GameObject& o, bool parentActive) {
             Component* c = o.components_[i].get();
             if (now) {
                 if (!o.activeInHierarchy_) break;  // a handler switched it off again
-                if (!c->awoken_) {
-                    c->awoken_ = true;
-                    c->awake();
-                }
-                if (c->enabled_ && !c->enableNotified_ && o.activeInHierarchy_ && !c->destroying_) {
-                    c->enableNotified_ = true;
-                    c->onEnable();
-                }
+                wakeComponent(o, *c);
             } else if (c->enableNotified_) {
                 c->enableNotified_ = false;
                 c->onDisable();
@@ -241,6 +234,17 @@ void Engine::wake(GameObject& root) {
     wakeComponents(root);
 }
 
+void Engine::wakeComponent(GameObject& o, Component& c) {
+    if (!c.awoken_) {
+        c.awoken_ = true;
+        c.awake();
+    }
+    if (c.enabled_ && !c.enableNotified_ && o.activeInHierarchy_ && !c.destroying_) {
+        c.enableNotified_ = true;
+        c.onEnable();
+    }
+}
+
 void Engine::markActive(GameObject& o, bool parentActive) {
     o.activeInHierarchy_ = parentActive && o.activeSelf_;
     for (auto* child : o.children_)
@@ -250,17 +254,8 @@ void Engine::markActive(GameObject& o, bool parentActive) {
 void Engine::wakeComponents(GameObject& o) {
     if (!o.activeInHierarchy_ || o.destroyPending_) return;
     std::size_t n = o.components_.size();
-    for (std::size_t i = 0; i < n && o.activeInHierarchy_; ++i) {
-        Component* c = o.components_[i].get();
-        if (!c->awoken_) {
-            c->awoken_ = true;
-            c->awake();
-        }
-        if (c->enabled_ && !c->enableNotified_ && o.activeInHierarchy_ && !c->destroying_) {
-            c->enableNotified_ = true;
-            c->onEnable();
-        }
-    }
+    for (std::size_t i = 0; i < n && o.activeInHierarchy_; ++i)
+        wakeComponent(o, *o.components_[i]);
     // Index loop: handlers may add children.
     for (std::size_t i = 0; i < o.children_.size(); ++i)
         wakeComponents(*o.children_[i]);

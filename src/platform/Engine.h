@@ -198,6 +198,8 @@ class Engine {
     void wake(GameObject& object);
     void markActive(GameObject& object, bool parentActive);
     void wakeComponents(GameObject& object);
+    /// Wakes `c` if it has not woken, and tells it it is enabled if it is and has not heard.
+    void wakeComponent(GameObject& object, Component& c);
     void setActiveState(GameObject& object, bool parentActive);
     void runStartPass();
     /// One per-frame (or per-fixed-step) walk over the running components.

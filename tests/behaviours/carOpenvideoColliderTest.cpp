@@ -15,9 +15,7 @@ namespace {
 class carOpenvideoColliderTest : public EngineFixture {
   protected:
     void SetUp() override {
-        prefs_ = std::make_unique<SqlitePreferences>(
-            root_ / "data", log_, std::string(SqlitePreferences::kDefaultObscuringKey));
-        engine().setPreferences(&prefs_->plain(), &prefs_->obscured());
+        attachStores();
         engine().setPhysics(&world_);
         write("templates/Car.json", R"({"object": {"name": "Car", "tag": "Player",
           "components": [{"type": "Rigidbody", "mass": 1200}, {"type": "BoxCollider", "size": [2, 1.4, 4.5], "center": [0, 0.7, 0]},
@@ -56,7 +54,6 @@ class carOpenvideoColliderTest : public EngineFixture {
     }
     bool offerShown() { return engine().findAnyByName("Offer")->activeSelf(); }
 
-    std::unique_ptr<SqlitePreferences> prefs_;
     BulletPhysicsWorld world_;
     GameController* game = nullptr;
     GameObject* car = nullptr;

@@ -17,9 +17,7 @@ namespace {
 class GameFinishTest : public EngineFixture {
   protected:
     void SetUp() override {
-        prefs_ = std::make_unique<SqlitePreferences>(
-            root_ / "data", log_, std::string(SqlitePreferences::kDefaultObscuringKey));
-        engine().setPreferences(&prefs_->plain(), &prefs_->obscured());
+        attachStores();
         buildList({"MainMenu", "Parking"});
         scene("MainMenu", R"({"objects": []})");
         scene("Parking", R"({"objects": [
@@ -75,7 +73,6 @@ class GameFinishTest : public EngineFixture {
     std::string text(const Ref<Text>& label) { return label.get()->text; }
     ObscuredPreferenceStore& saved() { return prefs_->obscured(); }
 
-    std::unique_ptr<SqlitePreferences> prefs_;
     GameController* game = nullptr;
 };
 

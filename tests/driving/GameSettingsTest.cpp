@@ -11,9 +11,7 @@ namespace {
 class GameSettingsTest : public EngineFixture {
   protected:
     void SetUp() override {
-        prefs_ = std::make_unique<SqlitePreferences>(
-            root_ / "data", log_, std::string(SqlitePreferences::kDefaultObscuringKey));
-        engine().setPreferences(&prefs_->plain(), &prefs_->obscured());
+        attachStores();
         buildList({"Free", "MainMenu"});
         scene("MainMenu", R"({"objects": []})");
         scene("Free", R"({"objects": [
@@ -48,7 +46,6 @@ class GameSettingsTest : public EngineFixture {
     bool shown(const char* name) { return engine().findAnyByName(name)->activeSelf(); }
     float volume() { return engine().find("Sound")->getComponent<AudioSource>()->volume; }
 
-    std::unique_ptr<SqlitePreferences> prefs_;
     GameController* game = nullptr;
     VehicleController* car = nullptr;
 };

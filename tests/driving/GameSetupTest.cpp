@@ -25,9 +25,7 @@ std::string list(const std::string& item, int n, bool numbered = false) {
 class GameSetupTest : public EngineFixture {
   protected:
     void SetUp() override {
-        prefs_ = std::make_unique<SqlitePreferences>(
-            root_ / "data", log_, std::string(SqlitePreferences::kDefaultObscuringKey));
-        engine().setPreferences(&prefs_->plain(), &prefs_->obscured());
+        attachStores();
         engine().setAds(&ads_);
         for (const char* kind : {"Car", "DriftCar"})
             write(std::string("templates/") + kind + ".json",
@@ -86,7 +84,6 @@ class GameSetupTest : public EngineFixture {
     /// The spawn point the player's car stands on.
     int spawnIndex() { return static_cast<int>(player()->transform().position().x / 10); }
 
-    std::unique_ptr<SqlitePreferences> prefs_;
     RecordingAdsService ads_;
     GameController* game = nullptr;
 };
@@ -120,8 +117,7 @@ TEST_F(GameSetupTest, TheTrialCarIsACarNotOwnedAtThePairedPlace) {
         EXPECT_EQ(player()->getComponent<CarControl>()->player, true);
         EXPECT_NE(trial->tag(), "Player") << "the player's tag stays with the player's car";
         EXPECT_FALSE(trial->getComponent<CarControl>()->player);
-        EXPECT_EQ(VehicleController::lastCreated.get(),
-                  player()->getComponent<VehicleController>())
+        EXPECT_EQ(VehicleController::lastCreated.get(), player()->getComponent<VehicleController>())
             << "offers for the last car made reach the player's car";
         ASSERT_NE(trial->getComponent<carOpenvideoCollider>(), nullptr);
         const auto* volume = trial->getComponent<BoxCollider>();

@@ -12,9 +12,7 @@ namespace {
 class LocalizationTest : public EngineFixture {
   protected:
     void SetUp() override {
-        prefs_ = std::make_unique<SqlitePreferences>(
-            root_ / "data", log_, std::string(SqlitePreferences::kDefaultObscuringKey));
-        engine().setPreferences(&prefs_->plain(), &prefs_->obscured());
+        attachStores();
         write("My/lang.txt",
               "play=开始=Play\n"
               "two=只有两段\n"
@@ -40,8 +38,6 @@ class LocalizationTest : public EngineFixture {
         return s ? s->path() : "none";
     }
     LocalizationManager& manager() { return LocalizationManager::GetInstance(engine()); }
-
-    std::unique_ptr<SqlitePreferences> prefs_;
 };
 
 TEST_F(LocalizationTest, TheTableGivesFieldTwoInChineseAndThreeInEnglish) {

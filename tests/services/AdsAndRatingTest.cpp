@@ -10,13 +10,10 @@ namespace {
 class AdsAndRatingTest : public EngineFixture {
   protected:
     void SetUp() override {
-        prefs_ = std::make_unique<SqlitePreferences>(
-            root_ / "data", log_, std::string(SqlitePreferences::kDefaultObscuringKey));
-        engine().setPreferences(&prefs_->plain(), &prefs_->obscured());
+        attachStores();
         engine().setAds(&ads_);
         buildList({"Menu"});
     }
-    std::unique_ptr<SqlitePreferences> prefs_;
     RecordingAdsService ads_;
 };
 

@@ -45,10 +45,17 @@ EngineFixture::EngineFixture() : registry_(sharedRegistry()) {
 
 EngineFixture::~EngineFixture() {
     engine_.reset();
+    prefs_.reset();
     content_.reset();
     Recorder::sink = nullptr;
     std::error_code ec;
     fs::remove_all(root_, ec);
+}
+
+void EngineFixture::attachStores() {
+    prefs_ = std::make_unique<SqlitePreferences>(
+        root_ / "data", log_, std::string(SqlitePreferences::kDefaultObscuringKey));
+    engine_->setPreferences(&prefs_->plain(), &prefs_->obscured());
 }
 
 void EngineFixture::write(const std::string& relative, const std::string& text) {

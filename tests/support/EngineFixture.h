@@ -12,6 +12,7 @@
 #include "platform/Log.h"
 #include "platform/PlatformClasses.h"
 #include "platform/Registry.h"
+#include "platform/SqlitePreferences.h"
 #include "platform/Text.h"
 
 namespace curbside::test {
@@ -80,6 +81,8 @@ class EngineFixture : public ::testing::Test {
     /// Loads `name` and runs one frame, so it has woken and started.
     void enter(const std::string& name);
     void frames(int n, double dt = 1.0 / 60.0);
+    /// Opens the saved stores (both, in root_/data) and hands them to the engine.
+    void attachStores();
     /// Log lines that are errors.
     std::vector<std::string> errors() const;
 
@@ -91,6 +94,7 @@ class EngineFixture : public ::testing::Test {
     /// statics captured at registration are the values a fresh app starts with.
     Registry& registry_;
     std::unique_ptr<Content> content_;
+    std::unique_ptr<SqlitePreferences> prefs_;  ///< after attachStores()
     std::unique_ptr<Engine> engine_;
     Engine& engine() { return *engine_; }
 };

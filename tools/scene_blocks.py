@@ -1,0 +1,119 @@
+"""Building blocks shared by the scene generators: objects, components, references to objects
+and resources, the checks of a finished file, and the JSON layout of the output."""
+
+import json
+import os
+
+WHITE = [1, 1, 1, 1]
+
+
+class Ref:
+    """A reference to an object of this scene by its path of names."""
+
+    all = []
+
+    def __init__(self, path):
+        self.path = path
+        Ref.all.append(self)
+
+
+class Res:
+    """A resource by content path (without extension)."""
+
+    all = []
+
+    def __init__(self, path):
+        self.path = path
+        Res.all.append(self)
+
+
+def bind(target, method, arg=None):
+    b = {"target": Ref(target), "method": method}
+    if arg is not None:
+        b["arg"] = arg
+    return b
+
+
+def obj(name, components=(), children=(), active=None, **extra):
+    o = {"name": name}
+    o.update(extra)
+    if active is not None:
+        o["active"] = active
+    if components:
+        o["components"] = list(components)
+    if children:
+        o["children"] = list(children)
+    return o
+
+
+def rect(x, y, w, h):
+    return {"type": "RectTransform", "rect": [x, y, w, h]}
+
+
+def text(s, size=28, color=WHITE, enabled=None):
+    c = {"type": "Text", "text": s, "color": color, "fontSize": size}
+    if enabled is not None:
+        c["enabled"] = enabled
+    return c
+
+
+def image(color=WHITE, sprite=None, fill=None):
+    c = {"type": "Image"}
+    if sprite is not None:
+        c["sprite"] = sprite
+    c["color"] = color
+    if fill is not None:
+        c["fillAmount"] = fill
+    return c
+
+
+def find(roots, path):
+    """The objects a path of names reaches: one, none, or (ambiguous) several at a level."""
+    level = roots
+    found = None
+    for part in path.split("/"):
+        matches = [o for o in level if o.get("name") == part]
+        if len(matches) != 1:
+            return len(matches)
+        found = matches[0]
+        level = found.get("children", [])
+    return found
+
+
+def walk(o, path=""):
+    p = path + "/" + o["name"] if path else o["name"]
+    yield p, o
+    for child in o.get("children", []):
+        yield from walk(child, p)
+
+
+def encode(value):
+    if isinstance(value, (Ref, Res)):
+        return value.path
+    if isinstance(value, dict):
+        return {k: encode(v) for k, v in value.items()}
+    if isinstance(value, list):
+        return [encode(v) for v in value]
+    if isinstance(value, tuple):
+        return [encode(v) for v in value]
+    return value
+
+
+def dumps(value, indent=0, width=100):
+    """JSON with short lists and objects kept on one line, longer ones one entry a line."""
+    flat = json.dumps(value, ensure_ascii=False, separators=(", ", ": "))
+    if len(flat) + indent <= width or not isinstance(value, (dict, list)) or not value:
+        return flat
+    pad = " " * (indent + 1)
+    if isinstance(value, dict):
+        items = [pad + json.dumps(k, ensure_ascii=False) + ": " + dumps(v, indent + 1, width).lstrip()
+                 for k, v in value.items()]
+        return "{\n" + ",\n".join(items) + "\n" + " " * indent + "}"
+    items = [pad + dumps(v, indent + 1, width).lstrip() for v in value]
+    return "[\n" + ",\n".join(items) + "\n" + " " * indent + "]"
+
+
+def write_json(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8", newline="\n") as f:
+        f.write(dumps(data) + "\n")
