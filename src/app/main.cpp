@@ -93,6 +93,7 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, onSignal);
     Log log;
     log.setEcho(!quiet);
+    log.setKeep(false);  // nothing reads the lines back, and a long session writes many
     AppOptions options;
     options.contentDir = content;
     options.dataDir = dataDir ? *dataDir : defaultDataDir();

@@ -5,7 +5,7 @@
 namespace curbside {
 
 void Log::write(Level level, std::string_view text) {
-    lines_.push_back(Line{level, std::string(text)});
+    if (keep_) lines_.push_back(Line{level, std::string(text)});
     if (echo_) {
         if (level == Level::Error) std::fputs("error: ", stderr);
         std::fwrite(text.data(), 1, text.size(), stderr);

@@ -8,8 +8,9 @@
 namespace curbside {
 
 /// The engine's diagnostic log. Two levels only: information and error.
-/// Every line is kept (scripts and tests read them back with a cursor) and, unless
-/// echo is switched off, written to standard error as it happens.
+/// Every line is kept (scripts and tests read them back with a cursor) unless keeping is
+/// switched off, as a long real-time run does, and, unless echo is switched off, written to
+/// standard error as it happens.
 class Log {
   public:
     enum class Level : std::uint8_t { Info, Error };
@@ -26,6 +27,8 @@ class Log {
     /// Echo to standard error (default on). Information lines are written as they are,
     /// error lines with an "error: " prefix.
     void setEcho(bool echo) { echo_ = echo; }
+    /// Keep the lines for reading back (default on). Off, a line is only echoed.
+    void setKeep(bool keep) { keep_ = keep; }
 
     const std::vector<Line>& lines() const { return lines_; }
     std::size_t size() const { return lines_.size(); }
@@ -42,6 +45,7 @@ class Log {
   private:
     std::vector<Line> lines_;
     bool echo_ = true;
+    bool keep_ = true;
 };
 
 }  // namespace curbside
