@@ -9,8 +9,7 @@ namespace curbside {
 
 void Career::onTriggerEnter(Collider& other) {
     if (!other.gameObject().compareTag("Player")) return;
-    GameObject* holder = engine().find("GameController");
-    GameController* game = holder ? holder->getComponent<GameController>() : nullptr;
+    GameController* game = GameController::named(engine());
     if (!game || !game->oyunBiter) return;
     engine().log().info("胜利");
     game->CareerBitis();

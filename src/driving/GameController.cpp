@@ -17,14 +17,6 @@ namespace curbside {
 
 namespace {
 
-void show(const Ref<GameObject>& object, bool on) {
-    if (GameObject* o = object.get()) o->setActive(on);
-}
-
-void show(GameObject* object, bool on) {
-    if (object) object->setActive(on);
-}
-
 template <class T>
 const T* entry(const std::vector<T>& list, int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return nullptr;
@@ -32,6 +24,15 @@ const T* entry(const std::vector<T>& list, int index) {
 }
 
 }  // namespace
+
+void GameController::show(const Ref<GameObject>& object, bool on) {
+    if (GameObject* o = object.get()) o->setActive(on);
+}
+
+GameController* GameController::named(Engine& engine) {
+    GameObject* holder = engine.find("GameController");
+    return holder ? holder->getComponent<GameController>() : nullptr;
+}
 
 float GameController::careerTimeFor(int level, float current) {
     if (level <= 12) return 33;

@@ -90,6 +90,8 @@ class GameController : public Component {
     /// The cars a trial car may be drawn from: every index whose owned flag is 0, ascending.
     static std::vector<int> trialCarPool(const std::vector<int>& owned);
 
+    /// The controller of the scene object named "GameController", which finish triggers use.
+    static GameController* named(Engine& engine);
     /// Seconds, points or coins as labels show them: the whole part, cut toward zero.
     static std::string whole(float value);
     /// Stars of a finish by the seconds left: 3 from 5 s, 2 from 3 s, 1 from 1.5 s, else 0.
@@ -148,7 +150,9 @@ class GameController : public Component {
   private:
     /// The coin balance as saved, and a change of it written back at once.
     float balance();
-    void addCoins(float coins);
+    static void addCoins(Engine& engine, float coins);
+    /// Shows or hides a scene object the controller refers to, if it is there.
+    static void show(const Ref<GameObject>& object, bool on);
     /// The Parking slot: all four checkpoints for more than 2 s finish the level.
     void parkDetection();
     void ParkingFinish();

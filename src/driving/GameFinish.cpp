@@ -12,10 +12,6 @@ namespace curbside {
 
 namespace {
 
-void show(const Ref<GameObject>& object, bool on) {
-    if (GameObject* o = object.get()) o->setActive(on);
-}
-
 /// The view stops following the car: the car camera of the main camera is switched off.
 void stopFollowing(Engine& engine) {
     GameObject* camera = engine.findWithTag("MainCamera");
@@ -74,7 +70,7 @@ void GameController::ParkingFinish() {
     eklenecekPara = parkKalanTimer * 500;
     if (Text* label = parkKalanZaman.get()) label->text = whole(parkKalanTimer);
     if (Text* label = parkKazanilanPara.get()) label->text = whole(eklenecekPara);
-    addCoins(eklenecekPara);
+    addCoins(engine(), eklenecekPara);
     ObscuredPreferenceStore* o = engine().obscuredPrefs();
     int level = MenuController::parkingLevel;
     if (openNext(o, keys::kParkingOpen, level)) engine().log().info("ddd");
@@ -110,7 +106,7 @@ void GameController::CareerBitis() {
     show(careerMenu, true);
     if (Text* label = careerTimeKalan.get()) label->text = whole(careerTime);
     if (Text* label = careerKazanilanPara.get()) label->text = whole(careerTime * 500);
-    addCoins(careerTime * 500);
+    addCoins(engine(), careerTime * 500);
     int stars = starsFor(careerTime);
     showStars(stars);
     storeStars(o, keys::kCareerStarsPrefix, careerYildizSayisi, level, stars);

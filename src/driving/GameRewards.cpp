@@ -12,19 +12,13 @@
 
 namespace curbside {
 
-namespace {
-void show(const Ref<GameObject>& object, bool on) {
-    if (GameObject* o = object.get()) o->setActive(on);
-}
-}  // namespace
-
 float GameController::balance() {
     ObscuredPreferenceStore* o = engine().obscuredPrefs();
     return o ? o->getFloat(keys::kCoins) : 0.0f;
 }
 
-void GameController::addCoins(float coins) {
-    if (ObscuredPreferenceStore* o = engine().obscuredPrefs())
+void GameController::addCoins(Engine& engine, float coins) {
+    if (ObscuredPreferenceStore* o = engine.obscuredPrefs())
         o->setFloat(keys::kCoins, o->getFloat(keys::kCoins) + coins);
 }
 
@@ -33,17 +27,17 @@ void GameController::CarpiMoney() {
         eklenecekPara = balance();
         if (Text* label = parkKazanilanPara.get()) label->text = whole(2 * eklenecekPara);
         engine().log().info("toplamPara" + formatFloat(eklenecekPara));
-        addCoins(eklenecekPara);
+        addCoins(engine(), eklenecekPara);
         show(carpiMoneyButton, false);
     } else if (modeSec == "Career") {
         if (Text* label = careerKazanilanPara.get()) label->text = whole(careerTime * 1000);
-        addCoins(careerTime * 500);
+        addCoins(engine(), careerTime * 500);
         show(carpiMoneyButton, false);
     } else if (modeSec == "Free" || modeSec == "Traffic") {
-        addCoins(balance());
+        addCoins(engine(), balance());
         show(freeMoneyButton, false);
     } else if (modeSec == "Drift") {
-        addCoins(2 * eklenenDriftPara);
+        addCoins(engine(), 2 * eklenenDriftPara);
         show(freeMoneyButton, false);
     }
     for (const Ref<GameObject>& button : coinx2Btn)
@@ -56,7 +50,7 @@ void GameController::showCoinX2Panel() {
 }
 
 void GameController::doubleCoins() {
-    addCoins(balance());
+    addCoins(engine(), balance());
 }
 
 void GameController::HediyePara() {
@@ -66,11 +60,7 @@ void GameController::HediyePara() {
         // The engine, not this controller: a video watched to the end pays even when the
         // player has left the scene meanwhile.
         Engine* e = &engine();
-        giftCallback_ = [e] {
-            if (ObscuredPreferenceStore* o = e->obscuredPrefs())
-                o->setFloat(keys::kCoins, o->getFloat(keys::kCoins) +
-                                              static_cast<float>(e->random().range(1001, 2000)));
-        };
+        giftCallback_ = [e] { addCoins(*e, static_cast<float>(e->random().range(1001, 2000))); };
     }
     host->openVideo(giftCallback_);
 }

@@ -123,8 +123,7 @@ void GameController::pausePayout() {
     } else {
         return;
     }
-    if (auto* o = engine().obscuredPrefs())
-        o->setFloat(keys::kCoins, o->getFloat(keys::kCoins) + coins);
+    addCoins(engine(), coins);
 }
 
 void GameController::PauseMenu() {

@@ -9,8 +9,7 @@ namespace curbside {
 
 void Judge_Win::onTriggerEnter(Collider& other) {
     if (other.gameObject().compareTag("drift")) {
-        GameObject* holder = engine().find("GameController");
-        GameController* game = holder ? holder->getComponent<GameController>() : nullptr;
+        GameController* game = GameController::named(engine());
         if (game && game->oyunBiter) {
             engine().log().info("胜利");
             game->CareerBitis();
