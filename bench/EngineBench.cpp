@@ -16,13 +16,13 @@
 #include <vector>
 
 #include "BenchTempDir.h"
-#include "platform/Content.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
 #include "platform/PlatformClasses.h"
-#include "platform/Registry.h"
-#include "platform/Text.h"
+#include "platform/base/Log.h"
+#include "platform/content/Content.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Registry.h"
+#include "platform/ui/Text.h"
 
 namespace {
 

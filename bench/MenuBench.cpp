@@ -12,12 +12,12 @@
 #include "app/GameClasses.h"
 #include "core/PrefKeys.h"
 #include "menu/MenuController.h"
-#include "platform/Content.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
 #include "platform/PlatformClasses.h"
-#include "platform/Registry.h"
-#include "platform/SqlitePreferences.h"
+#include "platform/base/Log.h"
+#include "platform/content/Content.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
+#include "platform/storage/SqlitePreferences.h"
 #include "services/Constant.h"
 
 namespace {

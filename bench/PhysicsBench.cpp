@@ -18,15 +18,15 @@
 #include <vector>
 
 #include "BenchTempDir.h"
-#include "platform/BulletPhysicsWorld.h"
-#include "platform/Collider.h"
-#include "platform/Content.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Registry.h"
-#include "platform/Rigidbody.h"
-#include "platform/VehicleController.h"
+#include "platform/base/Log.h"
+#include "platform/content/Content.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Registry.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/bullet/BulletPhysicsWorld.h"
+#include "platform/vehicle/VehicleController.h"
 
 namespace {
 

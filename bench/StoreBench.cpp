@@ -17,8 +17,8 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/Log.h"
-#include "platform/SqlitePreferences.h"
+#include "platform/base/Log.h"
+#include "platform/storage/SqlitePreferences.h"
 
 namespace {
 

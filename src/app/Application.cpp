@@ -3,9 +3,9 @@
 #include <cstdlib>
 
 #include "app/GameClasses.h"
-#include "platform/BulletPhysicsWorld.h"
 #include "platform/PlatformClasses.h"
-#include "platform/SqlitePreferences.h"
+#include "platform/physics/bullet/BulletPhysicsWorld.h"
+#include "platform/storage/SqlitePreferences.h"
 
 namespace curbside {
 

@@ -5,12 +5,12 @@
 #include <memory>
 #include <string>
 
-#include "platform/Content.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/RecordingAdsService.h"
-#include "platform/Registry.h"
-#include "platform/ScriptedHost.h"
+#include "platform/base/Log.h"
+#include "platform/content/Content.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
+#include "platform/host/RecordingAdsService.h"
+#include "platform/host/ScriptedHost.h"
 
 namespace curbside {
 

@@ -7,13 +7,13 @@
 #include <sstream>
 
 #include "app/Application.h"
-#include "platform/AudioSource.h"
-#include "platform/Button.h"
-#include "platform/Image.h"
-#include "platform/MeshRenderer.h"
-#include "platform/Rigidbody.h"
-#include "platform/SqlitePreferences.h"
-#include "platform/Text.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/storage/SqlitePreferences.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 namespace curbside {
 

@@ -10,7 +10,7 @@
 #include "behaviours/carOpenvideoCollider.h"
 #include "behaviours/levelislock.h"
 #include "behaviours/panelScript.h"
-#include "platform/Registry.h"
+#include "platform/core/Registry.h"
 
 namespace curbside {
 

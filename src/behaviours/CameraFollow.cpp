@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 namespace curbside {
 

@@ -3,8 +3,8 @@
 #include "core/PrefKeys.h"
 #include "driving/GameController.h"
 #include "menu/MenuController.h"
-#include "platform/Engine.h"
-#include "platform/PreferenceStore.h"
+#include "platform/core/Engine.h"
+#include "platform/storage/PreferenceStore.h"
 
 namespace curbside {
 

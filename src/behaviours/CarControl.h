@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Image.h"
-#include "platform/MeshRenderer.h"
-#include "platform/Text.h"
-#include "platform/TouchControls.h"
-#include "platform/VehicleController.h"
+#include "platform/core/Component.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/vehicle/TouchControls.h"
+#include "platform/vehicle/VehicleController.h"
 
 namespace curbside {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/MeshRenderer.h"
+#include "platform/core/Component.h"
+#include "platform/render/MeshRenderer.h"
 
 namespace curbside {
 

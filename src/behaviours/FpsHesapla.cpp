@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/Engine.h"
-#include "platform/Gui.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Gui.h"
 
 namespace curbside {
 

@@ -1,7 +1,7 @@
 #include "behaviours/RakipCar.h"
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
+#include "platform/core/Engine.h"
 
 namespace curbside {
 

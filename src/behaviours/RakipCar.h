@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/MeshRenderer.h"
+#include "platform/core/Component.h"
+#include "platform/render/MeshRenderer.h"
 
 namespace curbside {
 

@@ -4,10 +4,10 @@
 #include "core/SavedFormats.h"
 #include "driving/GameController.h"
 #include "menu/MenuController.h"
-#include "platform/Collider.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/PreferenceStore.h"
+#include "platform/base/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/Collider.h"
+#include "platform/storage/PreferenceStore.h"
 #include "services/Constant.h"
 
 namespace curbside {

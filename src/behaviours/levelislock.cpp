@@ -1,8 +1,8 @@
 #include "behaviours/levelislock.h"
 
-#include "platform/Button.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/Button.h"
 
 namespace curbside {
 

@@ -4,10 +4,10 @@
 
 #include "driving/GameController.h"
 #include "menu/MenuController.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Registry.h"
-#include "platform/Rigidbody.h"
+#include "platform/base/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
+#include "platform/physics/Rigidbody.h"
 #include "services/Constant.h"
 
 namespace curbside {

@@ -1,7 +1,7 @@
 #include "core/AcilisLoading.h"
 
 #include "menu/MenuController.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 namespace curbside {
 

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "platform/Component.h"
-#include "platform/Image.h"
+#include "platform/core/Component.h"
+#include "platform/ui/Image.h"
 
 namespace curbside {
 

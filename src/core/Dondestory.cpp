@@ -2,8 +2,8 @@
 
 #include "driving/GameController.h"
 #include "menu/MenuController.h"
-#include "platform/Engine.h"
-#include "platform/Text.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/Text.h"
 #include "services/Constant.h"
 
 namespace curbside {

@@ -1,8 +1,8 @@
 #include "core/Health.h"
 
 #include "core/PrefKeys.h"
-#include "platform/Engine.h"
-#include "platform/PreferenceStore.h"
+#include "platform/core/Engine.h"
+#include "platform/storage/PreferenceStore.h"
 #include "services/Constant.h"
 
 namespace curbside {

@@ -2,8 +2,8 @@
 
 #include <charconv>
 
-#include "platform/Log.h"
-#include "platform/PreferenceStore.h"
+#include "platform/base/Log.h"
+#include "platform/storage/PreferenceStore.h"
 
 namespace curbside {
 

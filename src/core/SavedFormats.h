@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Math.h"
+#include "platform/base/Math.h"
 
 namespace curbside {
 

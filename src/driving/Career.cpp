@@ -1,9 +1,9 @@
 #include "driving/Career.h"
 
 #include "driving/GameController.h"
-#include "platform/Collider.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/Collider.h"
 
 namespace curbside {
 

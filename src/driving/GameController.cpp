@@ -6,11 +6,11 @@
 #include "behaviours/carOpenvideoCollider.h"
 #include "core/PrefKeys.h"
 #include "menu/MenuController.h"
-#include "platform/Collider.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/PreferenceStore.h"
-#include "platform/VehicleController.h"
+#include "platform/base/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/Collider.h"
+#include "platform/storage/PreferenceStore.h"
+#include "platform/vehicle/VehicleController.h"
 #include "services/Constant.h"
 
 namespace curbside {

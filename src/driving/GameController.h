@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/AudioClip.h"
-#include "platform/AudioSource.h"
-#include "platform/Component.h"
-#include "platform/Image.h"
-#include "platform/Template.h"
-#include "platform/Text.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/content/AudioClip.h"
+#include "platform/content/Template.h"
+#include "platform/core/Component.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 namespace curbside {
 

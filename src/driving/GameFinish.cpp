@@ -3,10 +3,10 @@
 #include "core/PrefKeys.h"
 #include "driving/GameController.h"
 #include "menu/MenuController.h"
-#include "platform/CarCamera.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/PreferenceStore.h"
+#include "platform/base/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/storage/PreferenceStore.h"
+#include "platform/vehicle/CarCamera.h"
 
 namespace curbside {
 

@@ -4,9 +4,9 @@
 #include "behaviours/CarControl.h"
 #include "core/Dondestory.h"
 #include "driving/GameController.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Rigidbody.h"
+#include "platform/base/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace curbside {
 

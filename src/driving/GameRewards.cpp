@@ -3,11 +3,11 @@
 #include "core/Dondestory.h"
 #include "core/PrefKeys.h"
 #include "driving/GameController.h"
-#include "platform/AdsService.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/PreferenceStore.h"
-#include "platform/Value.h"
+#include "platform/base/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Value.h"
+#include "platform/host/AdsService.h"
+#include "platform/storage/PreferenceStore.h"
 #include "services/Constant.h"
 
 namespace curbside {

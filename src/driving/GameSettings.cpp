@@ -3,9 +3,9 @@
 #include "behaviours/CarControl.h"
 #include "core/PrefKeys.h"
 #include "driving/GameController.h"
-#include "platform/Engine.h"
-#include "platform/PreferenceStore.h"
-#include "platform/VehicleController.h"
+#include "platform/core/Engine.h"
+#include "platform/storage/PreferenceStore.h"
+#include "platform/vehicle/VehicleController.h"
 
 namespace curbside {
 

@@ -1,7 +1,7 @@
 #include "localization/Lang_Change.h"
 
-#include "platform/Engine.h"
-#include "platform/PreferenceStore.h"
+#include "platform/core/Engine.h"
+#include "platform/storage/PreferenceStore.h"
 
 namespace curbside {
 

@@ -1,7 +1,7 @@
 #include "localization/LocalizationImage.h"
 
 #include "localization/LocalizationManager.h"
-#include "platform/Image.h"
+#include "platform/ui/Image.h"
 
 namespace curbside {
 

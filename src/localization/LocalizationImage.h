@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Sprite.h"
+#include "platform/content/Sprite.h"
+#include "platform/core/Component.h"
 
 namespace curbside {
 

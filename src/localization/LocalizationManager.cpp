@@ -1,9 +1,9 @@
 #include "localization/LocalizationManager.h"
 
-#include "platform/Content.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/PreferenceStore.h"
+#include "platform/base/Log.h"
+#include "platform/content/Content.h"
+#include "platform/core/Engine.h"
+#include "platform/storage/PreferenceStore.h"
 #include "services/Constant.h"
 
 namespace curbside {

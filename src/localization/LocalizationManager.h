@@ -4,8 +4,8 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "platform/Component.h"
-#include "platform/Registry.h"
+#include "platform/core/Component.h"
+#include "platform/core/Registry.h"
 
 namespace curbside {
 

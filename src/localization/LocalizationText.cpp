@@ -1,7 +1,7 @@
 #include "localization/LocalizationText.h"
 
 #include "localization/LocalizationManager.h"
-#include "platform/Text.h"
+#include "platform/ui/Text.h"
 
 namespace curbside {
 

@@ -1,8 +1,8 @@
 // Menu controller: the coin top-up, free coins and the one-time gift package.
 #include "core/PrefKeys.h"
 #include "menu/MenuController.h"
-#include "platform/Engine.h"
-#include "platform/PreferenceStore.h"
+#include "platform/core/Engine.h"
+#include "platform/storage/PreferenceStore.h"
 #include "services/Constant.h"
 
 namespace curbside {

@@ -2,10 +2,10 @@
 #include "core/PrefKeys.h"
 #include "core/SavedFormats.h"
 #include "menu/MenuController.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/MeshRenderer.h"
-#include "platform/PreferenceStore.h"
+#include "platform/base/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/storage/PreferenceStore.h"
 #include "services/Constant.h"
 
 namespace curbside {

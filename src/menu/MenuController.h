@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/AudioSource.h"
-#include "platform/Component.h"
-#include "platform/Image.h"
-#include "platform/Material.h"
-#include "platform/Sprite.h"
-#include "platform/Text.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/content/Material.h"
+#include "platform/content/Sprite.h"
+#include "platform/core/Component.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 namespace curbside {
 

@@ -3,10 +3,10 @@
 #include "core/PrefKeys.h"
 #include "core/SavedFormats.h"
 #include "menu/MenuController.h"
-#include "platform/Button.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/PreferenceStore.h"
+#include "platform/base/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/storage/PreferenceStore.h"
+#include "platform/ui/Button.h"
 
 namespace curbside {
 

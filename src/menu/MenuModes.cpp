@@ -1,8 +1,8 @@
 // Menu controller: the Free and Drift mode locks, lifted for good by a rewarded video.
 #include "core/PrefKeys.h"
 #include "menu/MenuController.h"
-#include "platform/Engine.h"
-#include "platform/PreferenceStore.h"
+#include "platform/core/Engine.h"
+#include "platform/storage/PreferenceStore.h"
 #include "services/Constant.h"
 
 namespace curbside {

@@ -2,9 +2,9 @@
 // the garage and the mode and level selection.
 #include "core/PrefKeys.h"
 #include "menu/MenuController.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/PreferenceStore.h"
+#include "platform/base/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/storage/PreferenceStore.h"
 #include "services/Constant.h"
 
 namespace curbside {

@@ -1,7 +1,7 @@
 #include "services/AdmobAc.h"
 
-#include "platform/AdsService.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
+#include "platform/host/AdsService.h"
 
 namespace curbside {
 

@@ -1,9 +1,9 @@
 #include "services/AdmobAcMenu.h"
 
 #include "core/PrefKeys.h"
-#include "platform/AdsService.h"
-#include "platform/Engine.h"
-#include "platform/PreferenceStore.h"
+#include "platform/core/Engine.h"
+#include "platform/host/AdsService.h"
+#include "platform/storage/PreferenceStore.h"
 
 namespace curbside {
 

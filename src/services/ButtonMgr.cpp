@@ -1,12 +1,12 @@
 #include "services/ButtonMgr.h"
 
 #include "localization/LocalizationManager.h"
-#include "platform/Content.h"
-#include "platform/Engine.h"
-#include "platform/Image.h"
-#include "platform/Log.h"
-#include "platform/PreferenceStore.h"
-#include "platform/Sprite.h"
+#include "platform/base/Log.h"
+#include "platform/content/Content.h"
+#include "platform/content/Sprite.h"
+#include "platform/core/Engine.h"
+#include "platform/storage/PreferenceStore.h"
+#include "platform/ui/Image.h"
 #include "services/Constant.h"
 
 namespace curbside {

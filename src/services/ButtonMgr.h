@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Button.h"
-#include "platform/Component.h"
-#include "platform/Registry.h"
+#include "platform/core/Component.h"
+#include "platform/core/Registry.h"
+#include "platform/ui/Button.h"
 
 namespace curbside {
 

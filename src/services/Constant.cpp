@@ -1,8 +1,8 @@
 #include "services/Constant.h"
 
-#include "platform/Engine.h"
-#include "platform/HostApplication.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/host/HostApplication.h"
 
 namespace curbside {
 

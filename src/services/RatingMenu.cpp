@@ -2,9 +2,9 @@
 
 #include "core/PrefKeys.h"
 #include "menu/MenuController.h"
-#include "platform/Engine.h"
-#include "platform/PreferenceStore.h"
-#include "platform/Text.h"
+#include "platform/core/Engine.h"
+#include "platform/storage/PreferenceStore.h"
+#include "platform/ui/Text.h"
 
 namespace curbside {
 

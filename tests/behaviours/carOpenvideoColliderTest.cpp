@@ -2,9 +2,9 @@
 
 #include "driving/GameController.h"
 #include "menu/MenuController.h"
-#include "platform/BulletPhysicsWorld.h"
-#include "platform/Rigidbody.h"
-#include "platform/SqlitePreferences.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/bullet/BulletPhysicsWorld.h"
+#include "platform/storage/SqlitePreferences.h"
 #include "support/EngineFixture.h"
 
 namespace curbside::test {

@@ -4,9 +4,9 @@
 #include "behaviours/BehaviourClasses.h"
 #include "behaviours/panelScript.h"
 #include "menu/MenuController.h"
-#include "platform/Rigidbody.h"
-#include "platform/ScriptedHost.h"
-#include "platform/SqlitePreferences.h"
+#include "platform/host/ScriptedHost.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/storage/SqlitePreferences.h"
 #include "support/EngineFixture.h"
 
 namespace curbside::test {

@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "driving/Parking.h"
-#include "platform/Collider.h"
-#include "platform/GameObject.h"
-#include "platform/SceneBuilder.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/SceneBuilder.h"
+#include "platform/physics/Collider.h"
 #include "support/EngineFixture.h"
 
 namespace curbside::test {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/PrefKeys.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 
 namespace curbside {
 namespace {

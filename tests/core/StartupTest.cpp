@@ -1,6 +1,6 @@
 #include "app/GameClasses.h"
 #include "core/Dondestory.h"
-#include "platform/SqlitePreferences.h"
+#include "platform/storage/SqlitePreferences.h"
 #include "support/EngineFixture.h"
 
 namespace curbside::test {

@@ -3,9 +3,9 @@
 #include "driving/Career.h"
 #include "driving/GameController.h"
 #include "menu/MenuController.h"
-#include "platform/CarCamera.h"
-#include "platform/Collider.h"
-#include "platform/SqlitePreferences.h"
+#include "platform/physics/Collider.h"
+#include "platform/storage/SqlitePreferences.h"
+#include "platform/vehicle/CarCamera.h"
 #include "services/Constant.h"
 #include "support/EngineFixture.h"
 

@@ -1,7 +1,7 @@
 #include "behaviours/CarControl.h"
 #include "driving/GameController.h"
-#include "platform/CarCamera.h"
-#include "platform/SqlitePreferences.h"
+#include "platform/storage/SqlitePreferences.h"
+#include "platform/vehicle/CarCamera.h"
 #include "support/EngineFixture.h"
 
 namespace curbside::test {

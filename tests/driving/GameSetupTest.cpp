@@ -4,9 +4,9 @@
 #include "behaviours/carOpenvideoCollider.h"
 #include "driving/GameController.h"
 #include "menu/MenuController.h"
-#include "platform/Collider.h"
-#include "platform/RecordingAdsService.h"
-#include "platform/SqlitePreferences.h"
+#include "platform/host/RecordingAdsService.h"
+#include "platform/physics/Collider.h"
+#include "platform/storage/SqlitePreferences.h"
 #include "support/EngineFixture.h"
 
 namespace curbside::test {

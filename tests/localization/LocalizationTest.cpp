@@ -1,7 +1,7 @@
 #include "localization/Lang_Change.h"
 #include "localization/LocalizationManager.h"
-#include "platform/Image.h"
-#include "platform/SqlitePreferences.h"
+#include "platform/storage/SqlitePreferences.h"
+#include "platform/ui/Image.h"
 #include "services/ButtonMgr.h"
 #include "support/EngineFixture.h"
 

@@ -1,8 +1,8 @@
 #include "menu/MenuController.h"
 
-#include "platform/Button.h"
-#include "platform/MeshRenderer.h"
-#include "platform/SqlitePreferences.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/storage/SqlitePreferences.h"
+#include "platform/ui/Button.h"
 #include "support/EngineFixture.h"
 
 namespace curbside::test {

@@ -1,4 +1,4 @@
-#include "platform/CarCamera.h"
+#include "platform/vehicle/CarCamera.h"
 
 #include "support/EngineFixture.h"
 

@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/BulletPhysicsWorld.h"
-#include "platform/Collider.h"
-#include "platform/Rigidbody.h"
-#include "platform/Template.h"
+#include "platform/content/Template.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/bullet/BulletPhysicsWorld.h"
 #include "support/EngineFixture.h"
 
 namespace curbside::test {

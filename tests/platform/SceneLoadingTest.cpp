@@ -1,6 +1,6 @@
-#include "platform/Image.h"
-#include "platform/SceneLoader.h"
-#include "platform/Template.h"
+#include "platform/content/Template.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/SceneLoader.h"
 #include "support/EngineFixture.h"
 
 namespace curbside::test {

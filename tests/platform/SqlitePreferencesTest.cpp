@@ -1,4 +1,4 @@
-#include "platform/SqlitePreferences.h"
+#include "platform/storage/SqlitePreferences.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

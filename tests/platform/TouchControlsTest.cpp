@@ -1,4 +1,4 @@
-#include "platform/TouchControls.h"
+#include "platform/vehicle/TouchControls.h"
 
 #include "support/EngineFixture.h"
 

@@ -1,4 +1,4 @@
-#include "platform/Traffic.h"
+#include "platform/vehicle/Traffic.h"
 
 #include "support/EngineFixture.h"
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "platform/Random.h"
-#include "platform/Registry.h"
-#include "platform/Transform.h"
-#include "platform/Value.h"
+#include "platform/base/Random.h"
+#include "platform/core/Registry.h"
+#include "platform/core/Transform.h"
+#include "platform/core/Value.h"
 
 namespace curbside {
 namespace {

@@ -1,6 +1,6 @@
-#include "platform/VehicleController.h"
+#include "platform/vehicle/VehicleController.h"
 
-#include "platform/BulletPhysicsWorld.h"
+#include "platform/physics/bullet/BulletPhysicsWorld.h"
 #include "support/EngineFixture.h"
 
 namespace curbside::test {

@@ -1,6 +1,6 @@
 #include "menu/MenuController.h"
-#include "platform/RecordingAdsService.h"
-#include "platform/SqlitePreferences.h"
+#include "platform/host/RecordingAdsService.h"
+#include "platform/storage/SqlitePreferences.h"
 #include "services/RatingMenu.h"
 #include "support/EngineFixture.h"
 

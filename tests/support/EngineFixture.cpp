@@ -2,8 +2,6 @@
 
 #include <fstream>
 
-#include "app/GameClasses.h"
-
 namespace curbside::test {
 
 namespace fs = std::filesystem;
@@ -15,8 +13,7 @@ void Recorder::note(const char* what) {
 Registry& sharedRegistry() {
     static Registry* registry = [] {
         auto* r = new Registry();
-        registerPlatformClasses(*r);
-        registerGameClasses(*r);
+        registerTestedClasses(*r);
         ClassBuilder<Recorder>(*r, "Recorder")
             .base<Component>()
             .field("label", &Recorder::label)

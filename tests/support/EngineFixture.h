@@ -7,15 +7,20 @@
 #include <string>
 #include <vector>
 
-#include "platform/Content.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
 #include "platform/PlatformClasses.h"
-#include "platform/Registry.h"
-#include "platform/SqlitePreferences.h"
-#include "platform/Text.h"
+#include "platform/base/Log.h"
+#include "platform/content/Content.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
+#include "platform/storage/SqlitePreferences.h"
+#include "platform/ui/Text.h"
 
 namespace curbside::test {
+
+/// Registers the classes the tests of one test program may name: the platform's alone for the
+/// platform's tests, the platform's and the game's for the game's tests (each program links
+/// its own definition).
+void registerTestedClasses(Registry& registry);
 
 /// Records the lifecycle calls it receives into a shared list: "awake A", "start A", ...
 class Recorder : public Component {

@@ -1,0 +1,291 @@
+#include "platform/content/Content.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/base/Log.h"
+#include "platform/content/AudioClip.h"
+#include "platform/content/Material.h"
+#include "platform/content/Sprite.h"
+#include "platform/content/Template.h"
+
+namespace curbside {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+std::optional<std::string> readFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+bool readColor(const json& j, Color& out) {
+    if (!j.is_array() || (j.size() != 3 && j.size() != 4)) return false;
+    float c[4] = {1, 1, 1, 1};
+    for (std::size_t i = 0; i < j.size(); ++i) {
+        if (!j[i].is_number()) return false;
+        c[i] = j[i].get<float>();
+    }
+    out = {c[0], c[1], c[2], c[3]};
+    return true;
+}
+
+/// PNG width and height from the IHDR chunk, without decoding the picture.
+bool pngSize(const std::string& bytes, int& w, int& h) {
+    static const unsigned char kSig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (bytes.size() < 24 || bytes.compare(0, 8, reinterpret_cast<const char*>(kSig), 8) != 0)
+        return false;
+    auto be32 = [&](std::size_t at) {
+        return int((unsigned char)bytes[at] << 24 | (unsigned char)bytes[at + 1] << 16 |
+                   (unsigned char)bytes[at + 2] << 8 | (unsigned char)bytes[at + 3]);
+    };
+    w = be32(16);
+    h = be32(20);
+    return true;
+}
+
+}  // namespace
+
+Content::Content(fs::path root, Log& log) : root_(std::move(root)), log_(log) {}
+Content::~Content() = default;
+
+std::string Content::displayPath(std::string_view relativeFile) const {
+    fs::path name = root_.filename();
+    if (name.empty()) name = root_.parent_path().filename();
+    return (name / fs::path(relativeFile)).generic_string();
+}
+
+std::optional<fs::path> Content::existing(const std::string& path,
+                                          std::initializer_list<const char*> extensions) const {
+    // Resource paths never climb out of the content folder.
+    fs::path rel(path);
+    if (path.empty() || rel.is_absolute()) return std::nullopt;
+    for (auto& part : rel)
+        if (part == "..") return std::nullopt;
+    for (const char* ext : extensions) {
+        fs::path file = root_ / (path + ext);
+        std::error_code ec;
+        if (fs::is_regular_file(file, ec)) return file;
+    }
+    return std::nullopt;
+}
+
+const std::vector<std::string>& Content::buildList() {
+    if (buildListRead_) return buildList_;
+    buildListRead_ = true;
+    std::string error;
+    auto doc = document("build.json", error);
+    if (!doc) {
+        log_.error(error);
+        return buildList_;
+    }
+    const json& scenes = doc->contains("scenes") ? (*doc)["scenes"] : json();
+    if (!scenes.is_array()) {
+        log_.error(displayPath("build.json") +
+                   ": field \"scenes\": expected a list of scene names");
+        return buildList_;
+    }
+    for (std::size_t i = 0; i < scenes.size(); ++i) {
+        if (!scenes[i].is_string()) {
+            log_.error(displayPath("build.json") + ": field \"scenes\": entry " +
+                       std::to_string(i) + " is not a scene name");
+            buildList_.clear();
+            return buildList_;
+        }
+        buildList_.push_back(scenes[i].get<std::string>());
+    }
+    return buildList_;
+}
+
+std::shared_ptr<const json> Content::document(const std::string& relativeFile, std::string& error) {
+    if (auto it = documents_.find(relativeFile); it != documents_.end()) return it->second;
+    fs::path rel(relativeFile);
+    for (auto& part : rel)
+        if (part == "..") {
+            error = displayPath(relativeFile) + ": path leaves the content folder";
+            return nullptr;
+        }
+    auto bytes = readFile(root_ / rel);
+    if (!bytes) {
+        error = displayPath(relativeFile) + ": file not found";
+        return nullptr;
+    }
+    try {
+        auto doc = std::make_shared<const json>(json::parse(*bytes));
+        documents_.emplace(relativeFile, doc);
+        return doc;
+    } catch (const json::parse_error& e) {
+        error = displayPath(relativeFile) + ": not valid JSON: " + e.what();
+        return nullptr;
+    }
+}
+
+std::shared_ptr<Material> Content::material(const std::string& path, std::string& error) {
+    if (auto it = materials_.find(path); it != materials_.end()) return it->second;
+    if (!existing(path, {".json"})) {
+        error = "material \"" + path + "\" not found";
+        return nullptr;
+    }
+    auto doc = document(path + ".json", error);
+    if (!doc) return nullptr;
+    const std::string file = displayPath(path + ".json");
+    if (!doc->is_object()) {
+        error = file + ": expected an object";
+        return nullptr;
+    }
+    auto mat = std::make_shared<Material>(path);
+    if (auto it = doc->find("shader"); it != doc->end()) {
+        if (!it->is_string()) {
+            error = file + ": field \"shader\": expected a text";
+            return nullptr;
+        }
+        mat->setShader(it->get<std::string>());
+    }
+    if (auto it = doc->find("colors"); it != doc->end()) {
+        if (!it->is_object()) {
+            error = file + ": field \"colors\": expected an object of colours";
+            return nullptr;
+        }
+        for (auto& [name, value] : it->items()) {
+            Color c;
+            if (!readColor(value, c)) {
+                error = file + ": field \"colors\": \"" + name +
+                        "\": expected 3 or 4 numbers, got " + value.dump();
+                return nullptr;
+            }
+            mat->setColor(name, c);
+        }
+    }
+    if (auto it = doc->find("floats"); it != doc->end()) {
+        if (!it->is_object()) {
+            error = file + ": field \"floats\": expected an object of numbers";
+            return nullptr;
+        }
+        for (auto& [name, value] : it->items()) {
+            if (!value.is_number()) {
+                error = file + ": field \"floats\": \"" + name + "\": expected a number, got " +
+                        value.dump();
+                return nullptr;
+            }
+            mat->setFloat(name, value.get<float>());
+        }
+    }
+    materials_.emplace(path, mat);
+    return mat;
+}
+
+std::shared_ptr<Sprite> Content::sprite(const std::string& path, std::string& error) {
+    if (auto it = sprites_.find(path); it != sprites_.end()) return it->second;
+    auto file = existing(path, {".png", ".json"});
+    if (!file) {
+        error = "picture \"" + path + "\" not found";
+        return nullptr;
+    }
+    std::shared_ptr<Sprite> sprite;
+    if (file->extension() == ".png") {
+        auto bytes = readFile(*file);
+        int w = 0, h = 0;
+        if (!bytes || !pngSize(*bytes, w, h)) {
+            error = displayPath(path + ".png") + ": not a PNG picture";
+            return nullptr;
+        }
+        sprite = std::make_shared<Sprite>(path, w, h, Color::white(), "");
+    } else {
+        auto doc = document(path + ".json", error);
+        if (!doc) return nullptr;
+        const std::string where = displayPath(path + ".json");
+        int w = 64, h = 64;
+        Color c = Color::white();
+        std::string caption;
+        if (!doc->is_object()) {
+            error = where + ": expected an object";
+            return nullptr;
+        }
+        if (auto it = doc->find("size"); it != doc->end()) {
+            if (!it->is_array() || it->size() != 2 || !(*it)[0].is_number_integer() ||
+                !(*it)[1].is_number_integer()) {
+                error = where + ": field \"size\": expected 2 whole numbers, got " + it->dump();
+                return nullptr;
+            }
+            w = (*it)[0].get<int>();
+            h = (*it)[1].get<int>();
+        }
+        if (auto it = doc->find("color"); it != doc->end() && !readColor(*it, c)) {
+            error = where + ": field \"color\": expected 3 or 4 numbers, got " + it->dump();
+            return nullptr;
+        }
+        if (auto it = doc->find("caption"); it != doc->end()) {
+            if (!it->is_string()) {
+                error = where + ": field \"caption\": expected a text";
+                return nullptr;
+            }
+            caption = it->get<std::string>();
+        }
+        sprite = std::make_shared<Sprite>(path, w, h, c, caption);
+    }
+    sprites_.emplace(path, sprite);
+    return sprite;
+}
+
+std::shared_ptr<AudioClip> Content::clip(const std::string& path, std::string& error) {
+    if (auto it = clips_.find(path); it != clips_.end()) return it->second;
+    auto file = existing(path, {".wav", ".json"});
+    if (!file) {
+        error = "sound \"" + path + "\" not found";
+        return nullptr;
+    }
+    float length = 0;
+    if (file->extension() == ".json") {
+        auto doc = document(path + ".json", error);
+        if (!doc) return nullptr;
+        if (auto it = doc->find("length"); doc->is_object() && it != doc->end()) {
+            if (!it->is_number()) {
+                error = displayPath(path + ".json") + ": field \"length\": expected seconds";
+                return nullptr;
+            }
+            length = it->get<float>();
+        }
+    }
+    auto clip = std::make_shared<AudioClip>(path, length);
+    clips_.emplace(path, clip);
+    return clip;
+}
+
+std::shared_ptr<Template> Content::templ(const std::string& path, std::string& error) {
+    if (auto it = templates_.find(path); it != templates_.end()) return it->second;
+    if (!existing(path, {".json"})) {
+        error = "template \"" + path + "\" not found";
+        return nullptr;
+    }
+    auto doc = document(path + ".json", error);
+    if (!doc) return nullptr;
+    if (!doc->is_object() || !doc->contains("object") || !(*doc)["object"].is_object()) {
+        error = displayPath(path + ".json") + ": a template holds one \"object\"";
+        return nullptr;
+    }
+    auto t = std::make_shared<Template>(path, doc);
+    // Cache before validating, so that a template naming itself does not recurse forever.
+    templates_.emplace(path, t);
+    if (validator_) {
+        error = validator_(*t);
+        if (!error.empty()) {
+            templates_.erase(path);
+            return nullptr;
+        }
+    }
+    return t;
+}
+
+std::optional<std::string> Content::text(const std::string& path) {
+    auto file = existing(path, {".txt", ""});
+    if (!file) return std::nullopt;
+    return readFile(*file);
+}
+
+}  // namespace curbside

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/host/AdsService.h"
+
+namespace curbside {
+
+class Log;
+
+/// Stand-in for the interstitial ads service: an interstitial is "loaded" once asked for and
+/// "shown" by logging it. Every request is recorded ("initialize", "load", "show").
+class RecordingAdsService : public AdsService {
+  public:
+    explicit RecordingAdsService(Log* log = nullptr) : log_(log) {}
+
+    bool isInitialized() const override { return initialized_; }
+    void initialize() override {
+        requests_.push_back("initialize");
+        initialized_ = true;
+    }
+    void loadInterstitial() override {
+        requests_.push_back("load");
+        loaded_ = true;
+    }
+    bool isInterstitialLoaded() const override { return loaded_; }
+    void showInterstitial() override;
+
+    const std::vector<std::string>& requests() const { return requests_; }
+    int shownCount() const { return shown_; }
+
+  private:
+    Log* log_;
+    std::vector<std::string> requests_;
+    bool initialized_ = false;
+    bool loaded_ = false;
+    int shown_ = 0;
+};
+
+}  // namespace curbside

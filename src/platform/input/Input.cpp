@@ -1,0 +1,94 @@
+#include "platform/input/Input.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace curbside {
+
+bool Input::getKeyDown(KeyCode key) const {
+    return std::find(down_.begin(), down_.end(), key) != down_.end();
+}
+
+float Input::getAxis(std::string_view name) const {
+    auto it = axes_.find(name);
+    return it == axes_.end() ? 0.0f : it->second;
+}
+
+void Input::setAxis(std::string_view name, float value) {
+    auto it = axes_.find(name);
+    if (it == axes_.end())
+        axes_.emplace(std::string(name), value);
+    else
+        it->second = value;
+}
+
+float Input::control(std::string_view name) const {
+    auto it = controls_.find(name);
+    return it == controls_.end() ? 0.0f : it->second;
+}
+
+void Input::setControl(std::string_view name, float value) {
+    auto it = controls_.find(name);
+    if (it == controls_.end())
+        controls_.emplace(std::string(name), value);
+    else
+        it->second = value;
+}
+
+void Input::setKeyHeld(KeyCode key, bool held) {
+    auto it = std::find(held_.begin(), held_.end(), key);
+    if (held && it == held_.end()) held_.push_back(key);
+    if (!held && it != held_.end()) held_.erase(it);
+}
+
+bool Input::getKey(KeyCode key) const {
+    return std::find(held_.begin(), held_.end(), key) != held_.end();
+}
+
+void Input::beginFrame() {
+    down_.swap(pending_);
+    pending_.clear();
+    bool right = getKey(KeyCode::RightArrow) || getKey(static_cast<KeyCode>('d'));
+    bool left = getKey(KeyCode::LeftArrow) || getKey(static_cast<KeyCode>('a'));
+    // The keyboard takes the axis while a steering key is held, and centres it once on release;
+    // otherwise the axis keeps what was set (a game pad, a script).
+    if (right || left) {
+        setAxis("Horizontal", float(right) - float(left));
+        steeringKeys_ = true;
+    } else if (steeringKeys_) {
+        setAxis("Horizontal", 0);
+        steeringKeys_ = false;
+    }
+}
+
+void Input::clear() {
+    pending_.clear();
+    down_.clear();
+    held_.clear();
+    steeringKeys_ = false;
+    axes_.clear();
+    controls_.clear();
+    acceleration_ = {};
+}
+
+std::optional<KeyCode> Input::keyFromName(std::string_view name) {
+    struct Named {
+        std::string_view name;
+        KeyCode code;
+    };
+    static constexpr Named kNames[] = {
+        {"Backspace", KeyCode::Backspace}, {"Tab", KeyCode::Tab},
+        {"Return", KeyCode::Return},       {"Enter", KeyCode::Return},
+        {"Escape", KeyCode::Escape},       {"Space", KeyCode::Space},
+        {"Delete", KeyCode::Delete},       {"UpArrow", KeyCode::UpArrow},
+        {"DownArrow", KeyCode::DownArrow}, {"RightArrow", KeyCode::RightArrow},
+        {"LeftArrow", KeyCode::LeftArrow},
+    };
+    for (auto& n : kNames)
+        if (n.name == name) return n.code;
+    if (name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0])))
+        return static_cast<KeyCode>(std::tolower(static_cast<unsigned char>(name[0])));
+    return std::nullopt;
+}
+
+}  // namespace curbside

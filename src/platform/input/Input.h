@@ -1,0 +1,68 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/base/Math.h"
+
+namespace curbside {
+
+/// Keyboard keys by their classic key codes (Delete is 127).
+enum class KeyCode : int {
+    None = 0,
+    Backspace = 8,
+    Tab = 9,
+    Return = 13,
+    Escape = 27,
+    Space = 32,
+    Delete = 127,
+    UpArrow = 273,
+    DownArrow = 274,
+    RightArrow = 275,
+    LeftArrow = 276,
+};
+
+/// What the player's hands give the game this frame: keys that went down, named axes (the
+/// keyboard's "Horizontal"), the accelerometer, and the on-screen controls by name
+/// ("gas", "brake", "handbrake", "left", "right" press values, "wheel" for the touch wheel).
+class Input {
+  public:
+    /// The key goes down in the next frame (reported by getKeyDown for that frame only).
+    void pressKey(KeyCode key) { pending_.push_back(key); }
+    bool getKeyDown(KeyCode key) const;
+
+    float getAxis(std::string_view name) const;
+    void setAxis(std::string_view name, float value);
+
+    Vec3 acceleration() const { return acceleration_; }
+    void setAcceleration(Vec3 a) { acceleration_ = a; }
+
+    float control(std::string_view name) const;
+    void setControl(std::string_view name, float value);
+
+    /// A key held down or let go (the window's keyboard). While any of the arrow keys or
+    /// A / D is held, the "Horizontal" axis follows them: right minus left.
+    void setKeyHeld(KeyCode key, bool held);
+    bool getKey(KeyCode key) const;
+
+    /// Called by the engine at the start of each frame.
+    void beginFrame();
+    void clear();
+
+    /// "Delete", "Escape", "Space", "Return", "a".."z", letters and digits by their character.
+    static std::optional<KeyCode> keyFromName(std::string_view name);
+
+  private:
+    std::vector<KeyCode> pending_;
+    std::vector<KeyCode> down_;
+    std::vector<KeyCode> held_;
+    bool steeringKeys_ = false;  ///< the keyboard drives "Horizontal" (a key was held)
+    std::map<std::string, float, std::less<>> axes_;
+    std::map<std::string, float, std::less<>> controls_;
+    Vec3 acceleration_;
+};
+
+}  // namespace curbside

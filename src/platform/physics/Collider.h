@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/core/Component.h"
+
+namespace curbside {
+
+/// A collision volume. A trigger reports entries and exits but does not push; a solid
+/// collides. Colliders on child objects belong to the nearest body up the hierarchy.
+class Collider : public Component {
+  public:
+    bool isTrigger = false;
+
+    // Tell the engine's physics world (see PhysicsTracking) that this collider starts or stops
+    // taking part. A subclass that overrides these calls them.
+    void onEnable() override;
+    void onDisable() override;
+};
+
+/// A box volume: `size` in metres, `center` in the object's local space. Both scale with the
+/// object. A negative size counts as its absolute value; a zero (or absurd) side is clamped to
+/// a sliver (see docs/PHYSICS.md).
+class BoxCollider : public Collider {
+  public:
+    Vec3 size = Vec3::one();
+    Vec3 center;
+};
+
+}  // namespace curbside

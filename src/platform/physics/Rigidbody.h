@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/core/Component.h"
+
+namespace curbside {
+
+/// A physics body: the physics world moves its object. Velocity in metres per second.
+///
+/// Its shape is made of the colliders on its object and on children that have no body of their
+/// own. After each physics step the world writes the object's pose and `velocity` /
+/// `angularVelocity`; before the next one it picks up what the game changed: a new pose, a new
+/// velocity, mass or isKinematic, and setAtRest. A kinematic body follows its object's
+/// transform and pushes dynamic bodies without being pushed. A mass of zero or less is an error
+/// in content: it is logged once and the body is simulated as 1 kg.
+class Rigidbody : public Component {
+  public:
+    float mass = 1;  ///< kilograms
+    Vec3 velocity;
+    Vec3 angularVelocity;  ///< radians per second
+    bool isKinematic = false;
+
+    /// Stops the body where it is (teleports and repairs use it).
+    void setAtRest() {
+        velocity = {};
+        angularVelocity = {};
+        ++restRequests_;
+    }
+    /// Counts setAtRest calls, so the physics world can pick the change up.
+    int restRequests() const { return restRequests_; }
+
+    // Tell the engine's physics world (see PhysicsTracking) that this body starts or stops
+    // taking part. A subclass that overrides these calls them.
+    void onEnable() override;
+    void onDisable() override;
+
+  private:
+    int restRequests_ = 0;
+};
+
+}  // namespace curbside

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/core/Component.h"
+
+namespace curbside {
+
+/// A view of the scene; the one tagged "MainCamera" is drawn.
+class Camera : public Component {
+  public:
+    float fieldOfView = 60;  ///< degrees, vertical
+    float nearClip = 0.3f;   ///< metres
+    float farClip = 1000;    ///< metres
+};
+
+}  // namespace curbside

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/content/Material.h"
+#include "platform/core/Component.h"
+
+namespace curbside {
+
+/// Draws a mesh with a material. `sharedMaterial` is the content material shared with other
+/// renderers; material() gives this renderer its own copy on first use, as a recolouring of
+/// one rival car must not recolour the others.
+class MeshRenderer : public Component {
+  public:
+    std::string mesh = "box";  ///< mesh kind: "box", "car", "wheel", "plane", ...
+    std::shared_ptr<Material> sharedMaterial;
+
+    Material& material() {
+        if (!ownMaterial_) {
+            ownMaterial_ = sharedMaterial ? sharedMaterial->clone() : std::make_shared<Material>();
+            sharedMaterial = ownMaterial_;
+        }
+        return *ownMaterial_;
+    }
+    /// The material drawn now (own copy or shared); null when none is set.
+    Material* currentMaterial() const { return sharedMaterial.get(); }
+
+  private:
+    std::shared_ptr<Material> ownMaterial_;
+};
+
+}  // namespace curbside

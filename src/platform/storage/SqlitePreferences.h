@@ -1,0 +1,57 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/base/Log.h"
+#include "platform/storage/PreferenceStore.h"
+
+namespace curbside {
+
+/// The player's saved preferences and progress: one SQLite file, `prefs.sqlite`, in the data
+/// folder, holding both the plain store and the obscured store (each in its own table).
+///
+/// Both tables are loaded into memory when the file opens (obscured values checked there, once)
+/// and every read is answered from that copy without touching SQLite. Every write goes to the
+/// copy and to the file, and is committed before the call returns, so it survives the game being
+/// killed; every read sees the latest write. A write SQLite refuses is logged and still reads
+/// back for the rest of the session. The file is not read again while it is open: changes other
+/// programs make to it meanwhile are not seen.
+///
+/// Nothing here throws: failures are written to the log. A damaged file is moved aside (never
+/// overwritten) and the game starts again with empty stores; if no file can be used at all, the
+/// stores live in memory for the session. See docs/SAVED_DATA.md for the file layout.
+///
+/// Use from one thread. The log must outlive this object.
+class SqlitePreferences {
+  public:
+    /// The obscuring key the app's settings fall back to when the player's settings name none.
+    static constexpr std::string_view kDefaultObscuringKey = "curbside/prefs/obscure/v1";
+    /// The database file's name inside the data folder.
+    static constexpr std::string_view kFileName = "prefs.sqlite";
+
+    /// Opens (or creates) `dataFolder/prefs.sqlite`, creating the folder if it is missing.
+    /// `obscuringKey` keys the obscured store; values written under one key read as missing
+    /// (and are reported) under another.
+    SqlitePreferences(const std::filesystem::path& dataFolder, Log& log, std::string obscuringKey);
+    ~SqlitePreferences();
+
+    SqlitePreferences(const SqlitePreferences&) = delete;
+    SqlitePreferences& operator=(const SqlitePreferences&) = delete;
+
+    PlainPreferenceStore& plain();
+    ObscuredPreferenceStore& obscured();
+
+    /// False when no file could be used and the stores only last for this session.
+    bool persistent() const;
+    /// Path of the database file (whether or not it could be used).
+    const std::filesystem::path& file() const;
+
+  private:
+    class Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace curbside

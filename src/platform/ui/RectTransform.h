@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/core/Component.h"
+
+namespace curbside {
+
+/// Where an interface element sits: a rectangle on the 1280 x 720 reference canvas, relative
+/// to its parent element.
+class RectTransform : public Component {
+  public:
+    Rect rect;
+};
+
+}  // namespace curbside

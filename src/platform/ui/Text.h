@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+#include "platform/core/Component.h"
+
+namespace curbside {
+
+/// A text label of the interface.
+class Text : public Component {
+  public:
+    std::string text;              ///< what the label shows (UTF-8)
+    Color color = Color::white();  ///< 0 to 1 per channel
+    int fontSize = 24;             ///< interface units
+};
+
+}  // namespace curbside

@@ -1,0 +1,48 @@
+#include "platform/vehicle/CarCamera.h"
+
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+
+namespace curbside {
+
+void CarCamera::lateUpdate() {
+    GameObject* car = target.get();
+    if (!car) {
+        car = engine().findWithTag("Player");
+        if (!car) return;
+        target = Ref<GameObject>(car);
+    }
+    const Transform& t = car->transform();
+    Transform& self = transform();
+    CameraManager* manager = getComponent<CameraManager>();
+    int mode = manager ? manager->mode : 0;
+    Vec3 carPos = t.position();
+    // Headings only: the views do not roll or pitch with the car.
+    Vec3 forward = t.forward();
+    forward.y = 0;
+    forward = normalized(forward);
+    if (forward.length() == 0) forward = Vec3::forward();
+    switch (mode) {
+        case 1: {  // bonnet: just above the front of the car, looking ahead
+            self.setPosition(carPos + forward * 0.8f + Vec3::up() * 1.3f);
+            self.setRotation(Quat::lookRotation(forward));
+            break;
+        }
+        case 2: {  // top: high above, looking down, the car's heading up the screen
+            self.setPosition(carPos + Vec3::up() * 20.0f);
+            self.setRotation(Quat::lookRotation(-Vec3::up(), forward));
+            break;
+        }
+        default: {  // chase: behind and above, catching up smoothly
+            Vec3 wanted = carPos - forward * distance + Vec3::up() * height;
+            float k = std::clamp(damping * engine().deltaTime(), 0.0f, 1.0f);
+            Vec3 pos = lerp(self.position(), wanted, k);
+            self.setPosition(pos);
+            self.setRotation(Quat::lookRotation(carPos + Vec3::up() * 1.0f - pos));
+            break;
+        }
+    }
+}
+
+}  // namespace curbside

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/core/Component.h"
+
+namespace curbside {
+
+/// The driving camera on the main camera (tag "MainCamera"): follows the player's car in the
+/// view its CameraManager chooses. Switched off (enabled false) it leaves the camera alone.
+class CarCamera : public Component {
+  public:
+    Ref<GameObject> target;  ///< the car; the first object tagged "Player" when none is set
+    float distance = 6;      ///< metres behind the car in the chase view
+    float height = 2.5f;     ///< metres above the car in the chase view
+    float damping = 5;       ///< how fast the chase view catches up, per second
+
+    void lateUpdate() override;
+};
+
+/// Chooses the view of the CarCamera on the same object: 0 chase, 1 bonnet, 2 top.
+class CameraManager : public Component {
+  public:
+    static constexpr int kModes = 3;
+    int mode = 0;  ///< the current camera mode, 0 for the first
+
+    /// Moves to the next view, back to the chase view after the last.
+    void ChangeCamera() { mode = (mode + 1) % kModes; }
+};
+
+}  // namespace curbside

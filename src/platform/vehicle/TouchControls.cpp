@@ -1,0 +1,44 @@
+#include "platform/vehicle/TouchControls.h"
+
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+
+namespace curbside {
+
+float TouchPedal::pressValue() const {
+    return engine().input().control(control);
+}
+
+void TouchPedal::update() {
+    if (!active_) return;
+    Input& input = engine().input();
+    // Touch controls answer in real time: a paused game's pedals still move.
+    float dt = engine().unscaledDeltaTime();
+    float v = input.control(control);
+    v = held_ ? std::min(1.0f, v + riseRate * dt) : std::max(0.0f, v - fallRate * dt);
+    input.setControl(control, v);
+    if (!held_ && v <= 0) active_ = false;
+}
+
+void TouchSteeringWheel::Drag(float axis) {
+    held_ = true;
+    active_ = true;
+    engine().input().setControl("wheel", std::clamp(axis, -1.0f, 1.0f));
+}
+
+float TouchSteeringWheel::horizontal() const {
+    return engine().input().control("wheel");
+}
+
+void TouchSteeringWheel::update() {
+    if (!active_ || held_) return;
+    Input& input = engine().input();
+    float v = input.control("wheel");
+    float step = returnRate * engine().unscaledDeltaTime();
+    v = v > 0 ? std::max(0.0f, v - step) : std::min(0.0f, v + step);
+    input.setControl("wheel", v);
+    if (v == 0) active_ = false;
+}
+
+}  // namespace curbside

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <string>
+
+#include "platform/core/Component.h"
+
+namespace curbside {
+
+/// An on-screen pedal or steering button ("Gaz", "Fren", "ElFreni", "Sag", "Sol"). While a
+/// finger holds it, its press value rises to 1; after release it falls back to 0. The value
+/// lives in the engine's input under `control` ("gas", "brake", "handbrake", "right", "left"),
+/// where scripts may also hold it directly; an idle pedal does not touch it.
+class TouchPedal : public Component {
+  public:
+    std::string control = "gas";  ///< name of the press value in the input
+    float riseRate = 4;           ///< press value gained per second while held
+    float fallRate = 6;           ///< press value lost per second after release
+
+    /// A finger goes down on / comes up from the pedal (the window's touch layer calls these).
+    void PointerDown() {
+        held_ = true;
+        active_ = true;
+    }
+    void PointerUp() { held_ = false; }
+    bool held() const { return held_; }
+    /// The press value, 0 to 1.
+    float pressValue() const;
+
+    void update() override;
+
+  private:
+    bool held_ = false;
+    bool active_ = false;  ///< animating since the last touch
+};
+
+/// The touch steering wheel ("steeringWheel"): its "Horizontal" axis, -1 (full left) to 1,
+/// held in the input under "wheel". Dragging sets it; let go, it returns to the centre.
+class TouchSteeringWheel : public Component {
+  public:
+    float returnRate = 3;  ///< axis units per second back to the centre after release
+
+    void Drag(float axis);
+    void Release() { held_ = false; }
+    /// The wheel's "Horizontal" axis.
+    float horizontal() const;
+
+    void update() override;
+
+  private:
+    bool held_ = false;
+    bool active_ = false;
+};
+
+}  // namespace curbside

@@ -1,0 +1,250 @@
+#include "platform/vehicle/VehicleController.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "platform/base/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/bullet/BulletPhysicsWorld.h"
+
+namespace curbside {
+
+namespace {
+constexpr float kTwoPi = 2 * std::numbers::pi_v<float>;
+/// A wheel sliding this much (Bullet's skid factor: 1 full grip) counts as locked or spinning.
+constexpr float kSlipLimit = 0.7f;
+}  // namespace
+
+VehicleController::VehicleController() = default;
+VehicleController::~VehicleController() = default;
+
+float VehicleController::mass() const {
+    const Rigidbody* body = getComponent<Rigidbody>();
+    return body ? body->mass : 0;
+}
+
+void VehicleController::setMass(float kg) {
+    if (Rigidbody* body = getComponent<Rigidbody>()) body->mass = kg;
+}
+
+void VehicleController::awake() {
+    lastCreated = Ref<VehicleController>(this);
+}
+
+void VehicleController::start() {
+    setUp();
+}
+
+bool VehicleController::setUp() {
+    if (vehicle_) return true;
+    if (setUpTried_) return false;
+    setUpTried_ = true;
+    auto* world = dynamic_cast<BulletPhysicsWorld*>(engine().physics());
+    Rigidbody* chassis = getComponent<Rigidbody>();
+    btRigidBody* body = world && chassis ? world->bodyOf(*chassis) : nullptr;
+    if (!body) {
+        engine().log().error(
+            "VehicleController on " + gameObject().name() +
+            ": needs a Rigidbody with a collider and the physics world; the car will not drive");
+        return false;
+    }
+    body->setActivationState(DISABLE_DEACTIVATION);
+    raycaster_ = world->makeVehicleRaycaster(chassis);
+    btRaycastVehicle::btVehicleTuning tuning;
+    tuning.m_suspensionStiffness = suspensionStiffness;
+    tuning.m_suspensionCompression = suspensionCompression;
+    tuning.m_suspensionDamping = suspensionDamping;
+    tuning.m_maxSuspensionTravelCm = 30;
+    tuning.m_frictionSlip = frontGrip;
+    vehicle_ = std::make_unique<btRaycastVehicle>(tuning, body, raycaster_.get());
+    vehicle_->setCoordinateSystem(0, 1, 2);  // right x, up y, forward z
+
+    // Wheel places: named children, else the corners of the chassis box.
+    Vec3 half{0.9f, 0.5f, 2.1f};
+    Vec3 centre;
+    if (const BoxCollider* box = getComponent<BoxCollider>()) {
+        half = box->size * 0.5f;
+        centre = box->center;
+    }
+    const char* names[4] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
+    for (int i = 0; i < 4; ++i) {
+        bool front = i < 2;
+        bool left = i % 2 == 0;
+        Vec3 at{centre.x + (left ? -1.0f : 1.0f) * (half.x - wheelWidth * 0.5f),
+                centre.y - half.y + 0.1f,
+                centre.z + (front ? 1.0f : -1.0f) * (half.z - wheelRadius)};
+        if (GameObject* w = gameObject().findChild(names[i]))
+            at = w->transform().localPosition() + Vec3{0, suspensionRestLength * 0.5f, 0};
+        tuning.m_frictionSlip = front ? frontGrip : rearGrip;
+        btWheelInfo& wheel = vehicle_->addWheel(btVector3(at.x, at.y, at.z), btVector3(0, -1, 0),
+                                                btVector3(-1, 0, 0), suspensionRestLength,
+                                                wheelRadius, tuning, front);
+        wheel.m_rollInfluence = rollInfluence;
+    }
+    world->addAction(*vehicle_, chassis);
+    return true;
+}
+
+void VehicleController::onDestroy() {
+    if (!vehicle_) return;
+    if (auto* world = dynamic_cast<BulletPhysicsWorld*>(engine().physics()))
+        world->removeAction(*vehicle_);
+    vehicle_.reset();
+    raycaster_.reset();
+}
+
+float VehicleController::torqueAt(float rpm) const {
+    if (rpm >= maxRpm) return 0;  // the limiter
+    float u = std::clamp(rpm / maxRpm, 0.0f, 1.0f);
+    // Broad mid-range peak; 60% at idle, tailing off towards the limiter.
+    return maxEngineTorque * (0.6f + 0.4f * std::sin(std::numbers::pi_v<float> * u));
+}
+
+void VehicleController::fixedUpdate() {
+    if (!vehicle_ && !setUp()) return;
+    if (repairRequested) repair();
+    const btRigidBody* body = vehicle_->getRigidBody();
+    btVector3 v = body->getLinearVelocity();
+    btVector3 fwd = vehicle_->getForwardVector();
+    float forwardSpeed = static_cast<float>(v.dot(fwd));
+    updateReadouts(forwardSpeed);
+    applyDrive(forwardSpeed);
+    updateSounds();
+}
+
+void VehicleController::updateReadouts(float forwardSpeed) {
+    const btRigidBody* body = vehicle_->getRigidBody();
+    btVector3 v = body->getLinearVelocity();
+    speedKmh = std::sqrt(float(v.x() * v.x() + v.z() * v.z())) * 3.6f;
+    // The wheels roll with the ground: their speed follows the car's along its heading.
+    frontLeftWheelRpm = forwardSpeed / (kTwoPi * wheelRadius) * 60.0f;
+    float ratio = reverseMode_         ? reverseRatio
+                  : gearRatios.empty() ? 1.0f
+                                       : gearRatios[std::size_t(gear)];
+    engineRpm = std::max(idleRpm, std::fabs(frontLeftWheelRpm) * ratio * finalDrive);
+    engineRpm = std::min(engineRpm, maxRpm);
+    rpmNeedleAngle = std::clamp((engineRpm - idleRpm) / (maxRpm - idleRpm), 0.0f, 1.0f) * 180.0f;
+    reversing = reverseMode_ || forwardSpeed < -0.3f;
+    brakeLightIntensity = (brakeInput > 0.05f && !reverseMode_) ? 1.0f : 0.0f;
+}
+
+void VehicleController::applyDrive(float forwardSpeed) {
+    const float dt = Engine::kFixedStep;
+    float gas = std::clamp(gasInput, 0.0f, 1.0f);
+    float brake = std::clamp(brakeInput, 0.0f, 1.0f);
+    float kmh = forwardSpeed * 3.6f;
+
+    // Brake held at a standstill drives backwards; gas or a forward roll ends it.
+    if (!reverseMode_ && brake > 0.1f && gas < 0.05f && kmh < 1.0f && kmh > -1.0f)
+        reverseMode_ = true;
+    if (reverseMode_ && (gas > 0.05f || kmh > 1.0f)) reverseMode_ = false;
+    float throttle = reverseMode_ ? brake : gas;
+    float braking = reverseMode_ ? gas : brake;
+
+    // Automatic gearbox (forward gears only).
+    shiftCooldown_ = std::max(0.0f, shiftCooldown_ - dt);
+    if (!reverseMode_ && shiftCooldown_ <= 0 && !gearRatios.empty()) {
+        int top = static_cast<int>(gearRatios.size()) - 1;
+        if (engineRpm > upshiftRpm && gear < top && throttle > 0.1f) {
+            ++gear;
+            shiftCooldown_ = 0.4f;
+            gearShiftFade_ = 1;
+        } else if (engineRpm < downshiftRpm && gear > 0) {
+            --gear;
+            shiftCooldown_ = 0.4f;
+            gearShiftFade_ = 1;
+        }
+    }
+    if (reverseMode_) gear = 0;
+
+    float ratio = reverseMode_         ? reverseRatio
+                  : gearRatios.empty() ? 1.0f
+                                       : gearRatios[std::size_t(gear)];
+    float wheelForce = torqueAt(engineRpm) * ratio * finalDrive * 0.85f / wheelRadius * throttle;
+    if (reverseMode_) wheelForce = -wheelForce * 0.5f;  // reverse is slow
+    if (reverseMode_ && kmh < -25) wheelForce = 0;
+
+    // Rear-wheel drive; ASR cuts the throttle while a driven wheel spins.
+    float drive = wheelForce * 0.5f;
+    bool rearSlipping = vehicle_->getWheelInfo(2).m_skidInfo < kSlipLimit ||
+                        vehicle_->getWheelInfo(3).m_skidInfo < kSlipLimit;
+    if (useASR && rearSlipping && throttle > 0) drive *= 0.3f;
+
+    // Brakes; ABS eases off while a wheel slides.
+    float brakeImpulse = braking * brakeForce * dt;
+    bool anySliding = false;
+    for (int i = 0; i < 4; ++i)
+        anySliding = anySliding || vehicle_->getWheelInfo(i).m_skidInfo < kSlipLimit;
+    if (useABS && anySliding && braking > 0) brakeImpulse *= 0.45f;
+    float hand = handbrakeInput > 0.5f ? handbrakeForce * dt : 0;
+
+    float steer = std::clamp(steerInput, -1.0f, 1.0f);
+    float speedFactor = 1.0f / (1.0f + std::fabs(kmh) / 70.0f);
+    float angle = steer * maxSteerAngle * speedFactor * std::numbers::pi_v<float> / 180.0f;
+
+    // Air drag against the direction of travel.
+    btRigidBody* body = vehicle_->getRigidBody();
+    btVector3 v = body->getLinearVelocity();
+    body->applyCentralForce(-v * (dragCoefficient * float(v.length())));
+
+    for (int i = 0; i < 4; ++i) {
+        bool front = i < 2;
+        btWheelInfo& w = vehicle_->getWheelInfo(i);
+        w.m_frictionSlip = front ? frontGrip : (hand > 0 ? handbrakeGrip : rearGrip);
+        vehicle_->applyEngineForce(front ? 0 : drive, i);
+        vehicle_->setBrake(front ? brakeImpulse : brakeImpulse + hand, i);
+        if (front) vehicle_->setSteeringValue(angle, i);
+    }
+}
+
+void VehicleController::updateSounds() {
+    const float dt = Engine::kFixedStep;
+    gearShiftFade_ = std::max(0.0f, gearShiftFade_ - dt * 3);
+    crashFade_ = std::max(0.0f, crashFade_ - dt * 2);
+    float rev = std::clamp((engineRpm - idleRpm) / (maxRpm - idleRpm), 0.0f, 1.0f);
+    float gas = std::clamp(gasInput, 0.0f, 1.0f);
+    engineSoundPitch = minEngineSoundPitch + (maxEngineSoundPitch - minEngineSoundPitch) * rev;
+    engineSoundVolume =
+        minEngineSoundVolume + (maxEngineSoundVolume - minEngineSoundVolume) * std::max(gas, rev);
+    gearShiftSoundVolume = maxGearShiftSoundVolume * gearShiftFade_;
+    crashSoundVolume = maxCrashSoundVolume * crashFade_;
+    windSoundVolume = maxWindSoundVolume * std::clamp(speedKmh / 160.0f, 0.0f, 1.0f);
+    brakeSoundVolume = maxBrakeSoundVolume * std::clamp(brakeInput, 0.0f, 1.0f) *
+                       std::clamp(speedKmh / 40.0f, 0.0f, 1.0f);
+    if (effectsOff)
+        engineSoundVolume = gearShiftSoundVolume = crashSoundVolume = windSoundVolume =
+            brakeSoundVolume = 0;
+    if (AudioSource* s = engineSound.get()) s->volume = engineSoundVolume;
+    if (AudioSource* s = gearShiftSound.get()) s->volume = gearShiftSoundVolume;
+    if (AudioSource* s = crashSound.get()) s->volume = crashSoundVolume;
+    if (AudioSource* s = windSound.get()) s->volume = windSoundVolume;
+    if (AudioSource* s = brakeSound.get()) s->volume = brakeSoundVolume;
+}
+
+void VehicleController::onCollisionEnter(const Collision& collision) {
+    float impact = collision.relativeVelocity.length();
+    damage += impact;
+    crashFade_ = std::max(crashFade_, std::clamp(impact / 15.0f, 0.0f, 1.0f));
+    if (AudioSource* s = crashSound.get(); s && !effectsOff && impact > 2) s->playOneShot(s->clip);
+}
+
+void VehicleController::repair() {
+    repairRequested = false;
+    damage = 0;
+    Transform& t = transform();
+    Vec3 forward = t.forward();
+    forward.y = 0;
+    if (forward.length() == 0) forward = Vec3::forward();
+    t.setRotation(Quat::lookRotation(normalized(forward)));
+    t.setPosition(t.position() + Vec3{0, 0.5f, 0});
+    if (Rigidbody* body = getComponent<Rigidbody>()) body->setAtRest();
+    reverseMode_ = false;
+    gear = 0;
+}
+
+}  // namespace curbside

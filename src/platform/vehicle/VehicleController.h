@@ -1,0 +1,112 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Component.h"
+#include "platform/physics/Rigidbody.h"
+
+class btRaycastVehicle;
+struct btVehicleRaycaster;
+
+namespace curbside {
+
+/// Simulates a drivable car on Bullet's raycast vehicle: an engine with a torque curve, an
+/// automatic gearbox with reverse, brakes, handbrake, speed-sensitive steering, ABS and ASR,
+/// and the levels of its sounds. The car's root carries a Rigidbody (the chassis) and its
+/// BoxColliders; the wheels are placed from the chassis box, or at children named "WheelFL",
+/// "WheelFR", "WheelRL", "WheelRR" when the car has them.
+///
+/// Inputs are written by the driver (the game's car bridge or a script); read-outs are
+/// recomputed at every physics step only, so at time scale 0 they keep their last values.
+class VehicleController : public Component {
+  public:
+    /// The controller created last (the "faster car" offer changes its body's mass).
+    static inline Ref<VehicleController> lastCreated;
+
+    // Inputs, written by the driver.
+    float gasInput = 0;               ///< 0 to 1
+    float brakeInput = 0;             ///< 0 to 1; held at a standstill it drives backwards
+    float handbrakeInput = 0;         ///< 0 or 1: locks the rear wheels
+    float steerInput = 0;             ///< -1 full left to 1 full right (larger values are clamped)
+    bool useABS = true;               ///< brakes ease off against locking wheels
+    bool useASR = true;               ///< throttle eases off against spinning wheels
+    bool repairRequested = false;     ///< set: the car is put upright, at rest, undamaged
+    bool touchControlEnabled = true;  ///< the car is driven by the on-screen controls
+
+    // Sound levels (0 to 1) and the switch that silences the car.
+    bool effectsOff = false;
+    float minEngineSoundPitch = 0.7f, maxEngineSoundPitch = 1.8f;
+    float minEngineSoundVolume = 0.25f, maxEngineSoundVolume = 0.8f;
+    float maxGearShiftSoundVolume = 0.5f;
+    float maxCrashSoundVolume = 1;
+    float maxWindSoundVolume = 0.4f;
+    float maxBrakeSoundVolume = 0.6f;
+    Ref<AudioSource> engineSound, gearShiftSound, crashSound, windSound, brakeSound;
+
+    // Read-outs.
+    float speedKmh = 0;             ///< ground speed, km/h, never negative
+    float frontLeftWheelRpm = 0;    ///< negative while rolling backwards
+    int gear = 0;                   ///< forward gear index, 0 for the first
+    float rpmNeedleAngle = 0;       ///< 0 (idle) to 180 (the limiter), degrees
+    float brakeLightIntensity = 0;  ///< 1 while braking, else 0
+    bool reversing = false;
+    float engineRpm = 0;
+    float damage = 0;  ///< sum of impact speeds, m/s; cleared by a repair
+    // Current sound levels, following the inputs, the settings and effectsOff.
+    float engineSoundVolume = 0, engineSoundPitch = 1, gearShiftSoundVolume = 0,
+          crashSoundVolume = 0, windSoundVolume = 0, brakeSoundVolume = 0;
+
+    // Tuning (set per car in its template).
+    float maxEngineTorque = 420;  ///< newton metres at the peak of the curve
+    float idleRpm = 900, maxRpm = 7000;
+    std::vector<float> gearRatios = {3.4f, 2.2f, 1.55f, 1.15f, 0.9f};
+    float reverseRatio = 3.2f;
+    float finalDrive = 3.6f;
+    float upshiftRpm = 6000, downshiftRpm = 2600;
+    float brakeForce = 2600;      ///< newtons per wheel at full pedal
+    float handbrakeForce = 4000;  ///< newtons per rear wheel
+    float maxSteerAngle = 35;     ///< degrees at a standstill
+    float wheelRadius = 0.34f, wheelWidth = 0.24f;
+    float suspensionRestLength = 0.3f, suspensionStiffness = 35, suspensionDamping = 4.4f,
+          suspensionCompression = 2.3f;
+    float frontGrip = 3.0f;        ///< tyre friction slip: lower slides sooner
+    float rearGrip = 3.0f;         ///< lower for drift cars
+    float handbrakeGrip = 1.2f;    ///< rear friction slip while the handbrake is on
+    float dragCoefficient = 0.9f;  ///< air drag, newtons per (m/s) squared: sets the top speed
+    float rollInfluence = 0.03f;   ///< how much cornering forces roll the body (Bullet's)
+
+    /// The chassis body's mass in kilograms (the Rigidbody's), for scripts and offers.
+    float mass() const;
+    void setMass(float kg);
+    /// Requests a repair (as repairRequested = true).
+    void Repair() { repairRequested = true; }
+
+    VehicleController();
+    ~VehicleController() override;
+
+    void awake() override;
+    void start() override;
+    void fixedUpdate() override;
+    void onDestroy() override;
+    void onCollisionEnter(const Collision& collision) override;
+
+  private:
+    bool setUp();
+    void updateReadouts(float forwardSpeed);
+    void applyDrive(float forwardSpeed);
+    void updateSounds();
+    void repair();
+    float torqueAt(float rpm) const;
+
+    std::unique_ptr<btVehicleRaycaster> raycaster_;
+    std::unique_ptr<btRaycastVehicle> vehicle_;
+    bool setUpTried_ = false;
+    float shiftCooldown_ = 0;
+    float gearShiftFade_ = 0;
+    float crashFade_ = 0;
+    bool reverseMode_ = false;
+};
+
+}  // namespace curbside
