@@ -1,5 +1,7 @@
 #include "support/EngineFixture.h"
 
+#include "platform/core/SceneBuilder.h"
+
 namespace curbside::test {
 namespace {
 
@@ -70,6 +72,59 @@ TEST_F(ContentErrorTest, InvalidJsonNamesTheLineAndColumn) {
     ASSERT_EQ(errors().size(), 1u);
     EXPECT_NE(errors()[0].find("content/scenes/Bad.json: not valid JSON"), std::string::npos);
     EXPECT_NE(errors()[0].find("line 2, column 16"), std::string::npos) << errors()[0];
+}
+
+std::string nestedLists(int depth) {
+    return R"({"objects": [{"name": "A", "components": [{"type": "Text", "text": )" +
+           std::string(std::size_t(depth), '[') + std::string(std::size_t(depth), ']') + "}]}]}";
+}
+
+std::string nestedObjects(int depth) {
+    std::string s = R"({"objects": [)";
+    for (int i = 0; i < depth; ++i)
+        s += R"({"name": "N", "children": [)";
+    for (int i = 0; i < depth; ++i)
+        s += "]}";
+    return s + "]}";
+}
+
+// Files that would end the game if they got past the door: numbers no double holds, and
+// nesting deep enough to exhaust the stack of the builder or of an error message.
+TEST_F(ContentErrorTest, HostileFilesAreRefusedNamingTheFile) {
+    struct Case {
+        const char* what;
+        std::string json;
+        const char* message;  ///< a part of the error line
+    };
+    const Case cases[] = {
+        {"number too large", R"({"objects": [{"name": "A", "position": [1e999, 0, 0]}]})",
+         "content/scenes/Bad.json: not usable JSON: "},
+        {"negative number too large", R"({"objects": [{"name": "A", "position": [-1e400, 0, 0]}]})",
+         "content/scenes/Bad.json: not usable JSON: "},
+        {"lists 10,000 deep in a printed field", nestedLists(10000),
+         "content/scenes/Bad.json: lists and objects nested deeper than 200 levels"},
+        {"objects 10,000 deep", nestedObjects(10000),
+         "content/scenes/Bad.json: lists and objects nested deeper than 200 levels"},
+        {"objects just past the object limit", nestedObjects(SceneBuilder::kMaxObjectDepth + 1),
+         "content/scenes/Bad.json: object \"N/N/N"},
+    };
+    buildList({"Good", "Bad"});
+    scene("Good", R"({"objects": [{"name": "Stays"}]})");
+    enter("Good");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        scene("Bad", c.json);
+        Content content(dir_, log_);
+        Engine engine(registry_, content, log_);
+        log_.clear();
+        EXPECT_FALSE(engine.loadScene("Bad"));
+        ASSERT_EQ(errors().size(), 1u);
+        EXPECT_NE(errors()[0].find(c.message), std::string::npos) << errors()[0];
+    }
+    // A file at the limits builds.
+    scene("Bad", nestedObjects(SceneBuilder::kMaxObjectDepth));
+    EXPECT_TRUE(engine().loadScene("Bad"));
+    EXPECT_NE(engine().find("Stays"), nullptr);
 }
 
 TEST_F(ContentErrorTest, BrokenTemplateIsRefusedWhenASceneNamesIt) {

@@ -36,6 +36,31 @@ bool readColor(const json& j, Color& out) {
     return true;
 }
 
+/// The deepest nesting of lists and objects in JSON text, counted without recursion, or -1
+/// once it passes `limit` (the rest of the text is not read).
+int jsonNesting(const std::string& text, int limit) {
+    int depth = 0, deepest = 0;
+    bool inString = false, escaped = false;
+    for (char ch : text) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (ch == '\\')
+                escaped = true;
+            else if (ch == '"')
+                inString = false;
+        } else if (ch == '"') {
+            inString = true;
+        } else if (ch == '[' || ch == '{') {
+            if (++depth > limit) return -1;
+            if (depth > deepest) deepest = depth;
+        } else if (ch == ']' || ch == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
 /// PNG width and height from the IHDR chunk, without decoding the picture.
 bool pngSize(const std::string& bytes, int& w, int& h) {
     static const unsigned char kSig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -116,14 +141,22 @@ std::shared_ptr<const json> Content::document(const std::string& relativeFile, s
         error = displayPath(relativeFile) + ": file not found";
         return nullptr;
     }
+    if (jsonNesting(*bytes, kMaxJsonDepth) < 0) {
+        error = displayPath(relativeFile) + ": lists and objects nested deeper than " +
+                std::to_string(kMaxJsonDepth) + " levels";
+        return nullptr;
+    }
     try {
         auto doc = std::make_shared<const json>(json::parse(*bytes));
         documents_.emplace(relativeFile, doc);
         return doc;
     } catch (const json::parse_error& e) {
         error = displayPath(relativeFile) + ": not valid JSON: " + e.what();
-        return nullptr;
+    } catch (const json::exception& e) {
+        // A number too large for a double ("1e999") is refused by the parser this way.
+        error = displayPath(relativeFile) + ": not usable JSON: " + e.what();
     }
+    return nullptr;
 }
 
 std::shared_ptr<Material> Content::material(const std::string& path, std::string& error) {

@@ -24,6 +24,11 @@ class Template;
 /// whole run; materials are shared by every user, as a scene editor's shared materials are.
 class Content {
   public:
+    /// Deepest nesting of lists and objects a content file may have. The shipped files reach
+    /// 17; the limit keeps a damaged or hostile file from exhausting the stack of anything that
+    /// walks the parsed value (error messages print values).
+    static constexpr int kMaxJsonDepth = 200;
+
     Content(std::filesystem::path root, Log& log);
     ~Content();
 
@@ -36,7 +41,8 @@ class Content {
     const std::vector<std::string>& buildList();
 
     /// A parsed JSON file ("scenes/Free.json"), cached. Null with `error` set when the file
-    /// is missing or not valid JSON; the message names the file, line and column.
+    /// is missing, not valid JSON (the message names the file, line and column), holds a
+    /// number no double can hold, or nests deeper than kMaxJsonDepth.
     std::shared_ptr<const nlohmann::json> document(const std::string& relativeFile,
                                                    std::string& error);
 

@@ -136,6 +136,18 @@ class Builder {
         : engine_(engine), out_(out), depth_(depth) {}
 
     std::string buildObject(const json& j, GameObject* parent, FileScope& scope) {
+        if (objectDepth_ >= SceneBuilder::kMaxObjectDepth)
+            return scope.message("object " +
+                                 (parent ? quoted(objectPath(*parent)) : std::string("entry")) +
+                                 ": objects nested deeper than " +
+                                 std::to_string(SceneBuilder::kMaxObjectDepth) + " levels");
+        ++objectDepth_;
+        std::string err = buildObjectBody(j, parent, scope);
+        --objectDepth_;
+        return err;
+    }
+
+    std::string buildObjectBody(const json& j, GameObject* parent, FileScope& scope) {
         if (!j.is_object())
             return scope.message("object entry under " +
                                  (parent ? quoted(objectPath(*parent)) : std::string("the file")) +
@@ -291,7 +303,19 @@ class Builder {
     Engine& engine_;
     SceneBuild& out_;
     int& depth_;
+    int objectDepth_ = 0;  ///< buildObject calls under way, template instances included
 };
+
+/// Runs one build step, turning anything the JSON library or a field loader throws into a
+/// refusal of the file instead of an exception that would end the game.
+template <class Step>
+std::string guarded(const std::string& file, Step&& step) {
+    try {
+        return step();
+    } catch (const std::exception& e) {
+        return file + ": cannot be built: " + e.what();
+    }
+}
 
 }  // namespace
 
@@ -299,6 +323,12 @@ SceneBuilder::SceneBuilder(Engine& engine) : engine_(engine) {}
 
 std::string SceneBuilder::buildScene(const json& document, const std::string& file,
                                      SceneBuild& out) {
+    return guarded(engine_.content().displayPath(file),
+                   [&] { return buildSceneUnguarded(document, file, out); });
+}
+
+std::string SceneBuilder::buildSceneUnguarded(const json& document, const std::string& file,
+                                              SceneBuild& out) {
     FileScope scope(engine_, file);
     if (!document.is_object()) return scope.message("expected an object with \"objects\"");
     for (auto& [key, value] : document.items()) {
@@ -320,6 +350,11 @@ std::string SceneBuilder::buildScene(const json& document, const std::string& fi
 }
 
 std::string SceneBuilder::buildTemplate(const Template& tmpl, SceneBuild& out) {
+    return guarded(engine_.content().displayPath(tmpl.path() + ".json"),
+                   [&] { return buildTemplateUnguarded(tmpl, out); });
+}
+
+std::string SceneBuilder::buildTemplateUnguarded(const Template& tmpl, SceneBuild& out) {
     Builder builder(engine_, out, depth_);
     GameObject* root = nullptr;
     std::string err = builder.buildTemplateRoot(tmpl, nullptr, root);

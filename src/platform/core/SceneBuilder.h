@@ -32,6 +32,11 @@ struct SceneBuild {
 /// A reference to another object of the same file is its path of names: "Canvas/Garage/Buy".
 class SceneBuilder {
   public:
+    /// How deep objects may nest through "children" (and template instances inside them). The
+    /// shipped scenes reach 6; a file past the limit is refused before the builder's recursion
+    /// could exhaust the stack.
+    static constexpr int kMaxObjectDepth = 64;
+
     explicit SceneBuilder(Engine& engine);
 
     /// `file` is the content-relative file name, for messages ("scenes/Free.json").
@@ -40,6 +45,10 @@ class SceneBuilder {
     std::string buildTemplate(const Template& tmpl, SceneBuild& out);
 
   private:
+    std::string buildSceneUnguarded(const nlohmann::json& document, const std::string& file,
+                                    SceneBuild& out);
+    std::string buildTemplateUnguarded(const Template& tmpl, SceneBuild& out);
+
     Engine& engine_;
     int depth_ = 0;
 };
