@@ -1,6 +1,7 @@
 #include "localization/LocalizationManager.h"
 
 #include "platform/base/Log.h"
+#include "platform/base/Utf8.h"
 #include "platform/content/Content.h"
 #include "platform/core/Engine.h"
 #include "platform/storage/PreferenceStore.h"
@@ -13,10 +14,19 @@ LocalizationManager& LocalizationManager::GetInstance(Engine& engine) {
     GameObject& holder = engine.createObject("LocalizationManager");
     engine.dontDestroyOnLoad(holder);
     auto& manager = holder.addComponent<LocalizationManager>();
-    if (auto table = engine.content().text("My/lang"))
-        manager.loadTable(*table);
-    else
+    if (auto table = engine.content().text("My/lang")) {
+        std::string fault = tableFault(*table);
+        if (fault.empty()) {
+            manager.loadTable(*table);
+            if (manager.dic1.empty()) fault = "has no line of the form key=Chinese=English";
+        }
+        if (!fault.empty())
+            engine.log().error("localization: the text table " +
+                               engine.content().displayPath("My/lang.txt") + " " + fault +
+                               "; labels keep the text their scene gives them");
+    } else {
         engine.log().error("localization: the text table My/lang is missing");
+    }
     _instance = Ref<LocalizationManager>(&manager);
 
     PlainPreferenceStore* prefs = engine.plainPrefs();
@@ -38,6 +48,14 @@ const std::string* LocalizationManager::GetValue(std::string_view key) const {
     const auto& dic = language == chinese ? dic1 : dic2;
     auto it = dic.find(key);
     return it == dic.end() ? nullptr : &it->second;
+}
+
+std::string LocalizationManager::tableFault(std::string_view table) {
+    if (table.empty()) return "is empty";
+    std::size_t bad = firstInvalidUtf8(table);
+    if (bad != std::string_view::npos)
+        return "is not UTF-8 text (byte " + std::to_string(bad) + ")";
+    return "";
 }
 
 void LocalizationManager::loadTable(std::string_view table) {

@@ -66,6 +66,40 @@ TEST_F(LocalizationTest, TheTableGivesFieldTwoInChineseAndThreeInEnglish) {
     EXPECT_EQ(skipped, 3u);
 }
 
+// A table the game cannot read is refused with one error naming the file; the menu still
+// comes up, each label keeping the text its scene gives it.
+TEST_F(LocalizationTest, AnUnreadableTableIsRefusedAndLabelsKeepTheirSceneText) {
+    struct Case {
+        const char* what;
+        std::string table;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"empty", "", "is empty"},
+        {"garbage", std::string("play=\xff\xfe\x80=Play\n", 15), "is not UTF-8 text (byte 5)"},
+        {"UTF-16", std::string("\xff\xfep\0l\0a\0y\0=\0", 12), "is not UTF-8 text (byte 0)"},
+        {"no valid line", "just words\nmore words\n",
+         "has no line of the form key=Chinese=English"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write("My/lang.txt", c.table);
+        engine_.reset();  // a relaunch: the manager and its table go with the engine
+        content_ = std::make_unique<Content>(dir_, log_);
+        engine_ = std::make_unique<Engine>(registry_, *content_, log_);
+        engine_->setPreferences(&prefs_->plain(), &prefs_->obscured());
+        log_.clear();
+        enter("Menu");
+        std::vector<std::string> table;  // the scene has no host bridge: leave its errors out
+        for (const auto& e : errors())
+            if (e.starts_with("localization:")) table.push_back(e);
+        ASSERT_EQ(table.size(), 1u) << ::testing::PrintToString(errors());
+        EXPECT_EQ(table[0], std::string("localization: the text table content/My/lang.txt ") +
+                                c.fault + "; labels keep the text their scene gives them");
+        EXPECT_EQ(text("Play"), "scene");
+    }
+}
+
 TEST_F(LocalizationTest, LabelsAndPicturesFollowTheLanguageButtonInTheNextFrame) {
     prefs_->plain().setString("lang", "zh");
     enter("Menu");
