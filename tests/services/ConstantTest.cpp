@@ -204,6 +204,51 @@ TEST_F(ButtonMgrTest, EachChannelShowsItsButtons) {
     }
 }
 
+TEST_F(ButtonMgrTest, AClickAndTheButtonOperationsReachTheirHostCall) {
+    const char* kinds[] = {"REWARD", "MOREGAME", "YINSI", "KEFU", "EXIT", "AGE", "LANG"};
+    std::string objects =
+        R"({"name": "RewardNode", "components": [{"type": "Constant", "isTest": false}]})";
+    for (const char* k : kinds)
+        objects += std::string(R"(, {"name": ")") + k +
+                   R"(", "components": [{"type": "Button"}, {"type": "ButtonMgr", "name": ")" + k +
+                   R"("}]})";
+    buildList({"Menu"});
+    scene("Menu", "{\"objects\": [" + objects + "]}");
+    ScriptedHost host;
+    host.settings().channel = "oppo";
+    engine().setHost(&host);
+    host.attach(&engine());
+    enter("Menu");
+    auto callsOf = [&](const std::function<void()>& act) {
+        std::size_t before = host.calls().size();
+        act();
+        return std::vector<std::string>(host.calls().begin() + std::ptrdiff_t(before),
+                                        host.calls().end());
+    };
+    using Calls = std::vector<std::string>;
+    struct Case {
+        const char* kind;
+        Calls calls;
+    };
+    // The reward and language buttons are bound to their operations in the scene; a click of
+    // their own, like the age badge's, calls nothing.
+    const Case cases[] = {{"REWARD", {}},
+                          {"MOREGAME", {"moreGame"}},
+                          {"YINSI", {"clickYS"}},
+                          {"KEFU", {"openDialog 客服邮箱 service@curbside.game"}},
+                          {"EXIT", {"exit"}},
+                          {"AGE", {}},
+                          {"LANG", {}}};
+    for (const Case& c : cases) {
+        Button* button = engine().findAnyByName(c.kind)->getComponent<Button>();
+        EXPECT_EQ(callsOf([&] { button->onClick.invoke(); }), c.calls) << c.kind;
+    }
+    ButtonMgr& any = *engine().findAnyByName("AGE")->getComponent<ButtonMgr>();
+    EXPECT_EQ(callsOf([&] { any.more(); }), Calls{"moreGame"});
+    EXPECT_EQ(callsOf([&] { any.clickYS(); }), Calls{"clickYS"});
+    EXPECT_EQ(callsOf([&] { any.exit(); }), Calls{"exit"});
+}
+
 TEST_F(ButtonMgrTest, TheAgeBadgeShowsThePictureOfTheAgeOrTheLabel) {
     write("My/Textrues/16.json", R"({"caption": "16+"})");
     buildList({"Menu"});
