@@ -159,8 +159,25 @@ TEST_F(ConstantTest, DeleteKeyErasesEverySavedValueButNotTheStaticValues) {
     engine().setPreferences(nullptr, nullptr);
 }
 
-/// Which service buttons each channel shows.
-class ButtonMgrTest : public EngineFixture {};
+/// Which service buttons each channel shows, and where their clicks go.
+class ButtonMgrTest : public EngineFixture {
+  protected:
+    static constexpr const char* kinds[] = {"REWARD", "MOREGAME", "YINSI", "KEFU",
+                                            "EXIT",   "AGE",      "LANG"};
+    /// A menu with the bridge (not in test mode) and one button of every kind, each named as
+    /// its kind.
+    void menuWithEveryButton() {
+        std::string objects =
+            R"({"name": "RewardNode", "components": [{"type": "Constant", "isTest": false}]})";
+        for (const char* k : kinds)
+            objects += std::string(R"(, {"name": ")") + k +
+                       R"(", "components": [{"type": "Button"}, {"type": "ButtonMgr", "name": ")" +
+                       k + R"("}], "children": [{"name": "img", "components": [{"type": "Image"}]},
+                                        {"name": "Text", "components": [{"type": "Text"}]}]})";
+        buildList({"Menu"});
+        scene("Menu", "{\"objects\": [" + objects + "]}");
+    }
+};
 
 TEST_F(ButtonMgrTest, EachChannelShowsItsButtons) {
     struct Case {
@@ -177,16 +194,7 @@ TEST_F(ButtonMgrTest, EachChannelShowsItsButtons) {
         {"hw", {true, false, true, false, true, false, true}},
         {"xiaomi", {true, false, true, false, true, false, false}},
     };
-    const char* kinds[] = {"REWARD", "MOREGAME", "YINSI", "KEFU", "EXIT", "AGE", "LANG"};
-    std::string objects =
-        R"({"name": "RewardNode", "components": [{"type": "Constant", "isTest": false}]})";
-    for (const char* k : kinds)
-        objects += std::string(R"(, {"name": ")") + k +
-                   R"(", "components": [{"type": "Button"}, {"type": "ButtonMgr", "name": ")" + k +
-                   R"("}], "children": [{"name": "img", "components": [{"type": "Image"}]},
-                                        {"name": "Text", "components": [{"type": "Text"}]}]})";
-    buildList({"Menu"});
-    scene("Menu", "{\"objects\": [" + objects + "]}");
+    menuWithEveryButton();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.channel);
         ScriptedHost host;
@@ -205,15 +213,7 @@ TEST_F(ButtonMgrTest, EachChannelShowsItsButtons) {
 }
 
 TEST_F(ButtonMgrTest, AClickAndTheButtonOperationsReachTheirHostCall) {
-    const char* kinds[] = {"REWARD", "MOREGAME", "YINSI", "KEFU", "EXIT", "AGE", "LANG"};
-    std::string objects =
-        R"({"name": "RewardNode", "components": [{"type": "Constant", "isTest": false}]})";
-    for (const char* k : kinds)
-        objects += std::string(R"(, {"name": ")") + k +
-                   R"(", "components": [{"type": "Button"}, {"type": "ButtonMgr", "name": ")" + k +
-                   R"("}]})";
-    buildList({"Menu"});
-    scene("Menu", "{\"objects\": [" + objects + "]}");
+    menuWithEveryButton();
     ScriptedHost host;
     host.settings().channel = "oppo";
     engine().setHost(&host);
