@@ -92,9 +92,8 @@ void CarControl::onCollisionEnter(const Collision& collision) {
     if (MenuController::modeSec != "Parking" || !collision.other ||
         !collision.other->compareTag("rakip"))
         return;
-    GameObject* holder = engine().findWithTag("GameController");
-    GameController* game = holder ? holder->getComponent<GameController>() : nullptr;
-    if (game && game->oyunBiter) holder->sendMessage("GameOver");
+    GameController* game = GameController::instance.get();
+    if (game && game->oyunBiter) game->GameOver();
 }
 
 void CarControl::RepairNow() {

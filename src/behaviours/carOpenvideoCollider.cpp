@@ -45,8 +45,7 @@ void carOpenvideoCollider::ResetExecution() {
 void carOpenvideoCollider::LoadUnlockedCars() {
     Log& log = engine().log();
     log.info("加载未解锁车辆");
-    if (PlainPreferenceStore* p = engine().plainPrefs())
-        readIntList(*p, keys::kUnlockedCars, noLockOpenvideoCarArr, log);
+    readIntList(engine().plainPrefs(), keys::kUnlockedCars, noLockOpenvideoCarArr, log);
 }
 
 void carOpenvideoCollider::noLockOpenvideoCar() {
@@ -57,15 +56,7 @@ void carOpenvideoCollider::noLockOpenvideoCar() {
 }
 
 void carOpenvideoCollider::SaveUnlockedCars() {
-    Log& log = engine().log();
-    log.info("保存游戏数据");
-    log.info(std::to_string(noLockOpenvideoCarArr.size()));
-    std::string text = joinIntList(noLockOpenvideoCarArr);
-    log.info(text);
-    if (PlainPreferenceStore* p = engine().plainPrefs()) {
-        p->setString(keys::kUnlockedCars, text);
-        p->flush();
-    }
+    saveIntList(engine().plainPrefs(), keys::kUnlockedCars, noLockOpenvideoCarArr, engine().log());
 }
 
 }  // namespace curbside

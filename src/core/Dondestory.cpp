@@ -32,13 +32,9 @@ void Dondestory::YesGetNOTimeInOver() {
 
 Routine Dondestory::WaitAndEnableNoTime() {
     co_await WaitForSeconds(2.0);
-    GameController* game = GameController::instance.get();
-    if (!game) co_return;
-    const std::string& mode = MenuController::modeSec;
-    if (mode == "Career") game->isNoTime_Career = true;
-    if (mode == "Parking") game->isnotime_parking = true;
-    if (auto* label = game->reklamGosterText.get()) label->text = "无限时间";
-    if (auto* button = game->notimeBtn.get()) button->setActive(false);
+    // By the mode the menu handed over; the label and button go in every mode.
+    if (GameController* game = GameController::instance.get())
+        game->grantNoTime(MenuController::modeSec);
 }
 
 void Dontsetroy::awake() {

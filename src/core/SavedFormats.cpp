@@ -9,6 +9,14 @@ namespace curbside {
 
 namespace {
 
+/// Reads all of `text` as one number; false when empty, not a number or with anything after it.
+/// from_chars is locale-independent; a leading '+' or spaces are not numbers to it.
+template <class T>
+bool readNumber(std::string_view text, T& value) {
+    auto r = std::from_chars(text.data(), text.data() + text.size(), value);
+    return !text.empty() && r.ec == std::errc() && r.ptr == text.data() + text.size();
+}
+
 std::vector<std::string_view> split(std::string_view text) {
     std::vector<std::string_view> parts;
     std::size_t start = 0;
@@ -37,9 +45,7 @@ std::vector<int> parseIntList(std::string_view text, std::string_view key, Log& 
     std::vector<int> out;
     for (std::string_view piece : split(text)) {
         int value = 0;
-        // from_chars is locale-independent; a leading '+' or spaces are not decimal integers.
-        auto r = std::from_chars(piece.data(), piece.data() + piece.size(), value);
-        if (piece.empty() || r.ec != std::errc() || r.ptr != piece.data() + piece.size()) {
+        if (!readNumber(piece, value)) {
             log.error("saved list " + std::string(key) + ": \"" + std::string(piece) +
                       "\" is not a whole number; skipped");
             continue;
@@ -49,17 +55,27 @@ std::vector<int> parseIntList(std::string_view text, std::string_view key, Log& 
     return out;
 }
 
-bool readIntList(PlainPreferenceStore& store, std::string_view key, std::vector<int>& list,
+bool readIntList(PlainPreferenceStore* store, std::string_view key, std::vector<int>& list,
                  Log& log) {
-    std::string text = store.getString(key, "");
+    if (!store) return false;
+    std::string text = store->getString(key, "");
     if (text.empty()) return false;
     list = parseIntList(text, key, log);
     return true;
 }
 
-void writeIntList(PlainPreferenceStore& store, std::string_view key, const std::vector<int>& list) {
-    store.setString(key, joinIntList(list));
-    store.flush();
+void writeIntList(PlainPreferenceStore* store, std::string_view key, const std::vector<int>& list) {
+    if (!store) return;
+    store->setString(key, joinIntList(list));
+    store->flush();
+}
+
+void saveIntList(PlainPreferenceStore* store, std::string_view key, const std::vector<int>& list,
+                 Log& log) {
+    log.info("保存游戏数据");
+    log.info(std::to_string(list.size()));
+    log.info(joinIntList(list));
+    writeIntList(store, key, list);
 }
 
 Color parseColorString(std::string_view text, Log& log) {
@@ -69,8 +85,7 @@ Color parseColorString(std::string_view text, Log& log) {
     for (int i = 0; i < 3; ++i) {
         std::string_view p = parts[std::size_t(i)];
         double v = 0;
-        auto r = std::from_chars(p.data(), p.data() + p.size(), v);
-        if (p.empty() || r.ec != std::errc() || r.ptr != p.data() + p.size()) {
+        if (!readNumber(p, v)) {
             log.error("colour \"" + std::string(text) + "\": \"" + std::string(p) +
                       "\" is not a number; read as 0");
             continue;

@@ -29,11 +29,6 @@ void GameController::show(const Ref<GameObject>& object, bool on) {
     if (GameObject* o = object.get()) o->setActive(on);
 }
 
-GameController* GameController::named(Engine& engine) {
-    GameObject* holder = engine.find("GameController");
-    return holder ? holder->getComponent<GameController>() : nullptr;
-}
-
 float GameController::careerTimeFor(int level, float current) {
     if (level <= 12) return 33;
     if (level <= 24) return 26;

@@ -20,7 +20,10 @@ class CarControl;
 /// in GameSettings.cpp.
 class GameController : public Component {
   public:
-    static inline Ref<GameController> instance;  ///< set at start-up, kept after the scene goes
+    /// The one way to the scene's controller: set at its start-up, null once it goes with its
+    /// scene until the next scene's controller starts. Triggers, collisions, clicks, host
+    /// messages and routines all run after a scene's start pass, so they meet that scene's.
+    static inline Ref<GameController> instance;
     /// Parking checkpoints the player's car stands in, one entry per checkpoint.
     static inline std::vector<int> hepsineGirdi = std::vector<int>(4, 0);
 
@@ -90,8 +93,6 @@ class GameController : public Component {
     /// The cars a trial car may be drawn from: every index whose owned flag is 0, ascending.
     static std::vector<int> trialCarPool(const std::vector<int>& owned);
 
-    /// The controller of the scene object named "GameController", which finish triggers use.
-    static GameController* named(Engine& engine);
     /// Seconds, points or coins as labels show them: the whole part, cut toward zero.
     static std::string whole(float value);
     /// Stars of a finish by the seconds left: 3 from 5 s, 2 from 3 s, 1 from 1.5 s, else 0.
@@ -109,6 +110,9 @@ class GameController : public Component {
     void notime();
     void EnableNoTime();
     Routine WaitAndEnableNoTime();
+    /// Unlimited time for `mode`: "Career" or "Parking" sets that mode's flag (any other mode
+    /// neither); the top label then reads 无限时间 and the no-time button goes.
+    void grantNoTime(std::string_view mode);
 
     // Parking and Career finishes and their next levels.
     void showNextPanel();

@@ -115,24 +115,13 @@ void GameController::showNotimePanel() {
 }
 
 void GameController::notime() {
-    if (modeSec == "Career") {
-        isNoTime_Career = true;
-    } else if (modeSec == "Parking") {
-        engine().log().info("notime");
-        isnotime_parking = true;
-    } else {
-        engine().setTimeScale(1);
-        return;
-    }
-    if (Text* label = reklamGosterText.get()) label->text = "无限时间";
-    if (GameObject* button = notimeBtn.get()) button->setActive(false);
+    if (modeSec == "Parking") engine().log().info("notime");
+    if (modeSec == "Career" || modeSec == "Parking") grantNoTime(modeSec);
     engine().setTimeScale(1);
 }
 
 void GameController::EnableNoTime() {
-    isnotime_parking = true;
-    if (Text* label = reklamGosterText.get()) label->text = "无限时间";
-    if (GameObject* button = notimeBtn.get()) button->setActive(false);
+    grantNoTime("Parking");
     engine().log().info("3秒已过，已启用无限时间");
 }
 
@@ -140,9 +129,14 @@ Routine GameController::WaitAndEnableNoTime() {
     engine().log().info("等待3秒");
     co_await WaitForSeconds(3.0);
     engine().log().info("等待3秒");
-    isnotime_parking = true;
+    grantNoTime("Parking");
+}
+
+void GameController::grantNoTime(std::string_view mode) {
+    if (mode == "Career") isNoTime_Career = true;
+    if (mode == "Parking") isnotime_parking = true;
     if (Text* label = reklamGosterText.get()) label->text = "无限时间";
-    if (GameObject* button = notimeBtn.get()) button->setActive(false);
+    if (GameObject* offer = notimeBtn.get()) offer->setActive(false);
 }
 
 }  // namespace curbside

@@ -166,23 +166,19 @@ Routine MenuController::LoadingLevel(std::shared_ptr<AsyncOperation> operation) 
 }
 
 bool MenuController::LoadOpenvideoParkingList() {
-    PlainPreferenceStore* p = plain();
-    return p && readIntList(*p, keys::kVideoParkingLevels, OpenvideoParkingList, engine().log());
+    return readIntList(plain(), keys::kVideoParkingLevels, OpenvideoParkingList, engine().log());
 }
 
 void MenuController::SaveOpenvideoParkingList() {
-    if (PlainPreferenceStore* p = plain())
-        writeIntList(*p, keys::kVideoParkingLevels, OpenvideoParkingList);
+    writeIntList(plain(), keys::kVideoParkingLevels, OpenvideoParkingList);
 }
 
 bool MenuController::LoadOpenvideoCareerList() {
-    PlainPreferenceStore* p = plain();
-    return p && readIntList(*p, keys::kVideoCareerLevels, OpenvideoCareerList, engine().log());
+    return readIntList(plain(), keys::kVideoCareerLevels, OpenvideoCareerList, engine().log());
 }
 
 void MenuController::SaveOpenvideoCareerList() {
-    if (PlainPreferenceStore* p = plain())
-        writeIntList(*p, keys::kVideoCareerLevels, OpenvideoCareerList);
+    writeIntList(plain(), keys::kVideoCareerLevels, OpenvideoCareerList);
 }
 
 }  // namespace curbside

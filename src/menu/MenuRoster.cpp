@@ -13,9 +13,7 @@ namespace curbside {
 void MenuController::LoadUnlockedCars() {
     Log& log = engine().log();
     log.info("加载未解锁车辆");
-    PlainPreferenceStore* p = plain();
-    if (!p) return;
-    if (!readIntList(*p, keys::kUnlockedCars, noLockCarArr, log)) return;
+    if (!readIntList(plain(), keys::kUnlockedCars, noLockCarArr, log)) return;
     if (noLockCarArr.empty()) return;
     for (int car : noLockCarArr) {
         log.info("解锁了:" + std::to_string(car));
@@ -33,15 +31,7 @@ void MenuController::LoadUnlockedCars() {
 }
 
 void MenuController::SaveUnlockedCars() {
-    Log& log = engine().log();
-    log.info("保存游戏数据");
-    log.info(std::to_string(noLockCarArr.size()));
-    std::string text = joinIntList(noLockCarArr);
-    log.info(text);
-    if (PlainPreferenceStore* p = plain()) {
-        p->setString(keys::kUnlockedCars, text);
-        p->flush();
-    }
+    saveIntList(plain(), keys::kUnlockedCars, noLockCarArr, engine().log());
     LoadUnlockedCars();
 }
 

@@ -11,6 +11,25 @@
 
 namespace curbside {
 
+namespace {
+
+/// The kinds whose click is one call of the host bridge. The others are bound to clickReward
+/// or changeLang in the scene, and the age badge does nothing.
+struct HostClick {
+    BTN kind;
+    void (Constant::*call)();
+};
+constexpr HostClick kHostClicks[] = {{BTN::MOREGAME, &Constant::moreGame},
+                                     {BTN::YINSI, &Constant::clickYS},
+                                     {BTN::KEFU, &Constant::clickKF},
+                                     {BTN::EXIT, &Constant::exit}};
+
+void forward(Engine& engine, void (Constant::*call)()) {
+    if (Constant* bridge = Constant::get(engine)) (bridge->*call)();
+}
+
+}  // namespace
+
 void ButtonMgr::start() {
     gameObject().setActive(false);
     btn = Ref<Button>(getComponent<Button>());
@@ -68,34 +87,20 @@ void ButtonMgr::setUpAgeBadge() {
 void ButtonMgr::onClick() {
     Constant* bridge = Constant::get(engine());
     if (!bridge) return;
-    switch (name) {
-        case BTN::MOREGAME:
-            bridge->moreGame();
-            break;
-        case BTN::YINSI:
-            bridge->clickYS();
-            break;
-        case BTN::KEFU:
-            bridge->clickKF();
-            break;
-        case BTN::EXIT:
-            bridge->exit();
-            break;
-        default:
-            break;  // bound to clickReward / changeLang; the age badge does nothing
-    }
+    for (const HostClick& click : kHostClicks)
+        if (click.kind == name) (bridge->*click.call)();
 }
 
 void ButtonMgr::exit() {
-    if (Constant* bridge = Constant::get(engine())) bridge->exit();
+    forward(engine(), &Constant::exit);
 }
 
 void ButtonMgr::clickYS() {
-    if (Constant* bridge = Constant::get(engine())) bridge->clickYS();
+    forward(engine(), &Constant::clickYS);
 }
 
 void ButtonMgr::more() {
-    if (Constant* bridge = Constant::get(engine())) bridge->moreGame();
+    forward(engine(), &Constant::moreGame);
 }
 
 void ButtonMgr::clickReward() {

@@ -4,6 +4,7 @@
 
 #include "core/PrefKeys.h"
 #include "platform/base/Log.h"
+#include "support/EngineFixture.h"
 
 namespace curbside {
 namespace {
@@ -39,6 +40,48 @@ TEST(IntListString, PiecesThatAreNotWholeNumbersAreSkippedAndReported) {
     parseIntList("1,x", "OpenvideoParkingList", log);
     EXPECT_EQ(log.lines()[0].text,
               "saved list OpenvideoParkingList: \"x\" is not a whole number; skipped");
+}
+
+/// The saved lists through the plain store the game opens.
+class SavedIntListTest : public test::EngineFixture {
+  protected:
+    void SetUp() override {
+        attachStores();
+        log_.clear();  // the stores say where they opened
+    }
+    PlainPreferenceStore& plain() { return prefs_->plain(); }
+    std::vector<std::string> lines() const {
+        std::vector<std::string> out;
+        for (const Log::Line& line : log_.lines())
+            out.push_back(line.text);
+        return out;
+    }
+};
+
+TEST_F(SavedIntListTest, ASavedListReadsBackAndIsReportedAsItIsSaved) {
+    saveIntList(&plain(), "UnlockedCars", {3, 4, 4}, log_);
+    EXPECT_EQ(lines(), (std::vector<std::string>{"保存游戏数据", "3", "3,4,4"}));
+    EXPECT_EQ(plain().getString("UnlockedCars", ""), "3,4,4");
+    std::vector<int> list{9};
+    EXPECT_TRUE(readIntList(&plain(), "UnlockedCars", list, log_));
+    EXPECT_EQ(list, (std::vector<int>{3, 4, 4}));
+
+    writeIntList(&plain(), "UnlockedCars", {});
+    EXPECT_EQ(lines().size(), 3u) << "a plain write says nothing";
+    EXPECT_EQ(plain().getString("UnlockedCars", "x"), "");
+    EXPECT_FALSE(readIntList(&plain(), "UnlockedCars", list, log_))
+        << "an empty list reads as none";
+    EXPECT_EQ(list, (std::vector<int>{3, 4, 4})) << "and leaves the list as it was";
+}
+
+TEST_F(SavedIntListTest, WithoutAStoreNothingIsReadOrWrittenButTheSaveIsStillReported) {
+    std::vector<int> list{1, 2};
+    EXPECT_FALSE(readIntList(nullptr, "UnlockedCars", list, log_));
+    EXPECT_EQ(list, (std::vector<int>{1, 2}));
+    writeIntList(nullptr, "UnlockedCars", list);
+    saveIntList(nullptr, "UnlockedCars", list, log_);
+    EXPECT_EQ(lines(), (std::vector<std::string>{"保存游戏数据", "2", "1,2"}));
+    EXPECT_FALSE(plain().hasKey("UnlockedCars"));
 }
 
 TEST(ColourString, ThreePartsGiveTheColourAnythingElseBlack) {

@@ -159,8 +159,25 @@ TEST_F(ConstantTest, DeleteKeyErasesEverySavedValueButNotTheStaticValues) {
     engine().setPreferences(nullptr, nullptr);
 }
 
-/// Which service buttons each channel shows.
-class ButtonMgrTest : public EngineFixture {};
+/// Which service buttons each channel shows, and where their clicks go.
+class ButtonMgrTest : public EngineFixture {
+  protected:
+    static constexpr const char* kinds[] = {"REWARD", "MOREGAME", "YINSI", "KEFU",
+                                            "EXIT",   "AGE",      "LANG"};
+    /// A menu with the bridge (not in test mode) and one button of every kind, each named as
+    /// its kind.
+    void menuWithEveryButton() {
+        std::string objects =
+            R"({"name": "RewardNode", "components": [{"type": "Constant", "isTest": false}]})";
+        for (const char* k : kinds)
+            objects += std::string(R"(, {"name": ")") + k +
+                       R"(", "components": [{"type": "Button"}, {"type": "ButtonMgr", "name": ")" +
+                       k + R"("}], "children": [{"name": "img", "components": [{"type": "Image"}]},
+                                        {"name": "Text", "components": [{"type": "Text"}]}]})";
+        buildList({"Menu"});
+        scene("Menu", "{\"objects\": [" + objects + "]}");
+    }
+};
 
 TEST_F(ButtonMgrTest, EachChannelShowsItsButtons) {
     struct Case {
@@ -177,16 +194,7 @@ TEST_F(ButtonMgrTest, EachChannelShowsItsButtons) {
         {"hw", {true, false, true, false, true, false, true}},
         {"xiaomi", {true, false, true, false, true, false, false}},
     };
-    const char* kinds[] = {"REWARD", "MOREGAME", "YINSI", "KEFU", "EXIT", "AGE", "LANG"};
-    std::string objects =
-        R"({"name": "RewardNode", "components": [{"type": "Constant", "isTest": false}]})";
-    for (const char* k : kinds)
-        objects += std::string(R"(, {"name": ")") + k +
-                   R"(", "components": [{"type": "Button"}, {"type": "ButtonMgr", "name": ")" + k +
-                   R"("}], "children": [{"name": "img", "components": [{"type": "Image"}]},
-                                        {"name": "Text", "components": [{"type": "Text"}]}]})";
-    buildList({"Menu"});
-    scene("Menu", "{\"objects\": [" + objects + "]}");
+    menuWithEveryButton();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.channel);
         ScriptedHost host;
@@ -202,6 +210,43 @@ TEST_F(ButtonMgrTest, EachChannelShowsItsButtons) {
             EXPECT_EQ(engine().findAnyByName(kinds[i])->activeSelf(), c.shown[std::size_t(i)])
                 << kinds[i];
     }
+}
+
+TEST_F(ButtonMgrTest, AClickAndTheButtonOperationsReachTheirHostCall) {
+    menuWithEveryButton();
+    ScriptedHost host;
+    host.settings().channel = "oppo";
+    engine().setHost(&host);
+    host.attach(&engine());
+    enter("Menu");
+    auto callsOf = [&](const std::function<void()>& act) {
+        std::size_t before = host.calls().size();
+        act();
+        return std::vector<std::string>(host.calls().begin() + std::ptrdiff_t(before),
+                                        host.calls().end());
+    };
+    using Calls = std::vector<std::string>;
+    struct Case {
+        const char* kind;
+        Calls calls;
+    };
+    // The reward and language buttons are bound to their operations in the scene; a click of
+    // their own, like the age badge's, calls nothing.
+    const Case cases[] = {{"REWARD", {}},
+                          {"MOREGAME", {"moreGame"}},
+                          {"YINSI", {"clickYS"}},
+                          {"KEFU", {"openDialog 客服邮箱 service@curbside.game"}},
+                          {"EXIT", {"exit"}},
+                          {"AGE", {}},
+                          {"LANG", {}}};
+    for (const Case& c : cases) {
+        Button* button = engine().findAnyByName(c.kind)->getComponent<Button>();
+        EXPECT_EQ(callsOf([&] { button->onClick.invoke(); }), c.calls) << c.kind;
+    }
+    ButtonMgr& any = *engine().findAnyByName("AGE")->getComponent<ButtonMgr>();
+    EXPECT_EQ(callsOf([&] { any.more(); }), Calls{"moreGame"});
+    EXPECT_EQ(callsOf([&] { any.clickYS(); }), Calls{"clickYS"});
+    EXPECT_EQ(callsOf([&] { any.exit(); }), Calls{"exit"});
 }
 
 TEST_F(ButtonMgrTest, TheAgeBadgeShowsThePictureOfTheAgeOrTheLabel) {
