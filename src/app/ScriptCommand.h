@@ -21,8 +21,8 @@ struct ScriptCommand {
     using Handler = void (*)(ScriptSession& session, const Words& words);
 
     std::string_view name;
-    /// Bit n set: the command takes a line of n words, its own name included; the top bit
-    /// stands for that many words or more.
+    /// Bit n set: the command takes a line of n words in all (`expect scene NAME` is 3); the
+    /// top bit stands for that many words or more.
     std::uint64_t wordCounts;
     const char* usage;  ///< shown as "usage: ..." when the count does not fit
     Handler run;
