@@ -3,17 +3,15 @@
 #include <cstdint>
 #include <filesystem>
 #include <iosfwd>
-#include <memory>
 #include <optional>
-#include <string>
-#include <vector>
 
 namespace curbside {
 
 /// Plays an automation script headless: the same engine, scenes and stores as a normal run,
 /// with frames advanced by the script. Exit status: 0 when every expect held, 1 when one or
 /// more failed, 2 when the script is wrong or cannot go on (printed as FILE:LINE: message).
-/// The command set is documented in docs/AUTOMATION.md.
+/// The command set is documented in docs/AUTOMATION.md; the commands themselves are in
+/// ScriptCommands and ScriptExpectations, the paths they name are resolved by ValuePath.
 class AutomationRunner {
   public:
     struct Options {
@@ -31,7 +29,9 @@ class AutomationRunner {
     int run();
 
   private:
-    class Session;
+    /// Plays the lines of `in` with the saved data in `dataDir`; returns the exit status.
+    int play(std::istream& in, const std::filesystem::path& dataDir);
+
     Options options_;
     std::ostream& out_;
     std::ostream& err_;

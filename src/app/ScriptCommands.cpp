@@ -1,0 +1,291 @@
+#include "app/ScriptCommands.h"
+
+#include <cstdint>
+#include <ostream>
+
+#include "app/ScriptError.h"
+#include "app/ScriptExpectations.h"
+#include "app/ScriptSession.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/storage/SqlitePreferences.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+
+namespace curbside {
+
+namespace {
+
+using Words = ScriptCommand::Words;
+constexpr auto takes = ScriptCommand::takes;
+constexpr auto takesAtLeast = ScriptCommand::takesAtLeast;
+
+constexpr const char* kPrefUsage =
+    "pref plain int|string KEY VALUE, pref obscured int|float KEY VALUE, pref erase";
+constexpr const char* kAwaitUsage = "await scene NAME [S]";
+
+// A frame loop stops once the time passed is within this of the time asked for, so that
+// 0.1 s at 1/60 s frames is six frames, not seven.
+constexpr double kTimeSlack = 1e-9;
+
+// host ...
+
+void hostChannel(ScriptSession& session, const Words& w) {
+    session.hostSettings().channel = w[2].text;
+}
+
+void hostAge(ScriptSession& session, const Words& w) {
+    auto n = ScriptLexer::parseInt(w[2].text);
+    if (!n) throw ScriptError{"host age takes a whole number, got \"" + w[2].text + "\""};
+    session.hostSettings().age = static_cast<int>(*n);
+}
+
+void hostReward(ScriptSession& session, const Words& w) {
+    session.hostSettings().reward = ScriptLexer::boolean(w[2]);
+}
+
+void hostVideo(ScriptSession& session, const Words& w) {
+    if (w[2].text == "complete")
+        session.hostSettings().videoCompletes = true;
+    else if (w[2].text == "cancel")
+        session.hostSettings().videoCompletes = false;
+    else
+        throw ScriptError{"host video takes complete or cancel, got \"" + w[2].text + "\""};
+}
+
+void hostAbsent(ScriptSession& session, const Words&) {
+    if (session.launched()) throw ScriptError{"host absent must come before launch"};
+    session.hostPresent = false;
+}
+
+void hostRewardMessage(ScriptSession& session, const Words&) {
+    session.needLaunched("host reward-message");
+    if (!session.hostPresent) throw ScriptError{"host reward-message: the host is absent"};
+    session.app().host().sendReward();
+}
+
+const ScriptCommand kHostSettings[] = {
+    {"channel", takes(3), "host channel ID", hostChannel},
+    {"age", takes(3), "host age N", hostAge},
+    {"reward", takes(3), "host reward true|false", hostReward},
+    {"video", takes(3), "host video complete|cancel", hostVideo},
+    {"absent", takes(2), "host absent", hostAbsent},
+    {"reward-message", takes(2), "host reward-message", hostRewardMessage},
+};
+
+// Commands allowed before launch.
+
+void host(ScriptSession& session, const Words& w) {
+    ScriptCommand::dispatch(kHostSettings, 1, "host setting", session, w);
+}
+
+void pref(ScriptSession& session, const Words& w) {
+    if (w.size() == 2 && w[1].text == "erase") {
+        session.prefs().plain().deleteAll();
+        session.prefs().obscured().deleteAll();
+        return;
+    }
+    if (w.size() != 5) throw ScriptError{std::string("usage: ") + kPrefUsage};
+    const std::string& store = w[1].text;
+    const std::string& type = w[2].text;
+    const std::string& key = w[3].text;
+    const ScriptLexer::Token& value = w[4];
+    auto asInt = [&]() {
+        auto v = ScriptLexer::parseInt(value.text);
+        if (value.quoted || !v || *v < INT32_MIN || *v > INT32_MAX)
+            throw ScriptError{"pref: \"" + value.text + "\" is not a 32-bit integer"};
+        return static_cast<std::int32_t>(*v);
+    };
+    if (store == "plain") {
+        if (type == "int")
+            session.prefs().plain().setInt(key, asInt());
+        else if (type == "string")
+            session.prefs().plain().setString(key, value.text);
+        else
+            throw ScriptError{"pref plain takes int or string, got \"" + type + "\""};
+    } else if (store == "obscured") {
+        if (type == "int")
+            session.prefs().obscured().setInt(key, asInt());
+        else if (type == "float")
+            session.prefs().obscured().setFloat(
+                key, static_cast<float>(ScriptLexer::number(value, "the value")));
+        else
+            throw ScriptError{"pref obscured takes int or float, got \"" + type + "\""};
+    } else {
+        throw ScriptError{"pref takes plain, obscured or erase, got \"" + store + "\""};
+    }
+}
+
+void frametime(ScriptSession& session, const Words& w) {
+    double s = ScriptLexer::number(w[1], "frametime");
+    if (s < 0) throw ScriptError{"frametime cannot be negative"};
+    session.frameTime = s;
+}
+
+void launch(ScriptSession& session, const Words&) {
+    if (session.launched()) throw ScriptError{"the app is already launched (use relaunch)"};
+    session.launch();
+}
+
+const ScriptCommand kSetupCommands[] = {
+    {"host", takesAtLeast(2), "host channel|age|reward|video|absent|reward-message ...", host},
+    {"pref", takes(2) | takes(5), kPrefUsage, pref},
+    {"frametime", takes(2), "frametime S", frametime},
+    {"launch", takes(1), "launch", launch},
+};
+
+// Commands of a launched app.
+
+void relaunch(ScriptSession& session, const Words&) {
+    session.relaunch();
+}
+
+void timescale(ScriptSession& session, const Words& w) {
+    session.engine().setTimeScale(static_cast<float>(ScriptLexer::number(w[1], "timescale")));
+}
+
+void await(ScriptSession& session, const Words& w) {
+    if (w[1].text != "scene") throw ScriptError{std::string("usage: ") + kAwaitUsage};
+    double limit = w.size() == 4 ? ScriptLexer::number(w[3], "the time limit") : 30.0;
+    double waited = 0;
+    const std::string& name = w[2].text;
+    Engine& engine = session.engine();
+    while (!(engine.activeSceneName() == name && engine.activeSceneStarted())) {
+        if (waited + kTimeSlack >= limit || session.frameTime <= 0) {
+            session.fail("scene " + name + " within " + formatFloat(limit) + " s",
+                         "scene " + engine.activeSceneName());
+            break;
+        }
+        session.frame();
+        waited += session.frameTime;
+    }
+}
+
+void frames(ScriptSession& session, const Words& w) {
+    auto n = ScriptLexer::parseInt(w[1].text);
+    if (!n || *n < 0) throw ScriptError{"frames takes a whole number, got \"" + w[1].text + "\""};
+    for (std::int64_t i = 0; i < *n; ++i)
+        session.frame();
+}
+
+void wait(ScriptSession& session, const Words& w) {
+    double s = ScriptLexer::number(w[1], "wait");
+    if (s > 0 && session.frameTime <= 0)
+        throw ScriptError{"wait cannot pass time with frametime 0"};
+    double waited = 0;
+    while (waited + kTimeSlack < s) {
+        session.frame();
+        waited += session.frameTime;
+    }
+}
+
+void press(ScriptSession& session, const Words& w) {
+    GameObject* o = session.paths().target(w[1].text);
+    auto* b = o->getComponent<Button>();
+    if (!b) throw ScriptError{"press: " + w[1].text + " has no button"};
+    if (!o->activeInHierarchy())
+        session.report(session.err, "press " + w[1].text + ": not active, nothing happens");
+    else if (!b->interactable || !b->enabled())
+        session.report(session.err, "press " + w[1].text + ": not interactable, nothing happens");
+    else
+        b->click();
+}
+
+void call(ScriptSession& session, const Words& w) {
+    GameObject* o = session.paths().target(w[1].text);
+    Value arg = w.size() == 4 ? ScriptLexer::literal(w[3]) : Value();
+    bool any = false;
+    for (auto& c : o->components())
+        if (c->classInfo() && c->classInfo()->findMethod(w[2].text)) any = true;
+    if (!any)
+        throw ScriptError{"call: no component of " + w[1].text + " has operation " + w[2].text};
+    // A component that cannot take the argument logs an error instead of running: that stops
+    // the script, as a wrong argument of any other command does.
+    const Log& log = session.log;
+    std::size_t errorsBefore = log.size();
+    o->sendMessage(w[2].text, arg);
+    for (std::size_t i = errorsBefore; i < log.size(); ++i)
+        if (log.lines()[i].level == Log::Level::Error &&
+            log.lines()[i].text.starts_with("message " + w[2].text + " to "))
+            throw ScriptError{"call: " + log.lines()[i].text};
+}
+
+void set(ScriptSession& session, const Words& w) {
+    ValuePath paths = session.paths();
+    paths.write(paths.slot(w[1].text), ScriptLexer::literal(w[2]));
+}
+
+void teleport(ScriptSession& session, const Words& w) {
+    ValuePath paths = session.paths();
+    GameObject* a = paths.target(w[1].text);
+    GameObject* b = paths.target(w[2].text);
+    a->transform().setPosition(b->transform().position());
+    a->transform().setRotation(b->transform().rotation());
+    if (auto* body = a->getComponentInChildren<Rigidbody>(true)) body->setAtRest();
+}
+
+void key(ScriptSession& session, const Words& w) {
+    auto key = Input::keyFromName(w[1].text);
+    if (!key) throw ScriptError{"unknown key \"" + w[1].text + "\""};
+    session.engine().input().pressKey(*key);
+}
+
+void input(ScriptSession& session, const Words& w) {
+    const std::string& name = w[1].text;
+    float v = static_cast<float>(ScriptLexer::number(w[2], "the input value"));
+    Input& in = session.engine().input();
+    if (name == "gas" || name == "brake" || name == "handbrake" || name == "left" ||
+        name == "right" || name == "wheel")
+        in.setControl(name, v);
+    else if (name == "horizontal")
+        in.setAxis("Horizontal", v);
+    else if (name == "tilt") {
+        Vec3 a = in.acceleration();
+        in.setAcceleration({v, a.y, a.z});
+    } else
+        throw ScriptError{"unknown input \"" + name + "\""};
+}
+
+/// One line about an object: name, active, tag and label text.
+std::string summary(GameObject& o) {
+    std::string s =
+        o.name() + " active=" + std::string(formatBool(o.activeInHierarchy())) + " tag=" + o.tag();
+    if (auto* t = o.getComponent<Text>()) s += " text=\"" + t->text + "\"";
+    return s;
+}
+
+void print(ScriptSession& session, const Words& w) {
+    ValuePath paths = session.paths();
+    if (auto s = paths.trySlot(w[1].text))
+        session.out << paths.read(*s).toString() << '\n';
+    else
+        session.out << summary(*paths.target(w[1].text)) << '\n';
+}
+
+const ScriptCommand kAppCommands[] = {
+    {"relaunch", takes(1), "relaunch", relaunch},
+    {"timescale", takes(2), "timescale X", timescale},
+    {"await", takes(3) | takes(4), kAwaitUsage, await},
+    {"frames", takes(2), "frames N", frames},
+    {"wait", takes(2), "wait S", wait},
+    {"press", takes(2), "press TARGET", press},
+    {"call", takes(3) | takes(4), "call TARGET Method [ARG]", call},
+    {"set", takes(3), "set PATH VALUE", set},
+    {"teleport", takes(3), "teleport TARGET TARGET2", teleport},
+    {"key", takes(2), "key NAME", key},
+    {"input", takes(3), "input NAME VALUE", input},
+    {"print", takes(2), "print VALUE|TARGET", print},
+    {"expect", takesAtLeast(2), "expect WHAT ...", ScriptExpectations::play},
+};
+
+}  // namespace
+
+void ScriptCommands::execute(ScriptSession& session, const Words& words) {
+    if (words[0].quoted) throw ScriptError{"a command cannot be quoted text"};
+    const std::string& name = words[0].text;
+    if (const ScriptCommand* c = ScriptCommand::find(kSetupCommands, name))
+        return c->play(session, words);
+    session.needLaunched(name);
+    ScriptCommand::dispatch(kAppCommands, 0, "command", session, words);
+}
+
+}  // namespace curbside

@@ -1,0 +1,392 @@
+#include "app/ScriptExpectations.h"
+
+#include <cmath>
+#include <optional>
+
+#include "app/ScriptError.h"
+#include "app/ScriptSession.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/storage/SqlitePreferences.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+namespace curbside {
+
+namespace {
+
+using Words = ScriptCommand::Words;
+constexpr auto takes = ScriptCommand::takes;
+
+/// Numbers read back from floats (volumes, fill amounts, the time scale) match within this.
+constexpr double kNumberTolerance = 1e-4;
+/// Colour channels (0 to 1) match within this: a colour that went through 8 bits per channel
+/// still matches the one written.
+constexpr float kColorTolerance = 0.002f;
+
+std::string shownBool(bool b) {
+    return b ? "true" : "false";
+}
+
+std::string shownText(const Value& v) {
+    if (v.isString()) return "\"" + v.asString() + "\"";
+    return v.toString();
+}
+
+/// Fails `WHAT X` unless `got` is within kNumberTolerance of X, the number word `wantWord`
+/// (`wantName` names it in the error of a word that is not a number).
+void expectNumber(ScriptSession& session, const std::string& what, double got,
+                  const ScriptLexer::Token& wantWord, const char* wantName) {
+    double want = ScriptLexer::number(wantWord, wantName);
+    if (std::fabs(got - want) > kNumberTolerance)
+        session.fail(what + formatFloat(want), formatFloat(got));
+}
+
+/// Equality as `expect value` reads it: floats within kNumberTolerance, an empty reference or
+/// empty text equal to null, enumerations by name or number.
+bool valuesMatch(const Value& actual, const Value& expected) {
+    if (expected.isNull()) {
+        if (actual.isNull()) return true;
+        if (actual.isObject()) return actual.asObject().object == nullptr;
+        if (actual.isString()) return actual.asString().empty();
+        return false;
+    }
+    if (expected.isNumber() && actual.isNumber())
+        return std::fabs(actual.asNumber() - expected.asNumber()) <= kNumberTolerance;
+    if (expected.isBool() && actual.isBool()) return expected.asBool() == actual.asBool();
+    if (expected.isString()) {
+        if (actual.isString()) return actual.asString() == expected.asString();
+        if (actual.isObject() && actual.asObject().object) {
+            const std::string& want = expected.asString();
+            const std::string& name = actual.asObject().object->name();
+            return want == name || (want.size() > 1 && want[0] == '@' && want.substr(1) == name);
+        }
+        if (std::holds_alternative<AssetValue>(actual.storage()))
+            return actual.asAsset().path == expected.asString();
+    }
+    return false;
+}
+
+/// The colour written as four words R G B A from words[first].
+Color colorArgument(const Words& w, std::size_t first) {
+    float r = static_cast<float>(ScriptLexer::number(w[first], "R"));
+    float g = static_cast<float>(ScriptLexer::number(w[first + 1], "G"));
+    float b = static_cast<float>(ScriptLexer::number(w[first + 2], "B"));
+    float a = static_cast<float>(ScriptLexer::number(w[first + 3], "A"));
+    return Color{r, g, b, a};
+}
+
+/// Fails `WHAT RGBA(...)` unless every channel of `got` is within kColorTolerance of `want`.
+void expectColorNear(ScriptSession& session, const std::string& what, Color got, Color want) {
+    auto close = [](float x, float y) { return std::fabs(x - y) <= kColorTolerance; };
+    if (!(close(got.r, want.r) && close(got.g, want.g) && close(got.b, want.b) &&
+          close(got.a, want.a)))
+        session.fail(what + Value(want).toString(), Value(got).toString());
+}
+
+/// The T of the object TARGET names; throws "TARGET has no WHAT" when it has none.
+template <class T>
+T& componentOf(ScriptSession& session, const std::string& spec, const char* what) {
+    auto* c = session.paths().target(spec)->getComponent<T>();
+    if (!c) throw ScriptError{spec + " has no " + what};
+    return *c;
+}
+
+/// Index of the first of `list` at or after `from` that is exactly `entry`, or list.size().
+std::size_t findFrom(const std::vector<std::string>& list, std::size_t from,
+                     const std::string& entry) {
+    std::size_t at = from;
+    while (at < list.size() && list[at] != entry)
+        ++at;
+    return at;
+}
+
+/// The cursor of `expect log`, `hostcall` or `adcall` moves just past `at`, the entry found
+/// after it; false, and the cursor stays, when `at` is `none` (nothing found).
+bool moveCursor(std::size_t& cursor, std::size_t at, std::size_t none) {
+    if (at == none) return false;
+    cursor = at + 1;
+    return true;
+}
+
+/// A saved value as the game reads it back, none when the key is missing. The plain store
+/// holds integers and texts, the obscured one integers and floats.
+std::optional<Value> savedValue(SqlitePreferences& prefs, const std::string& store,
+                                const std::string& key) {
+    if (store == "plain") {
+        PlainPreferenceStore& p = prefs.plain();
+        PrefKind kind = p.kindOf(key);
+        if (kind == PrefKind::Missing) return std::nullopt;
+        return kind == PrefKind::String ? Value(p.getString(key, "")) : Value(p.getInt(key, 0));
+    }
+    if (store == "obscured") {
+        ObscuredPreferenceStore& o = prefs.obscured();
+        PrefKind kind = o.kindOf(key);
+        if (kind == PrefKind::Missing) return std::nullopt;
+        return kind == PrefKind::Float ? Value(o.getFloat(key)) : Value(o.getInt(key));
+    }
+    throw ScriptError{"expect pref takes plain or obscured, got \"" + store + "\""};
+}
+
+void expectScene(ScriptSession& session, const Words& w) {
+    const std::string& now = session.engine().activeSceneName();
+    if (now != w[2].text) session.fail("scene " + w[2].text, "scene " + now);
+}
+
+/// `expect active` and `expect inactive`.
+void expectActive(ScriptSession& session, const Words& w) {
+    const std::string& what = w[1].text;
+    GameObject* o = session.paths().target(w[2].text);
+    bool want = what == "active";
+    if (o->activeInHierarchy() != want)
+        session.fail(w[2].text + " " + what, want ? "inactive" : "active");
+}
+
+void expectActiveSelf(ScriptSession& session, const Words& w) {
+    GameObject* o = session.paths().target(w[2].text);
+    bool want = ScriptLexer::boolean(w[3]);
+    if (o->activeSelf() != want)
+        session.fail(w[2].text + " own active flag " + shownBool(want), shownBool(o->activeSelf()));
+}
+
+void expectShown(ScriptSession& session, const Words& w) {
+    GameObject* o = session.paths().target(w[2].text);
+    bool want = ScriptLexer::boolean(w[3]);
+    bool shown = o->activeInHierarchy();
+    auto* t = o->getComponent<Text>();
+    auto* i = o->getComponent<Image>();
+    if (t || i) shown = shown && ((t && t->enabled()) || (i && i->enabled()));
+    if (shown != want) session.fail(w[2].text + " shown " + shownBool(want), shownBool(shown));
+}
+
+void expectEnabled(ScriptSession& session, const Words& w) {
+    const std::string& spec = w[2].text;
+    std::size_t slash = spec.rfind('/');
+    if (slash == std::string::npos) throw ScriptError{"expect enabled takes TARGET/Type"};
+    ValuePath paths = session.paths();
+    GameObject* o = paths.target(spec.substr(0, slash));
+    Component* c = paths.componentByClass(*o, spec.substr(slash + 1));
+    if (!c) throw ScriptError{"object " + o->name() + " has no " + spec.substr(slash + 1)};
+    bool want = ScriptLexer::boolean(w[3]);
+    if (c->enabled() != want)
+        session.fail(spec + " enabled " + shownBool(want), shownBool(c->enabled()));
+}
+
+void expectColor(ScriptSession& session, const Words& w) {
+    GameObject* o = session.paths().target(w[2].text);
+    Color want = colorArgument(w, 3);
+    Color got;
+    if (auto* t = o->getComponent<Text>())
+        got = t->color;
+    else if (auto* i = o->getComponent<Image>())
+        got = i->color;
+    else if (auto* m = o->getComponent<MeshRenderer>(); m && m->currentMaterial())
+        got = m->currentMaterial()->color();
+    else
+        throw ScriptError{w[2].text + " has no label, image or material"};
+    expectColorNear(session, w[2].text + " colour ", got, want);
+}
+
+/// `expect material TARGET PROPERTY X` for a float, `... R G B A` for a colour.
+void expectMaterial(ScriptSession& session, const Words& w) {
+    GameObject* o = session.paths().target(w[2].text);
+    auto* m = o->getComponent<MeshRenderer>();
+    if (!m || !m->currentMaterial()) throw ScriptError{w[2].text + " has no material"};
+    Material& mat = *m->currentMaterial();
+    const std::string& prop = w[3].text;
+    const std::string what = w[2].text + " " + prop + " ";
+    if (w.size() == 5) {
+        expectNumber(session, what, mat.getFloat(prop), w[4], "the value");
+    } else {
+        Color want = colorArgument(w, 4);
+        expectColorNear(session, what, mat.getColor(prop), want);
+    }
+}
+
+void expectVolume(ScriptSession& session, const Words& w) {
+    auto& a = componentOf<AudioSource>(session, w[2].text, "audio source");
+    expectNumber(session, w[2].text + " volume ", a.volume, w[3], "the volume");
+}
+
+void expectRange(ScriptSession& session, const Words& w) {
+    ValuePath paths = session.paths();
+    Value v = paths.read(paths.slot(w[2].text));
+    double lo = ScriptLexer::number(w[3], "MIN"), hi = ScriptLexer::number(w[4], "MAX");
+    if (!v.isNumber() || v.asNumber() < lo || v.asNumber() > hi)
+        session.fail(w[2].text + " within " + formatFloat(lo) + " to " + formatFloat(hi),
+                     shownText(v));
+}
+
+void expectNear(ScriptSession& session, const Words& w) {
+    ValuePath paths = session.paths();
+    GameObject* a = paths.target(w[2].text);
+    GameObject* b = paths.target(w[3].text);
+    double d = ScriptLexer::number(w[4], "the distance");
+    float got = distance(a->transform().position(), b->transform().position());
+    if (got > d)
+        session.fail(w[2].text + " within " + formatFloat(d) + " of " + w[3].text,
+                     "distance " + formatFloat(got));
+}
+
+void expectPicture(ScriptSession& session, const Words& w) {
+    const Sprite* s = componentOf<Image>(session, w[2].text, "image").shownSprite();
+    std::string got = s ? s->path() : "none";
+    if (got != w[3].text) session.fail(w[2].text + " picture " + w[3].text, got);
+}
+
+void expectText(ScriptSession& session, const Words& w) {
+    const std::string& got = componentOf<Text>(session, w[2].text, "label").text;
+    if (got != w[3].text)
+        session.fail(w[2].text + " text \"" + w[3].text + "\"", "\"" + got + "\"");
+}
+
+void expectValue(ScriptSession& session, const Words& w) {
+    ValuePath paths = session.paths();
+    Value got = paths.read(paths.slot(w[2].text));
+    Value want = ScriptLexer::literal(w[3]);
+    if (!valuesMatch(got, want)) session.fail(w[2].text + " " + shownText(want), shownText(got));
+}
+
+void expectPref(ScriptSession& session, const Words& w) {
+    const std::string& store = w[2].text;
+    const std::string& key = w[3].text;
+    const ScriptLexer::Token& x = w[4];
+    const std::string what = "pref " + store + " " + key + " ";
+    std::optional<Value> got = savedValue(session.prefs(), store, key);
+    if (!x.quoted && x.text == "missing") {
+        if (got) session.fail(what + "missing", shownText(*got));
+        return;
+    }
+    Value want = ScriptLexer::literal(x);
+    if (!got) return session.fail(what + shownText(want), "missing");
+    // A saved text "3" is not the number 3: the game would read it with the other getter.
+    if (!valuesMatch(*got, want) || got->isString() != want.isString())
+        session.fail(what + shownText(want), shownText(*got));
+}
+
+void expectLog(ScriptSession& session, const Words& w) {
+    std::size_t at = session.log.find(w[2].text, session.logCursor);
+    if (!moveCursor(session.logCursor, at, Log::npos))
+        session.fail("log line \"" + w[2].text + "\"", "no such line after the cursor");
+}
+
+void expectNoLog(ScriptSession& session, const Words& w) {
+    if (session.log.find(w[2].text, session.logCursor) != Log::npos)
+        session.fail("no log line \"" + w[2].text + "\"", "it was written");
+}
+
+void expectTimeScale(ScriptSession& session, const Words& w) {
+    expectNumber(session, "time scale ", session.engine().timeScale(), w[2], "the time scale");
+}
+
+void expectHostCall(ScriptSession& session, const Words& w) {
+    const auto& calls = session.app().host().calls();
+    std::size_t at = findFrom(calls, session.hostCursor, w[2].text);
+    if (!moveCursor(session.hostCursor, at, calls.size()))
+        session.fail("host call \"" + w[2].text + "\"", "no such call after the cursor");
+}
+
+/// No call of that method (the first word of a call) after the cursor.
+void expectNoHostCall(ScriptSession& session, const Words& w) {
+    const auto& calls = session.app().host().calls();
+    for (std::size_t i = session.hostCursor; i < calls.size(); ++i) {
+        const std::string& c = calls[i];
+        if (c == w[2].text || c.starts_with(w[2].text + " ")) {
+            session.fail("no host call " + w[2].text, "\"" + c + "\"");
+            break;
+        }
+    }
+}
+
+/// Where the ads request of `expect adcall|noadcall load|show` is after the cursor, or the
+/// count of requests when there is none.
+std::size_t adRequest(ScriptSession& session, const Words& w) {
+    if (w[2].text != "load" && w[2].text != "show")
+        throw ScriptError{"expect " + w[1].text + " takes load or show"};
+    return findFrom(session.app().ads().requests(), session.adCursor, w[2].text);
+}
+
+void expectAdCall(ScriptSession& session, const Words& w) {
+    std::size_t at = adRequest(session, w);
+    if (!moveCursor(session.adCursor, at, session.app().ads().requests().size()))
+        session.fail("ads " + w[2].text + " request", "none after the cursor");
+}
+
+void expectNoAdCall(ScriptSession& session, const Words& w) {
+    if (adRequest(session, w) != session.app().ads().requests().size())
+        session.fail("no ads " + w[2].text + " request", "one");
+}
+
+void expectOpened(ScriptSession& session, const Words& w) {
+    bool found = false;
+    for (auto& u : session.openedBefore)
+        found = found || u == w[2].text;
+    for (auto& u : session.engine().openedURLs())
+        found = found || u == w[2].text;
+    if (!found) session.fail("link \"" + w[2].text + "\" opened", "not opened");
+}
+
+void expectQuit(ScriptSession& session, const Words&) {
+    if (!session.quitBefore && !session.engine().quitRequested())
+        session.fail("the app to ask to quit", "no quit");
+}
+
+void expectGui(ScriptSession& session, const Words& w) {
+    const Gui& gui = session.engine().gui();
+    if (gui.drew(w[2].text)) return;
+    std::string drawn;
+    for (auto& l : gui.labels())
+        drawn += (drawn.empty() ? "\"" : ", \"") + l.text + "\"";
+    session.fail("gui label \"" + w[2].text + "\"", drawn.empty() ? "no label" : drawn);
+}
+
+void expectInteractable(ScriptSession& session, const Words& w) {
+    bool got = componentOf<Button>(session, w[2].text, "button").interactable;
+    bool want = ScriptLexer::boolean(w[3]);
+    if (got != want) session.fail(w[2].text + " interactable " + shownBool(want), shownBool(got));
+}
+
+void expectFill(ScriptSession& session, const Words& w) {
+    auto& i = componentOf<Image>(session, w[2].text, "image");
+    expectNumber(session, w[2].text + " fill ", i.fillAmount, w[3], "the fill amount");
+}
+
+const ScriptCommand kExpectations[] = {
+    {"scene", takes(3), "expect scene NAME", expectScene},
+    {"active", takes(3), "expect active|inactive TARGET", expectActive},
+    {"inactive", takes(3), "expect active|inactive TARGET", expectActive},
+    {"activeself", takes(4), "expect activeself TARGET true|false", expectActiveSelf},
+    {"shown", takes(4), "expect shown TARGET true|false", expectShown},
+    {"enabled", takes(4), "expect enabled TARGET/Type true|false", expectEnabled},
+    {"color", takes(7), "expect color TARGET R G B A", expectColor},
+    {"material", takes(5) | takes(8), "expect material TARGET PROPERTY R G B A | X",
+     expectMaterial},
+    {"volume", takes(4), "expect volume TARGET X", expectVolume},
+    {"range", takes(5), "expect range VALUE MIN MAX", expectRange},
+    {"near", takes(5), "expect near TARGET TARGET2 D", expectNear},
+    {"picture", takes(4), "expect picture TARGET NAME", expectPicture},
+    {"text", takes(4), "expect text TARGET \"TEXT\"", expectText},
+    {"value", takes(4), "expect value VALUE X", expectValue},
+    {"pref", takes(5), "expect pref plain|obscured KEY X|missing", expectPref},
+    {"log", takes(3), "expect log|nolog \"LINE\"", expectLog},
+    {"nolog", takes(3), "expect log|nolog \"LINE\"", expectNoLog},
+    {"timescale", takes(3), "expect timescale X", expectTimeScale},
+    {"hostcall", takes(3), "expect hostcall|nohostcall \"METHOD ARGS...\"", expectHostCall},
+    {"nohostcall", takes(3), "expect hostcall|nohostcall \"METHOD ARGS...\"", expectNoHostCall},
+    {"adcall", takes(3), "expect adcall|noadcall load|show", expectAdCall},
+    {"noadcall", takes(3), "expect adcall|noadcall load|show", expectNoAdCall},
+    {"opened", takes(3), "expect opened \"URL\"", expectOpened},
+    {"quit", takes(2), "expect quit", expectQuit},
+    {"gui", takes(3), "expect gui \"TEXT\"", expectGui},
+    {"interactable", takes(4), "expect interactable TARGET true|false", expectInteractable},
+    {"fill", takes(4), "expect fill TARGET X", expectFill},
+};
+
+}  // namespace
+
+void ScriptExpectations::play(ScriptSession& session, const Words& words) {
+    ScriptCommand::dispatch(kExpectations, 1, "expectation", session, words);
+}
+
+}  // namespace curbside

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Application.h"
+#include "app/AutomationRunner.h"
+#include "app/ValuePath.h"
+#include "platform/base/Log.h"
+#include "platform/host/ScriptedHost.h"
+
+namespace curbside {
+
+class SqlitePreferences;
+
+/// What the commands of one script play share: the app (launched, relaunched, stopped at the
+/// end), the saved stores before launch, the frame time, the cursors of the `expect` commands
+/// that search forwards, and where failures and notes are written.
+class ScriptSession {
+  public:
+    /// `dataDir` holds the saved stores; `options` must outlive the session.
+    ScriptSession(const AutomationRunner::Options& options, std::filesystem::path dataDir,
+                  std::ostream& output, std::ostream& errors);
+    /// Ends the app normally and closes the stores, so that the data folder can go.
+    ~ScriptSession();
+    ScriptSession(const ScriptSession&) = delete;
+    ScriptSession& operator=(const ScriptSession&) = delete;
+
+    /// Writes `FILE:LINE: message` for the line being played.
+    void report(std::ostream& to, const std::string& message) const;
+    /// A failed expectation: reported on standard output, and the script goes on.
+    void fail(const std::string& what, const std::string& actual);
+    int failures() const { return failures_; }
+
+    /// Starts the app on the session's data, with the host settings given so far.
+    void launch();
+    /// Ends the app normally and starts it again on the same data; links opened and a quit
+    /// asked for before still count for `expect opened` and `expect quit`.
+    void relaunch();
+    bool launched() const { return app_ != nullptr; }
+    /// Throws unless the app is running: `command` names what wanted it.
+    void needLaunched(const std::string& command) const;
+    /// The app, once launched (it may have failed to start).
+    Application& app() { return *app_; }
+    Engine& engine() { return app_->engine(); }
+    /// Resolves the script's paths in the running app.
+    ValuePath paths() { return ValuePath(app_->registry(), app_->engine()); }
+    /// Runs one frame of `frameTime` seconds.
+    void frame() { engine().tick(frameTime); }
+    /// The running app's stores, or before launch the same files opened directly.
+    SqlitePreferences& prefs();
+    /// The host's settings: the running host's, or before launch the ones it will get.
+    ScriptedHost::Settings& hostSettings() {
+        return app_ ? app_->host().settings() : hostSettings_;
+    }
+
+    int line = 0;  ///< the script line being played, from 1
+    std::ostream& out;
+    std::ostream& err;
+    Log log;
+    double frameTime = 1.0 / 60.0;  ///< seconds of real time per frame
+    bool hostPresent = true;
+    std::size_t logCursor = 0;              ///< `expect log` searches from this log line
+    std::size_t hostCursor = 0;             ///< `expect hostcall` searches from this host call
+    std::size_t adCursor = 0;               ///< `expect adcall` searches from this ads request
+    std::vector<std::string> openedBefore;  ///< links opened by earlier launches
+    bool quitBefore = false;                ///< an earlier launch asked to quit
+
+  private:
+    const AutomationRunner::Options& options_;
+    std::filesystem::path dataDir_;
+    std::unique_ptr<Application> app_;
+    std::unique_ptr<SqlitePreferences> setupPrefs_;  ///< pref writes before launch
+    ScriptedHost::Settings hostSettings_;
+    int failures_ = 0;
+};
+
+}  // namespace curbside
