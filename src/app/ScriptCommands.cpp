@@ -115,10 +115,29 @@ void pref(ScriptSession& session, const Words& w) {
     }
 }
 
+// A script asks for time in frames of `frametime`: the limits keep every command finite, so a
+// typing slip ("wait 2147483648") ends the script with its line instead of running for days.
+constexpr double kMinFrameTime = 0.0001;  ///< seconds: 10,000 frames a second
+constexpr double kMaxFrameTime = 10;      ///< seconds
+constexpr double kMaxScriptWait = 86400;  ///< seconds of time one command may ask for: a day
+constexpr std::int64_t kMaxFrames = 10'000'000;
+
 void frametime(ScriptSession& session, const Words& w) {
     double s = ScriptLexer::number(w[1], "frametime");
-    if (s < 0) throw ScriptError{"frametime cannot be negative"};
+    if (!(s >= kMinFrameTime && s <= kMaxFrameTime))
+        throw ScriptError{"frametime must be between " + formatFloat(kMinFrameTime) + " and " +
+                          formatFloat(kMaxFrameTime) + " seconds, got " + w[1].text};
     session.frameTime = s;
+}
+
+/// Refuses a command that would pass `seconds` of time in frames of the session's frame time.
+void checkTimeAsked(const ScriptSession& session, double seconds, const char* command) {
+    if (!(seconds <= kMaxScriptWait))
+        throw ScriptError{std::string(command) + " asks for more than a day (" +
+                          formatFloat(kMaxScriptWait) + " s)"};
+    if (seconds / session.frameTime > double(kMaxFrames))
+        throw ScriptError{std::string(command) + " asks for more than " +
+                          std::to_string(kMaxFrames) + " frames"};
 }
 
 void launch(ScriptSession& session, const Words&) {
@@ -146,11 +165,12 @@ void timescale(ScriptSession& session, const Words& w) {
 void await(ScriptSession& session, const Words& w) {
     if (w[1].text != "scene") throw ScriptError{std::string("usage: ") + kAwaitUsage};
     double limit = w.size() == 4 ? ScriptLexer::number(w[3], "the time limit") : 30.0;
+    checkTimeAsked(session, limit, "await");
     double waited = 0;
     const std::string& name = w[2].text;
     Engine& engine = session.engine();
     while (!(engine.activeSceneName() == name && engine.activeSceneStarted())) {
-        if (waited + kTimeSlack >= limit || session.frameTime <= 0) {
+        if (waited + kTimeSlack >= limit) {
             session.fail("scene " + name + " within " + formatFloat(limit) + " s",
                          "scene " + engine.activeSceneName());
             break;
@@ -163,14 +183,16 @@ void await(ScriptSession& session, const Words& w) {
 void frames(ScriptSession& session, const Words& w) {
     auto n = ScriptLexer::parseInt(w[1].text);
     if (!n || *n < 0) throw ScriptError{"frames takes a whole number, got \"" + w[1].text + "\""};
+    if (*n > kMaxFrames)
+        throw ScriptError{"frames asks for more than " + std::to_string(kMaxFrames) + " frames"};
+    checkTimeAsked(session, double(*n) * session.frameTime, "frames");
     for (std::int64_t i = 0; i < *n; ++i)
         session.frame();
 }
 
 void wait(ScriptSession& session, const Words& w) {
     double s = ScriptLexer::number(w[1], "wait");
-    if (s > 0 && session.frameTime <= 0)
-        throw ScriptError{"wait cannot pass time with frametime 0"};
+    checkTimeAsked(session, s, "wait");
     double waited = 0;
     while (waited + kTimeSlack < s) {
         session.frame();

@@ -72,6 +72,37 @@ TEST_F(AutomationRunnerTest, ScriptErrorsStopWithFileLineAndStatusTwo) {
     }
 }
 
+// Every script ends: a frame time or an amount of time that could not finish in reasonable
+// time is refused on its line (before this, "wait 2147483648" asked for 10^11 frames).
+TEST_F(AutomationRunnerTest, ScriptsThatAskTheImpossibleStopWithStatusTwo) {
+    const char* frametimeRange = "frametime must be between 0.0001 and 10 seconds, got ";
+    struct Case {
+        std::string script;
+        int line;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"frametime 1e-300\n", 1, std::string(frametimeRange) + "1e-300"},
+        {"frametime 0\n", 1, std::string(frametimeRange) + "0"},
+        {"frametime -1\n", 1, std::string(frametimeRange) + "-1"},
+        {"frametime 10.5\n", 1, std::string(frametimeRange) + "10.5"},
+        {"launch\nwait 2147483648\n", 2, "wait asks for more than a day (86400 s)"},
+        {"launch\nwait nan\n", 2, "wait must be a number, got \"nan\""},
+        {"launch\nframes 10000001\n", 2, "frames asks for more than 10000000 frames"},
+        {"frametime 10\nlaunch\nframes 8641\n", 3, "frames asks for more than a day (86400 s)"},
+        {"launch\nawait scene Nowhere 1e9\n", 2, "await asks for more than a day (86400 s)"},
+        {"frametime 0.0001\nlaunch\nwait 1001\n", 3, "wait asks for more than 10000000 frames"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        Result r = run(c.script);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, where(c.line) + c.message + "\n");
+    }
+    // The limits themselves are fine.
+    EXPECT_EQ(run("frametime 10\nlaunch\nwait 20\nframes 2\n").status, 0);
+}
+
 TEST_F(AutomationRunnerTest, FailedExpectationsAreReportedAndTheScriptGoesOn) {
     Result r =
         run("launch\n"
