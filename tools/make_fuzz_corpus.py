@@ -36,6 +36,8 @@ def main():
     lang = (CONTENT / "My" / "lang.txt").read_bytes()
     seed("texttable", "lang.txt", lang)
     seed("texttable", "head.txt", b"\n".join(lang.split(b"\n")[:5]))
+    for script in sorted((ROOT / "tests" / "scenarios" / "engine").glob("*.script")):
+        seed("script", script.name, script.read_bytes())
     for i, text in enumerate([b"3,4,4", b"", b"0", b"1,,2", b"-1,2147483647", b"255,128,0",
                               b"12.5,3,x"]):
         seed("savedformats", f"seed{i}", text)

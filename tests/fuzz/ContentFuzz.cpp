@@ -25,9 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int kind = data[0] % 4;
     ++data;
     --size;
-    {
-        std::ofstream(root / "build.json") << R"({"scenes": ["Fuzz"]})";
-    }
+    { std::ofstream(root / "build.json") << R"({"scenes": ["Fuzz"]})"; }
     fuzz::FuzzEngine world;
     std::string error;
     switch (kind) {

@@ -1,7 +1,7 @@
 #include "FuzzEngine.h"
 
-#include <cstdlib>
 #include <unistd.h>
+#include <cstdlib>
 
 #include "app/GameClasses.h"
 #include "platform/PlatformClasses.h"

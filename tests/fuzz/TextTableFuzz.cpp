@@ -4,15 +4,17 @@
 #include <cstdint>
 #include <string_view>
 
-#include "localization/LocalizationManager.h"
 #include "FuzzEngine.h"
+#include "localization/LocalizationManager.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view table(reinterpret_cast<const char*>(data), size);
     if (!curbside::LocalizationManager::tableFault(table).empty()) return 0;
     curbside::fuzz::FuzzEngine world;
-    auto& manager = world.engine().createObject("Table").addComponent<curbside::LocalizationManager>();
+    auto& manager =
+        world.engine().createObject("Table").addComponent<curbside::LocalizationManager>();
     manager.loadTable(table);
-    for (const char* key : {"play", "", "=", "\r"}) manager.GetValue(key);
+    for (const char* key : {"play", "", "=", "\r"})
+        manager.GetValue(key);
     return 0;
 }
