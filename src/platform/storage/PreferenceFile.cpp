@@ -1,0 +1,345 @@
+#include "platform/storage/PreferenceFile.h"
+
+#include <sqlite3.h>
+
+#include <array>
+#include <ctime>
+#include <exception>
+#include <system_error>
+
+namespace curbside {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool isDamage(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+bool pathTaken(const fs::path& path) {
+    std::error_code ec;
+    return fs::symlink_status(path, ec).type() != fs::file_type::not_found;
+}
+
+fs::path withSuffix(const fs::path& path, std::string_view suffix) {
+    fs::path result = path;
+    result += std::string(suffix);
+    return result;
+}
+
+// Files SQLite keeps next to a database; they belong to it and move with it.
+constexpr std::array<std::string_view, 3> kCompanions = {"-wal", "-shm", "-journal"};
+
+std::string timestampNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+std::string failureLine(const char* operation, std::string_view key, std::string_view detail) {
+    return "prefs: " + std::string(operation) +
+           (key.empty() ? std::string() : " '" + std::string(key) + "'") +
+           " failed: " + std::string(detail);
+}
+
+}  // namespace
+
+PreferenceFile::Use::~Use() {
+    sqlite3_reset(statement_);
+    sqlite3_clear_bindings(statement_);
+}
+
+PreferenceFile::PreferenceFile(Log& log) : log_(log) {}
+
+PreferenceFile::~PreferenceFile() {
+    close();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Opening
+
+void PreferenceFile::open(const fs::path& dataFolder, std::string_view fileName,
+                          const Setup& setup) {
+    try {
+        path_ = dataFolder / fileName;
+        std::error_code ec;
+        fs::create_directories(dataFolder, ec);
+        if (ec) {
+            log_.error("prefs: cannot create the data folder " + dataFolder.string() + " (" +
+                       ec.message() + "); preferences are kept in memory for this session");
+            connectInMemory(setup);
+            return;
+        }
+
+        std::string why;
+        Outcome outcome = connect(false, setup, why);
+        if (outcome == Outcome::Damaged) {
+            const std::string damage = why;
+            const std::optional<fs::path> movedTo = moveAside(why);
+            if (!movedTo) {
+                log_.error("prefs: " + path_.string() + " is damaged (" + damage +
+                           ") and could not be moved aside (" + why +
+                           "); preferences are kept in memory for this session");
+                connectInMemory(setup);
+                return;
+            }
+            log_.error("prefs: " + path_.string() + " is damaged (" + damage + "); moved it to " +
+                       movedTo->string() + " and started with empty preferences");
+            outcome = connect(false, setup, why);
+        }
+        if (outcome != Outcome::Ready) {
+            log_.error("prefs: cannot use " + path_.string() + " (" + why +
+                       "); preferences are kept in memory for this session");
+            connectInMemory(setup);
+            return;
+        }
+        persistent_ = true;
+        log_.info("prefs: using " + path_.string());
+    } catch (const std::exception& e) {
+        reportException("open", {}, e.what());
+        if (!db_) connectInMemory(setup);
+    } catch (...) {
+        reportException("open", {}, "unknown failure");
+        if (!db_) connectInMemory(setup);
+    }
+}
+
+PreferenceFile::Outcome PreferenceFile::connect(bool inMemory, const Setup& setup,
+                                                std::string& why) {
+    const std::string name = inMemory ? std::string(":memory:") : path_.string();
+    int rc =
+        sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+        close();
+        return isDamage(rc) ? Outcome::Damaged : Outcome::Failed;
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    // Until the file has proved readable, closing must not write anything into it.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+
+    Outcome outcome = inMemory ? Outcome::Ready : probe(why);
+    if (outcome == Outcome::Ready) {
+        sqlite3_busy_timeout(db_, 1000);
+        char* message = nullptr;
+        // The write-ahead log is what lets each write commit quickly and still survive a kill.
+        std::string journalMode;
+        rc = sqlite3_exec(
+            db_, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;",
+            [](void* out, int columns, char** values, char**) noexcept {
+                try {
+                    if (columns > 0 && values[0]) *static_cast<std::string*>(out) = values[0];
+                } catch (...) {
+                    // Only the mode's name is lost; the pragma itself has run.
+                }
+                return 0;
+            },
+            &journalMode, &message);
+        if (rc == SQLITE_OK && !inMemory && journalMode != "wal") {
+            log_.error("prefs: " + path_.string() + " cannot use a write-ahead log (journal mode " +
+                       journalMode + "); writes are slower but still safe");
+        }
+        const std::pair<sqlite3_stmt**, const char*> own[] = {
+            {&begin_, "BEGIN IMMEDIATE"},
+            {&commit_, "COMMIT"},
+            {&rollback_, "ROLLBACK"},
+            {&checkpoint_, "PRAGMA wal_checkpoint(PASSIVE)"},
+        };
+        for (const auto& [statement, sql] : own) {
+            if (rc == SQLITE_OK) rc = prepare(*statement, sql);
+        }
+        if (rc == SQLITE_OK) rc = setup();
+        if (rc != SQLITE_OK) {
+            why = message ? message : sqlite3_errmsg(db_);
+            outcome = isDamage(rc) ? Outcome::Damaged : Outcome::Failed;
+        }
+        sqlite3_free(message);
+    }
+    if (outcome != Outcome::Ready) {
+        close();
+        return outcome;
+    }
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    return Outcome::Ready;
+}
+
+// SQLite opens any file without complaint; the first real read is what finds out whether it is
+// a database at all, and the quick check whether its pages hold together.
+PreferenceFile::Outcome PreferenceFile::probe(std::string& why) {
+    int rc = forEachRow("SELECT count(*) FROM sqlite_schema", [](sqlite3_stmt*) {});
+    std::string verdict = "ok";
+    if (rc == SQLITE_OK) {
+        rc = forEachRow("PRAGMA quick_check(1)", [&](sqlite3_stmt* statement) {
+            const auto* text = sqlite3_column_text(statement, 0);
+            verdict = text ? reinterpret_cast<const char*>(text) : "";
+        });
+    }
+    if (rc != SQLITE_OK) {
+        why = sqlite3_errmsg(db_);
+        return isDamage(rc) ? Outcome::Damaged : Outcome::Failed;
+    }
+    if (verdict != "ok") {
+        why = "integrity check: " + verdict;
+        return Outcome::Damaged;
+    }
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+        why = "the file is read-only";
+        return Outcome::Failed;
+    }
+    return Outcome::Ready;
+}
+
+void PreferenceFile::connectInMemory(const Setup& setup) {
+    persistent_ = false;
+    std::string why;
+    if (connect(true, setup, why) != Outcome::Ready) {
+        log_.error("prefs: cannot even open an in-memory database (" + why +
+                   "); preferences are not kept at all");
+    }
+}
+
+// Moves the damaged file (and SQLite's companion files) to <name>.corrupt-<time>[-<n>], never
+// replacing anything already there.
+std::optional<fs::path> PreferenceFile::moveAside(std::string& why) {
+    const std::string stamp = timestampNow();
+    fs::path target;
+    for (int attempt = 1;; ++attempt) {
+        if (attempt > 1000) {
+            why = "too many damaged files already kept";
+            return std::nullopt;
+        }
+        target = withSuffix(
+            path_, ".corrupt-" + stamp + (attempt > 1 ? "-" + std::to_string(attempt) : ""));
+        bool taken = pathTaken(target);
+        for (std::string_view companion : kCompanions) {
+            taken = taken || pathTaken(withSuffix(target, companion));
+        }
+        if (!taken) break;
+    }
+    std::error_code ec;
+    fs::rename(path_, target, ec);
+    if (ec) {
+        why = ec.message();
+        return std::nullopt;
+    }
+    for (std::string_view companion : kCompanions) {
+        const fs::path from = withSuffix(path_, companion);
+        if (!pathTaken(from)) continue;
+        fs::rename(from, withSuffix(target, companion), ec);
+        if (ec) {
+            log_.error("prefs: could not move " + from.string() + " aside (" + ec.message() + ")");
+        }
+    }
+    return target;
+}
+
+void PreferenceFile::close() {
+    for (sqlite3_stmt** statement : prepared_) {
+        sqlite3_finalize(*statement);
+        *statement = nullptr;
+    }
+    prepared_.clear();
+    if (db_) {
+        const int rc = sqlite3_close(db_);
+        if (rc != SQLITE_OK) {
+            log_.error(std::string("prefs: closing the database failed: ") + sqlite3_errstr(rc));
+            sqlite3_close_v2(db_);
+        }
+        db_ = nullptr;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// For the Setup
+
+int PreferenceFile::exec(const char* sql) {
+    return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+}
+
+int PreferenceFile::prepare(sqlite3_stmt*& statement, const char* sql) {
+    prepared_.push_back(&statement);
+    return sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
+}
+
+int PreferenceFile::forEachRow(const char* sql, const std::function<void(sqlite3_stmt*)>& row) {
+    sqlite3_stmt* statement = nullptr;
+    int rc = sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr);
+    while (rc == SQLITE_OK && (rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        rc = SQLITE_OK;
+        row(statement);
+    }
+    sqlite3_finalize(statement);
+    if (rc == SQLITE_DONE) return SQLITE_OK;
+    return rc == SQLITE_OK ? SQLITE_ERROR : rc;
+}
+
+// ---------------------------------------------------------------------------------------------
+// During play
+
+int PreferenceFile::bindText(sqlite3_stmt* statement, int index, std::string_view text) {
+    return sqlite3_bind_text64(statement, index, text.data() ? text.data() : "", text.size(),
+                               SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+
+bool PreferenceFile::step(sqlite3_stmt* statement, const char* operation, std::string_view key) {
+    const int rc = sqlite3_step(statement);
+    if (rc == SQLITE_DONE || rc == SQLITE_ROW) return true;
+    reportFailure(operation, key, rc);
+    return false;
+}
+
+bool PreferenceFile::run(sqlite3_stmt* statement, const char* operation) {
+    if (!statement) return false;
+    Use use(statement);
+    return step(statement, operation, {});
+}
+
+bool PreferenceFile::runTogether(const char* operation,
+                                 std::initializer_list<sqlite3_stmt*> statements) {
+    if (!run(begin_, operation)) return false;
+    bool done = true;
+    for (sqlite3_stmt* statement : statements) {
+        done = done && run(statement, operation);
+    }
+    done = done && run(commit_, operation);
+    if (!done && !sqlite3_get_autocommit(db_)) run(rollback_, operation);
+    return done;
+}
+
+void PreferenceFile::checkpoint() {
+    if (!checkpoint_) return;
+    Use use(checkpoint_);
+    const int rc = sqlite3_step(checkpoint_);
+    if (rc != SQLITE_ROW) {
+        reportFailure("flush", {}, rc);
+        return;
+    }
+    const int busy = sqlite3_column_int(checkpoint_, 0);
+    const int logFrames = sqlite3_column_int(checkpoint_, 1);
+    const int copiedFrames = sqlite3_column_int(checkpoint_, 2);
+    if (busy != 0 || logFrames != copiedFrames) {
+        log_.error("prefs: flush copied " + std::to_string(copiedFrames) + " of " +
+                   std::to_string(logFrames) + " logged pages; another reader is holding the file");
+    }
+}
+
+void PreferenceFile::reportFailure(const char* operation, std::string_view key, int rc) {
+    log_.error(failureLine(operation, key,
+                           std::string(sqlite3_errmsg(db_)) + " (" + sqlite3_errstr(rc) + ")"));
+}
+
+void PreferenceFile::reportException(const char* operation, std::string_view key,
+                                     const char* what) noexcept {
+    try {
+        log_.error(failureLine(operation, key, what));
+    } catch (...) {
+        // Out of memory even for the message; the caller still gets its default.
+    }
+}
+
+}  // namespace curbside
