@@ -1,6 +1,5 @@
 #include "platform/physics/bullet/BulletPhysicsWorld.h"
 
-#include <BulletDynamics/Vehicle/btVehicleRaycaster.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -18,6 +17,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/bullet/BulletConversions.h"
+#include "platform/physics/bullet/SolidRaycaster.h"
 
 namespace curbside {
 
@@ -44,18 +45,6 @@ constexpr float kMinHalfExtent = 0.0005f;  // a sliver of 1 mm
 constexpr float kMaxHalfExtent = 1.0e4f;   // 20 km across is more than any level
 constexpr float kMaxMargin = 0.04f;        // Bullet's default collision margin
 
-btVector3 toBt(Vec3 v) {
-    return {v.x, v.y, v.z};
-}
-btQuaternion toBt(Quat q) {
-    return {q.x, q.y, q.z, q.w};
-}
-Vec3 fromBt(const btVector3& v) {
-    return {v.x(), v.y(), v.z()};
-}
-Quat fromBt(const btQuaternion& q) {
-    return {q.x(), q.y(), q.z(), q.w()};
-}
 Vec3 scaled(Vec3 a, Vec3 s) {
     return {a.x * s.x, a.y * s.y, a.z * s.z};
 }
@@ -115,7 +104,7 @@ float clampHalf(float h) {
 }
 
 btTransform toBt(const Geometry& g) {
-    return btTransform(toBt(g.rot), toBt(g.origin));
+    return toBt(g.origin, g.rot);
 }
 
 std::unique_ptr<btBoxShape> makeBox(Vec3 half) {
@@ -157,41 +146,6 @@ void deliverTo(GameObject& o, F&& f) {
         if (c->isActiveAndEnabled()) f(*c);
     }
 }
-
-/// Hits solids only: triggers and the car's own chassis are looked through.
-class SolidRaycaster : public btVehicleRaycaster {
-  public:
-    SolidRaycaster(btCollisionWorld& world, const btCollisionObject* skip)
-        : world_(world), skip_(skip) {}
-
-    void* castRay(const btVector3& from, const btVector3& to,
-                  btVehicleRaycasterResult& result) override {
-        struct Closest : btCollisionWorld::ClosestRayResultCallback {
-            Closest(const btVector3& a, const btVector3& b, const btCollisionObject* s)
-                : ClosestRayResultCallback(a, b), skip(s) {}
-            bool needsCollision(btBroadphaseProxy* proxy) const override {
-                if (!ClosestRayResultCallback::needsCollision(proxy)) return false;
-                auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-                return o != skip && o->hasContactResponse();
-            }
-            const btCollisionObject* skip;
-        };
-        Closest ray(from, to, skip_);
-        world_.rayTest(from, to, ray);
-        if (!ray.hasHit()) return nullptr;
-        const btRigidBody* body = btRigidBody::upcast(ray.m_collisionObject);
-        if (!body) return nullptr;
-        result.m_hitPointInWorld = ray.m_hitPointWorld;
-        result.m_hitNormalInWorld = ray.m_hitNormalWorld;
-        result.m_hitNormalInWorld.normalize();
-        result.m_distFraction = ray.m_closestHitFraction;
-        return const_cast<btRigidBody*>(body);
-    }
-
-  private:
-    btCollisionWorld& world_;
-    const btCollisionObject* skip_;
-};
 
 }  // namespace
 
@@ -409,7 +363,7 @@ struct BulletPhysicsWorld::Impl {
         Frame f = frameIn(o, nullptr);
         b.pos = f.pos;
         b.rot = f.rot;
-        btTransform t(toBt(f.rot), toBt(f.pos));
+        btTransform t = toBt(f.pos, f.rot);
         b.body->setWorldTransform(t);
         b.body->setInterpolationWorldTransform(t);
         b.vel = rb.velocity;
@@ -654,7 +608,7 @@ struct BulletPhysicsWorld::Impl {
             bool rest = rb.restRequests() != b.rest;
             bool moved = !same(f.pos, b.pos) || !same(f.rot, b.rot);
             if (rest || moved || b.kinematic) {
-                btTransform t(toBt(f.rot), toBt(f.pos));
+                btTransform t = toBt(f.pos, f.rot);
                 body.setWorldTransform(t);
                 // A kinematic body's velocity comes from where it was a step ago; a teleport
                 // has none.
