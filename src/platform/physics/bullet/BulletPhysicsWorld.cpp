@@ -417,12 +417,15 @@ struct BulletPhysicsWorld::Impl {
         c.body = nullptr;
     }
 
+    // Another kind of collider counts as a 1 m box.
+    static Vec3 sizeOf(const ColliderRec& c) { return c.box ? c.box->size : Vec3::one(); }
+    static Vec3 centerOf(const ColliderRec& c) { return c.box ? c.box->center : Vec3{}; }
+
     /// Whether a collider's geometry may have changed since it was last looked at (in the frame
     /// of `top`); notes the new inputs if so.
     static bool inputsChanged(ColliderRec& c, const GameObject* top) {
         Inputs& in = c.inputs;
-        Vec3 size = c.box ? c.box->size : Vec3::one();
-        Vec3 center = c.box ? c.box->center : Vec3{};
+        Vec3 size = sizeOf(c), center = centerOf(c);
         bool changed = in.top != top || !same(in.size, size) || !same(in.center, center);
         std::size_t i = 0;
         bool below = true;  // below top the whole pose counts
@@ -449,8 +452,7 @@ struct BulletPhysicsWorld::Impl {
     /// the world when null). Positions in a body's frame carry the body's scale already.
     Geometry geometry(ColliderRec& c, const GameObject* top) {
         Frame f = frameIn(*c.object, top);
-        Vec3 size = c.box ? c.box->size : Vec3::one();
-        Vec3 center = c.box ? c.box->center : Vec3{};
+        Vec3 size = sizeOf(c), center = centerOf(c);
         Geometry g;
         Vec3 s = scaled(size, f.lossy);
         g.half = {clampHalf(s.x * 0.5f), clampHalf(s.y * 0.5f), clampHalf(s.z * 0.5f)};
@@ -498,15 +500,8 @@ struct BulletPhysicsWorld::Impl {
     }
 
     void purge() {
-        for (auto& c : colliders) {
-            if (!c->dropped) continue;
-            if (c->own) world.removeCollisionObject(c->own.get());
-            if (c->body && !c->body->dropped) {
-                std::erase(c->body->solids, c.get());
-                std::erase(c->body->triggers, c.get());
-                if (!c->trigger) c->body->dirty = true;
-            }
-        }
+        for (auto& c : colliders)
+            if (c->dropped) detach(*c);
         std::erase_if(colliders, [](const auto& c) { return c->dropped; });
         for (auto& b : bodies)
             if (b->dropped && b->inWorld) world.removeRigidBody(b->body.get());
