@@ -1,6 +1,5 @@
 #include "platform/physics/bullet/BulletPhysicsWorld.h"
 
-#include <BulletDynamics/Vehicle/btVehicleRaycaster.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -17,7 +16,10 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/ContactTracker.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/bullet/BulletConversions.h"
+#include "platform/physics/bullet/SolidRaycaster.h"
 
 namespace curbside {
 
@@ -44,18 +46,6 @@ constexpr float kMinHalfExtent = 0.0005f;  // a sliver of 1 mm
 constexpr float kMaxHalfExtent = 1.0e4f;   // 20 km across is more than any level
 constexpr float kMaxMargin = 0.04f;        // Bullet's default collision margin
 
-btVector3 toBt(Vec3 v) {
-    return {v.x, v.y, v.z};
-}
-btQuaternion toBt(Quat q) {
-    return {q.x, q.y, q.z, q.w};
-}
-Vec3 fromBt(const btVector3& v) {
-    return {v.x(), v.y(), v.z()};
-}
-Quat fromBt(const btQuaternion& q) {
-    return {q.x(), q.y(), q.z(), q.w()};
-}
 Vec3 scaled(Vec3 a, Vec3 s) {
     return {a.x * s.x, a.y * s.y, a.z * s.z};
 }
@@ -115,7 +105,7 @@ float clampHalf(float h) {
 }
 
 btTransform toBt(const Geometry& g) {
-    return btTransform(toBt(g.rot), toBt(g.origin));
+    return toBt(g.origin, g.rot);
 }
 
 std::unique_ptr<btBoxShape> makeBox(Vec3 half) {
@@ -158,41 +148,6 @@ void deliverTo(GameObject& o, F&& f) {
     }
 }
 
-/// Hits solids only: triggers and the car's own chassis are looked through.
-class SolidRaycaster : public btVehicleRaycaster {
-  public:
-    SolidRaycaster(btCollisionWorld& world, const btCollisionObject* skip)
-        : world_(world), skip_(skip) {}
-
-    void* castRay(const btVector3& from, const btVector3& to,
-                  btVehicleRaycasterResult& result) override {
-        struct Closest : btCollisionWorld::ClosestRayResultCallback {
-            Closest(const btVector3& a, const btVector3& b, const btCollisionObject* s)
-                : ClosestRayResultCallback(a, b), skip(s) {}
-            bool needsCollision(btBroadphaseProxy* proxy) const override {
-                if (!ClosestRayResultCallback::needsCollision(proxy)) return false;
-                auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-                return o != skip && o->hasContactResponse();
-            }
-            const btCollisionObject* skip;
-        };
-        Closest ray(from, to, skip_);
-        world_.rayTest(from, to, ray);
-        if (!ray.hasHit()) return nullptr;
-        const btRigidBody* body = btRigidBody::upcast(ray.m_collisionObject);
-        if (!body) return nullptr;
-        result.m_hitPointInWorld = ray.m_hitPointWorld;
-        result.m_hitNormalInWorld = ray.m_hitNormalWorld;
-        result.m_hitNormalInWorld.normalize();
-        result.m_distFraction = ray.m_closestHitFraction;
-        return const_cast<btRigidBody*>(body);
-    }
-
-  private:
-    btCollisionWorld& world_;
-    const btCollisionObject* skip_;
-};
-
 }  // namespace
 
 // -----------------------------------------------------------------------------------------------
@@ -219,7 +174,7 @@ struct Inputs {
 /// One collider taking part. Records live until the first step after they are dropped, so that
 /// reactions queued for delivery can still look at them.
 struct ColliderRec {
-    std::uint64_t serial = 0;  ///< order of taking in; orders every pair and reaction
+    ContactTracker::Id serial = 0;  ///< order of taking in; orders every pair and reaction
     Collider* collider = nullptr;
     BoxCollider* box = nullptr;
     std::shared_ptr<bool> life;
@@ -233,6 +188,9 @@ struct ColliderRec {
     std::unique_ptr<btBoxShape> shape;
     /// A static solid (a btRigidBody) or a trigger; a body's solids are children of its compound.
     std::unique_ptr<btCollisionObject> own;
+    /// Its body's velocity as the step's touches were read (zero for a static), m/s: what a
+    /// collision it starts this step is told, whatever its handlers change before it is heard.
+    Vec3 touchVelocity;
 };
 
 /// One Rigidbody taking part.
@@ -256,22 +214,6 @@ struct BodyRec {
     Quat rot;
     Vec3 vel, angVel;  ///< as last written to (or taken from) the Rigidbody
     btVector3 impactVelocity{0, 0, 0};
-};
-
-struct PairState {
-    std::uint64_t a = 0, b = 0;  ///< triggers: the trigger, the other; contacts: lower, higher
-    ColliderRec* ra = nullptr;
-    ColliderRec* rb = nullptr;
-    bool operator<(const PairState& o) const { return a != o.a ? a < o.a : b < o.b; }
-    bool operator==(const PairState& o) const { return a == o.a && b == o.b; }
-};
-
-enum class Reaction : std::uint8_t { Enter, Stay, Exit, Touch };
-
-struct Reacted {
-    Reaction kind;
-    PairState pair;
-    Vec3 velocityA, velocityB;  ///< for Touch: each side's velocity going in
 };
 
 struct ActionEntry {
@@ -303,10 +245,7 @@ struct BulletPhysicsWorld::Impl {
     std::vector<ColliderRec*> rehome;
     std::vector<ActionEntry> actions;
 
-    std::vector<PairState> overlaps, contacts;  ///< sorted
-    std::vector<PairState> newOverlaps, newContacts;
-    std::vector<Reacted> events;
-    std::size_t delivering = 0;  ///< events before this one have been (or are being) delivered
+    ContactTracker contacts;
 
     Impl() {
         world.setGravity(btVector3(0, -kGravity, 0));
@@ -409,7 +348,7 @@ struct BulletPhysicsWorld::Impl {
         Frame f = frameIn(o, nullptr);
         b.pos = f.pos;
         b.rot = f.rot;
-        btTransform t(toBt(f.rot), toBt(f.pos));
+        btTransform t = toBt(f.pos, f.rot);
         b.body->setWorldTransform(t);
         b.body->setInterpolationWorldTransform(t);
         b.vel = rb.velocity;
@@ -478,12 +417,15 @@ struct BulletPhysicsWorld::Impl {
         c.body = nullptr;
     }
 
+    // Another kind of collider counts as a 1 m box.
+    static Vec3 sizeOf(const ColliderRec& c) { return c.box ? c.box->size : Vec3::one(); }
+    static Vec3 centerOf(const ColliderRec& c) { return c.box ? c.box->center : Vec3{}; }
+
     /// Whether a collider's geometry may have changed since it was last looked at (in the frame
     /// of `top`); notes the new inputs if so.
     static bool inputsChanged(ColliderRec& c, const GameObject* top) {
         Inputs& in = c.inputs;
-        Vec3 size = c.box ? c.box->size : Vec3::one();
-        Vec3 center = c.box ? c.box->center : Vec3{};
+        Vec3 size = sizeOf(c), center = centerOf(c);
         bool changed = in.top != top || !same(in.size, size) || !same(in.center, center);
         std::size_t i = 0;
         bool below = true;  // below top the whole pose counts
@@ -510,8 +452,7 @@ struct BulletPhysicsWorld::Impl {
     /// the world when null). Positions in a body's frame carry the body's scale already.
     Geometry geometry(ColliderRec& c, const GameObject* top) {
         Frame f = frameIn(*c.object, top);
-        Vec3 size = c.box ? c.box->size : Vec3::one();
-        Vec3 center = c.box ? c.box->center : Vec3{};
+        Vec3 size = sizeOf(c), center = centerOf(c);
         Geometry g;
         Vec3 s = scaled(size, f.lossy);
         g.half = {clampHalf(s.x * 0.5f), clampHalf(s.y * 0.5f), clampHalf(s.z * 0.5f)};
@@ -559,15 +500,8 @@ struct BulletPhysicsWorld::Impl {
     }
 
     void purge() {
-        for (auto& c : colliders) {
-            if (!c->dropped) continue;
-            if (c->own) world.removeCollisionObject(c->own.get());
-            if (c->body && !c->body->dropped) {
-                std::erase(c->body->solids, c.get());
-                std::erase(c->body->triggers, c.get());
-                if (!c->trigger) c->body->dirty = true;
-            }
-        }
+        for (auto& c : colliders)
+            if (c->dropped) detach(*c);
         std::erase_if(colliders, [](const auto& c) { return c->dropped; });
         for (auto& b : bodies)
             if (b->dropped && b->inWorld) world.removeRigidBody(b->body.get());
@@ -654,7 +588,7 @@ struct BulletPhysicsWorld::Impl {
             bool rest = rb.restRequests() != b.rest;
             bool moved = !same(f.pos, b.pos) || !same(f.rot, b.rot);
             if (rest || moved || b.kinematic) {
-                btTransform t(toBt(f.rot), toBt(f.pos));
+                btTransform t = toBt(f.pos, f.rot);
                 body.setWorldTransform(t);
                 // A kinematic body's velocity comes from where it was a step ago; a teleport
                 // has none.
@@ -763,17 +697,21 @@ struct BulletPhysicsWorld::Impl {
         return c->dropped ? nullptr : c;
     }
 
-    static bool contains(const std::vector<PairState>& v, std::uint64_t a, std::uint64_t b) {
-        PairState key{a, b};
-        return std::binary_search(v.begin(), v.end(), key);
+    /// The record behind an id the contact tracker hands back. Records are kept in the order of
+    /// their ids, and one that was dropped stays until the next step's purge, so every id queued
+    /// for delivery is found.
+    ColliderRec& record(ContactTracker::Id serial) const {
+        auto it = std::lower_bound(colliders.begin(), colliders.end(), serial,
+                                   [](const std::unique_ptr<ColliderRec>& c, ContactTracker::Id s) {
+                                       return c->serial < s;
+                                   });
+        return **it;
     }
 
     /// Reads every contact manifold: a trigger overlap or a touch between solids is a point at
     /// distance <= 0. (A body's shape is a compound, whose child contacts Bullet drops as soon
     /// as the boxes' bounds part, so there is no margin to keep a touch alive across a gap.)
     void scan() {
-        newOverlaps.clear();
-        newContacts.clear();
         int n = dispatcher.getNumManifolds();
         for (int i = 0; i < n; ++i) {
             btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -790,36 +728,14 @@ struct BulletPhysicsWorld::Impl {
                 if (a->trigger && b->trigger) continue;
                 if (!a->trigger) std::swap(a, b);
                 if (a->body && a->body == b->body) continue;  // a car's own sensor
-                newOverlaps.push_back({a->serial, b->serial, a, b});
+                contacts.overlap(a->serial, b->serial);
             } else {
-                if (a->serial > b->serial) std::swap(a, b);
-                newContacts.push_back({a->serial, b->serial, a, b});
+                a->touchVelocity = velocityOf(*a);
+                b->touchVelocity = velocityOf(*b);
+                contacts.touch(a->serial, b->serial);
             }
         }
-        auto tidy = [](std::vector<PairState>& v) {
-            std::sort(v.begin(), v.end());
-            v.erase(std::unique(v.begin(), v.end()), v.end());
-        };
-        tidy(newOverlaps);
-        tidy(newContacts);
-
-        events.clear();
-        std::size_t i = 0, j = 0;
-        while (i < overlaps.size() || j < newOverlaps.size()) {
-            if (j == newOverlaps.size() || (i < overlaps.size() && overlaps[i] < newOverlaps[j]))
-                events.push_back({Reaction::Exit, overlaps[i++], {}, {}});
-            else if (i == overlaps.size() || newOverlaps[j] < overlaps[i])
-                events.push_back({Reaction::Enter, newOverlaps[j++], {}, {}});
-            else {
-                events.push_back({Reaction::Stay, newOverlaps[j++], {}, {}});
-                ++i;
-            }
-        }
-        for (const PairState& p : newContacts)
-            if (!contains(contacts, p.a, p.b))
-                events.push_back({Reaction::Touch, p, velocityOf(*p.ra), velocityOf(*p.rb)});
-        overlaps.swap(newOverlaps);
-        contacts.swap(newContacts);
+        contacts.endStep();
     }
 
     static Vec3 velocityOf(const ColliderRec& c) {
@@ -833,19 +749,18 @@ struct BulletPhysicsWorld::Impl {
     void deliver() {
         // Handlers may switch objects off, which takes pairs out at once (and delivers their
         // exits): each reaction checks that its pair is still there.
-        for (std::size_t i = 0; i < events.size(); ++i) {
-            delivering = i;
-            Reacted e = events[i];
-            ColliderRec& a = *e.pair.ra;
-            ColliderRec& b = *e.pair.rb;
+        ContactTracker::Event e;
+        while (contacts.next(e)) {
+            ColliderRec& a = record(e.pair.a);
+            ColliderRec& b = record(e.pair.b);
             switch (e.kind) {
-                case Reaction::Enter:
-                case Reaction::Stay: {
+                case ContactTracker::Kind::Enter:
+                case ContactTracker::Kind::Stay: {
                     auto call = [&](ColliderRec& self, ColliderRec& other) {
-                        if (!contains(overlaps, e.pair.a, e.pair.b)) return;
+                        if (!contacts.overlapping(e.pair)) return;
                         deliverTo(*self.object, [&](Component& c) {
-                            if (!contains(overlaps, e.pair.a, e.pair.b)) return;
-                            if (e.kind == Reaction::Enter)
+                            if (!contacts.overlapping(e.pair)) return;
+                            if (e.kind == ContactTracker::Kind::Enter)
                                 c.onTriggerEnter(*other.collider);
                             else
                                 c.onTriggerStay(*other.collider);
@@ -855,33 +770,24 @@ struct BulletPhysicsWorld::Impl {
                     call(b, a);
                     break;
                 }
-                case Reaction::Exit:
+                case ContactTracker::Kind::Exit:
                     exit(a, b);
                     break;
-                case Reaction::Touch: {
-                    auto call = [&](ColliderRec& self, ColliderRec& other, Vec3 selfV,
-                                    Vec3 otherV) {
-                        if (!contains(contacts, e.pair.a, e.pair.b)) return;
-                        Collision hit{&ownerObject(other), other.collider, otherV - selfV};
+                case ContactTracker::Kind::Touch: {
+                    auto call = [&](ColliderRec& self, ColliderRec& other) {
+                        if (!contacts.touching(e.pair)) return;
+                        Collision hit{&ownerObject(other), other.collider,
+                                      other.touchVelocity - self.touchVelocity};
                         deliverTo(*self.object, [&](Component& c) {
                             if (*other.life) c.onCollisionEnter(hit);
                         });
                     };
-                    call(a, b, e.velocityA, e.velocityB);
-                    call(b, a, e.velocityB, e.velocityA);
+                    call(a, b);
+                    call(b, a);
                     break;
                 }
             }
         }
-        events.clear();
-        delivering = 0;
-    }
-
-    /// An enter of this pair is queued but not yet begun: its exit is owed to no one.
-    bool enterPending(const PairState& p) const {
-        for (std::size_t i = delivering + 1; i < events.size(); ++i)
-            if (events[i].kind == Reaction::Enter && events[i].pair == p) return true;
-        return false;
     }
 
     /// An overlap ended: both sides hear of it, as long as they are still around.
@@ -898,15 +804,19 @@ struct BulletPhysicsWorld::Impl {
 
     // --- leaving ------------------------------------------------------------------------------
 
-    void forget(ColliderRec& rec) {
+    /// Takes a collider out of Bullet. Its record stays (until the next purge) with its body, for
+    /// the reactions already queued; its body's compound is rebuilt without it.
+    void drop(ColliderRec& rec) {
         colliderIndex.erase(rec.collider);
         rec.dropped = true;
         if (rec.own) world.removeCollisionObject(rec.own.get());
         rec.own.reset();
         if (rec.body && !rec.trigger) rec.body->dirty = true;
-        auto mine = [&](const PairState& p) { return p.ra == &rec || p.rb == &rec; };
-        std::erase_if(overlaps, mine);
-        std::erase_if(contacts, mine);
+    }
+
+    void forget(ColliderRec& rec) {
+        drop(rec);
+        contacts.forget(rec.serial);
     }
 
     void colliderGone(Collider& c) {
@@ -914,20 +824,9 @@ struct BulletPhysicsWorld::Impl {
         auto it = colliderIndex.find(&c);
         if (it == colliderIndex.end()) return;
         ColliderRec& rec = *it->second;
-        colliderIndex.erase(it);
-        rec.dropped = true;
-        if (rec.own) world.removeCollisionObject(rec.own.get());
-        rec.own.reset();
-        if (rec.body && !rec.trigger) rec.body->dirty = true;
-        std::vector<PairState> ended;
-        std::erase_if(overlaps, [&](const PairState& p) {
-            bool mine = p.ra == &rec || p.rb == &rec;
-            if (mine) ended.push_back(p);
-            return mine;
-        });
-        std::erase_if(contacts, [&](const PairState& p) { return p.ra == &rec || p.rb == &rec; });
-        for (const PairState& p : ended)
-            if (!enterPending(p)) exit(*p.ra, *p.rb);
+        drop(rec);
+        for (ContactTracker::Pair p : contacts.remove(rec.serial))
+            exit(record(p.a), record(p.b));
     }
 
     /// `rb` is only a key here: it may already be gone.
@@ -1050,8 +949,8 @@ BulletPhysicsWorld::Counts BulletPhysicsWorld::counts() const {
         else if (!c->body)
             ++n.statics;
     }
-    n.touching = int(impl_->contacts.size());
-    n.overlaps = int(impl_->overlaps.size());
+    n.touching = impl_->contacts.touchCount();
+    n.overlaps = impl_->contacts.overlapCount();
     return n;
 }
 
