@@ -20,6 +20,8 @@ class CarControl;
 /// in GameSettings.cpp.
 class GameController : public Component {
   public:
+    static void bind(Registry& registry);
+
     static inline Ref<GameController> instance;  ///< set at start-up, kept after the scene goes
     /// Parking checkpoints the player's car stands in, one entry per checkpoint.
     static inline std::vector<int> hepsineGirdi = std::vector<int>(4, 0);
