@@ -16,7 +16,9 @@ Everything the driving controller and the car bridge find by name ("CareerBaslan
 checked before anything is written: every reference names exactly one object of its file,
 siblings have different names, every resource exists or is written, car places stand clear of
 the buildings, the trial car's box stays off its spawn point, every Career route has a length
-the clock allows. The output is the same on every run.
+the clock allows, and every component type, field and bound operation is one the game registers
+(read from `build/curbside --dump-registry`, or the binary CURBSIDE_BINARY names: build the game
+first). The output is the same on every run.
 """
 
 import argparse
@@ -27,6 +29,7 @@ import sys
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import class_registry  # noqa: E402
 import lang_table  # noqa: E402
 from scene_blocks import (Ref, Res, bind, dumps, encode, find, image, obj, rect, text, walk,  # noqa: E402
                           write_json)
@@ -1083,6 +1086,11 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--content", default=os.path.join(ROOT, "content"), help="content folder to write into")
     args = ap.parse_args()
+    try:
+        registry = class_registry.load()
+    except class_registry.RegistryError as e:
+        print("make_driving_scenes: cannot check the scenes against the game's classes: %s" % e, file=sys.stderr)
+        return 1
 
     scenes = {"scenes/Free": free_scene(), "scenes/Parking": parking_scene()}
     temps = templates()
@@ -1095,6 +1103,10 @@ def main():
     errors += check_town() + check_parking()
     for path, doc in scenes.items():
         errors += ["%s: label without a table text: %s" % (path, m) for m in lang_table.localize(doc["objects"])]
+    for path, doc in scenes.items():
+        errors += registry.check(path, doc["objects"])
+    for path, doc in temps.items():
+        errors += registry.check(path, [doc["object"]])
     if errors:
         for e in errors:
             print("make_driving_scenes: " + e, file=sys.stderr)

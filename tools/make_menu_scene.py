@@ -11,7 +11,9 @@ Output (under the content folder, default: the repository's content/):
 The scene is laid out on the 1280 x 720 canvas. Everything the menu controller finds by name
 (the level cell pieces "PText5", "Level5", "YildizKilit5", "P51".."P53", and the Career ones)
 is generated here, so names and references are checked before anything is written: every
-reference must name exactly one object, every cell piece name must be unique in the scene.
+reference must name exactly one object, every cell piece name must be unique in the scene, and
+every component type, field and bound operation must be one the game registers (read from
+`build/curbside --dump-registry`, or the binary CURBSIDE_BINARY names: build the game first).
 The output is the same on every run.
 """
 
@@ -20,6 +22,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import class_registry  # noqa: E402
 import lang_table  # noqa: E402
 from scene_blocks import (Ref, Res, bind, dumps, encode, find, image, obj, rect, text, walk,  # noqa: E402
                           write_json)
@@ -653,6 +656,11 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--content", default=os.path.join(ROOT, "content"), help="content folder to write into")
     args = ap.parse_args()
+    try:
+        registry = class_registry.load()
+    except class_registry.RegistryError as e:
+        print("make_menu_scene: cannot check the scene against the game's classes: %s" % e, file=sys.stderr)
+        return 1
 
     doc = scene()
     localize_pictures(doc["objects"])
@@ -660,6 +668,7 @@ def main():
     # Labels the menu writes itself ("Drive!" / "Buy!") keep their own text.
     errors += ["label without a table text: " + m for m in lang_table.localize(
         doc["objects"], skip={"Canvas/GarageMenu/DriveBtn/DriveText"})]
+    errors += registry.check("scenes/MainMenu", doc["objects"])
     if errors:
         for e in errors:
             print("make_menu_scene: " + e, file=sys.stderr)

@@ -1,5 +1,5 @@
-// The game's entry point: a headless real-time run that prints the log, or an automation
-// script (--headless --script FILE).
+// The game's entry point: a headless real-time run that prints the log, an automation script
+// (--headless --script FILE), or the list of registered classes (--dump-registry).
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -10,6 +10,7 @@
 
 #include "app/Application.h"
 #include "app/AutomationRunner.h"
+#include "app/RegistryDump.h"
 
 namespace {
 
@@ -21,8 +22,11 @@ void onSignal(int) {
 void usage(std::ostream& out) {
     out << "usage: curbside [--headless] [--script FILE] [--data-dir DIR] [--content-dir DIR]\n"
            "                [--seed N] [--seconds S] [--quiet-log]\n"
+           "       curbside --dump-registry\n"
            "  without --script the game runs headless in real time (60 frames a second),\n"
-           "  printing its log, until it quits, --seconds pass or Ctrl-C.\n";
+           "  printing its log, until it quits, --seconds pass or Ctrl-C.\n"
+           "  --dump-registry prints every class content and scripts may name (fields,\n"
+           "  operations) as JSON and exits.\n";
 }
 
 }  // namespace
@@ -33,6 +37,7 @@ int main(int argc, char** argv) {
     std::uint64_t seed = 1;
     double seconds = 0;
     bool quiet = false;
+    bool dumpRegistry = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&]() -> std::string {
@@ -67,6 +72,8 @@ int main(int argc, char** argv) {
             }
         } else if (a == "--quiet-log") {
             quiet = true;
+        } else if (a == "--dump-registry") {
+            dumpRegistry = true;
         } else if (a == "--help" || a == "-h") {
             usage(std::cout);
             return 0;
@@ -75,6 +82,14 @@ int main(int argc, char** argv) {
             usage(std::cerr);
             return 2;
         }
+    }
+    if (dumpRegistry) {
+        // The classes exactly as a run registers them; nothing is started (no stores, no
+        // content, no scene).
+        Log log;
+        Application app(AppOptions{}, log);
+        writeRegistryJson(app.registry(), std::cout);
+        return std::cout ? 0 : 1;
     }
     std::filesystem::path content = contentDir ? *contentDir : defaultContentDir();
 

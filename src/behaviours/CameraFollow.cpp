@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
 
 namespace curbside {
 
@@ -32,6 +33,16 @@ void CameraFollow::lateUpdate() {
     self.setPosition(at);
     Vec3 look = goal.position() - at;
     if (look.length() > 0) self.setRotation(Quat::lookRotation(look));
+}
+
+void CameraFollow::bind(Registry& registry) {
+    ClassBuilder<CameraFollow>(registry, "CameraFollow")
+        .base<Component>()
+        .field("target", &CameraFollow::target)
+        .field("distance", &CameraFollow::distance)
+        .field("height", &CameraFollow::height)
+        .field("heightDamping", &CameraFollow::heightDamping)
+        .field("rotationDamping", &CameraFollow::rotationDamping);
 }
 
 }  // namespace curbside

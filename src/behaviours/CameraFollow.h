@@ -8,6 +8,8 @@ namespace curbside {
 /// rising with its height, each smoothed, and always looks at it.
 class CameraFollow : public Component {
   public:
+    static void bind(Registry& registry);
+
     Ref<GameObject> target;
     float distance = 10;        ///< behind the target, world units
     float height = 5;           ///< above the target, world units

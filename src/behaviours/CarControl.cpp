@@ -4,6 +4,7 @@
 #include "driving/GameController.h"
 #include "menu/MenuController.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
 #include "platform/storage/PreferenceStore.h"
 
 namespace curbside {
@@ -98,6 +99,28 @@ void CarControl::onCollisionEnter(const Collision& collision) {
 
 void CarControl::RepairNow() {
     if (VehicleController* c = carControl.get()) c->repairRequested = true;
+}
+
+void CarControl::bind(Registry& registry) {
+    // The car bridge starts before the other components of its scene, after the host bridge.
+    ClassBuilder<CarControl>(registry, "CarControl")
+        .base<Component>()
+        .startOrder(-50)
+        .field("carControl", &CarControl::carControl)
+        .field("gaz", &CarControl::gaz)
+        .field("fren", &CarControl::fren)
+        .field("sag", &CarControl::sag)
+        .field("sol", &CarControl::sol)
+        .field("elFreni", &CarControl::elFreni)
+        .field("oynamaSekli", &CarControl::oynamaSekli)
+        .field("player", &CarControl::player)
+        .field("rpm", &CarControl::rpm)
+        .field("kmh", &CarControl::kmh)
+        .field("vites", &CarControl::vites)
+        .field("oyunBaslar", &CarControl::oyunBaslar)
+        .field("frenIsik", &CarControl::frenIsik)
+        .method("OynamaSekli", &CarControl::OynamaSekli)
+        .method("RepairNow", &CarControl::RepairNow);
 }
 
 }  // namespace curbside

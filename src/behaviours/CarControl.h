@@ -15,6 +15,8 @@ namespace curbside {
 /// when the car touches a rival, and forwards the repair request.
 class CarControl : public Component {
   public:
+    static void bind(Registry& registry);
+
     Ref<VehicleController> carControl;  ///< the controller on the same car
     Ref<TouchPedal> gaz, fren, sag, sol, elFreni;
     int oynamaSekli = 0;         ///< control type: 0 steering buttons, 1 tilt, 2 steering wheel

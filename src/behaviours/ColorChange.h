@@ -8,6 +8,8 @@ namespace curbside {
 /// `RenkDegis` paints `rend`'s material pure red.
 class ColorChange : public Component {
   public:
+    static void bind(Registry& registry);
+
     Ref<MeshRenderer> rend;
 
     void RenkDegis();

@@ -5,6 +5,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Gui.h"
+#include "platform/core/Registry.h"
 
 namespace curbside {
 
@@ -28,6 +29,10 @@ void FpsHesapla::onGUI() {
     format(deltaTime, text_);
     e.gui().label(Rect{0, 0, static_cast<float>(w), static_cast<float>(size)}, text_,
                   Color{0, 0, 0.5f, 1}, size);
+}
+
+void FpsHesapla::bind(Registry& registry) {
+    ClassBuilder<FpsHesapla>(registry, "FpsHesapla").base<Component>();
 }
 
 }  // namespace curbside

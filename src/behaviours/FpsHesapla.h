@@ -10,6 +10,8 @@ namespace curbside {
 /// the top left of the screen in dark blue.
 class FpsHesapla : public Component {
   public:
+    static void bind(Registry& registry);
+
     void update() override;
     void onGUI() override;
 

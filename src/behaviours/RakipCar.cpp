@@ -2,6 +2,7 @@
 
 #include "platform/base/Log.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
 
 namespace curbside {
 
@@ -16,6 +17,13 @@ void RakipCar::start() {
         return;
     }
     body->material().setColor(colors[static_cast<std::size_t>(r)]);
+}
+
+void RakipCar::bind(Registry& registry) {
+    ClassBuilder<RakipCar>(registry, "RakipCar")
+        .base<Component>()
+        .field("materials", &RakipCar::materials)
+        .field("colors", &RakipCar::colors);
 }
 
 }  // namespace curbside

@@ -1,5 +1,7 @@
 #include "behaviours/UI_UnActivated.h"
 
+#include "platform/core/Registry.h"
+
 namespace curbside {
 
 void UI_UnActivated::update() {
@@ -10,6 +12,13 @@ void UI_UnActivated::UnActivated() {
     for (const Ref<GameObject>& object : games)
         if (GameObject* o = object.get()) o->setActive(false);
     gameObject().setActive(false);
+}
+
+void UI_UnActivated::bind(Registry& registry) {
+    ClassBuilder<UI_UnActivated>(registry, "UI_UnActivated")
+        .base<Component>()
+        .field("games", &UI_UnActivated::games)
+        .method("UnActivated", &UI_UnActivated::UnActivated);
 }
 
 }  // namespace curbside

@@ -10,6 +10,8 @@ namespace curbside {
 /// when a button calls `UnActivated`).
 class UI_UnActivated : public Component {
   public:
+    static void bind(Registry& registry);
+
     std::vector<Ref<GameObject>> games;
 
     void update() override;

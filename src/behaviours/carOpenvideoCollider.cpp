@@ -6,6 +6,7 @@
 #include "menu/MenuController.h"
 #include "platform/base/Log.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
 #include "platform/physics/Collider.h"
 #include "platform/storage/PreferenceStore.h"
 #include "services/Constant.h"
@@ -57,6 +58,18 @@ void carOpenvideoCollider::noLockOpenvideoCar() {
 
 void carOpenvideoCollider::SaveUnlockedCars() {
     saveIntList(engine().plainPrefs(), keys::kUnlockedCars, noLockOpenvideoCarArr, engine().log());
+}
+
+void carOpenvideoCollider::bind(Registry& registry) {
+    using T = carOpenvideoCollider;
+    ClassBuilder<T>(registry, "carOpenvideoCollider")
+        .base<Component>()
+        .staticField("instance", &T::instance)
+        .instance([] { return T::instance.get(); })
+        .field("canExecute", &T::canExecute)
+        .field("noLockOpenvideoCarArr", &T::noLockOpenvideoCarArr)
+        .method("noLockOpenvideoCar", &T::noLockOpenvideoCar)
+        .method("ResetExecution", &T::ResetExecution);
 }
 
 }  // namespace curbside

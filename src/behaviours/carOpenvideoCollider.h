@@ -13,6 +13,8 @@ namespace curbside {
 /// accepted touch the offer rests for 5 seconds of game time.
 class carOpenvideoCollider : public Component {
   public:
+    static void bind(Registry& registry);
+
     static inline Ref<carOpenvideoCollider> instance;  ///< the trial car of the current scene
     bool canExecute = true;                            ///< false for 5 s after an accepted touch
     std::vector<int> noLockOpenvideoCarArr;            ///< working copy of "UnlockedCars"

@@ -140,4 +140,11 @@ void panelScript::noconfirm() {
     gameObject().setActive(false);
 }
 
+void panelScript::bind(Registry& registry) {
+    ClassBuilder<panelScript>(registry, "panelScript")
+        .base<Component>()
+        .method("confirm", &panelScript::confirm)
+        .method("noconfirm", &panelScript::noconfirm);
+}
+
 }  // namespace curbside

@@ -20,6 +20,8 @@ namespace curbside {
 /// Names are matched exactly; an unknown one grants nothing and only closes the panel.
 class panelScript : public Component {
   public:
+    static void bind(Registry& registry);
+
     /// Pauses the game and asks for a video; when it completes, grants `obj` and closes this
     /// panel. A newer request (from any panel) replaces one still waiting for its video.
     void confirm(const std::string& obj);

@@ -28,3 +28,18 @@ void MainMenuLoadData::start() {
 }
 
 }  // namespace curbside
+
+namespace curbside {
+
+void AcilisLoading::bind(Registry& registry) {
+    ClassBuilder<AcilisLoading>(registry, "AcilisLoading")
+        .base<Component>()
+        .field("LoadingPanel", &AcilisLoading::LoadingPanel)
+        .field("loadingImage", &AcilisLoading::loadingImage);
+}
+
+void MainMenuLoadData::bind(Registry& registry) {
+    ClassBuilder<MainMenuLoadData>(registry, "MainMenuLoadData").base<Component>();
+}
+
+}  // namespace curbside

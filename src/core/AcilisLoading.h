@@ -11,6 +11,8 @@ namespace curbside {
 /// with a progress bar.
 class AcilisLoading : public Component {
   public:
+    static void bind(Registry& registry);
+
     Ref<GameObject> LoadingPanel;  ///< shown after the first wait
     Ref<Image> loadingImage;       ///< fill amount follows the load (0 to 1)
 
@@ -22,6 +24,8 @@ class AcilisLoading : public Component {
 /// Starts the menu scene's data: the owned-car list.
 class MainMenuLoadData : public Component {
   public:
+    static void bind(Registry& registry);
+
     void start() override;
 };
 

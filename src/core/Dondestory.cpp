@@ -47,3 +47,21 @@ void Dontsetroy::awake() {
 }
 
 }  // namespace curbside
+
+namespace curbside {
+
+void Dondestory::bind(Registry& registry) {
+    ClassBuilder<Dondestory>(registry, "Dondestory")
+        .base<Component>()
+        .staticField("Instance", &Dondestory::Instance)
+        .field("isGetNOTimeInOverPanel", &Dondestory::isGetNOTimeInOverPanel)
+        .method("YesGetNOTimeInOver", &Dondestory::YesGetNOTimeInOver);
+}
+
+void Dontsetroy::bind(Registry& registry) {
+    ClassBuilder<Dontsetroy>(registry, "Dontsetroy")
+        .base<Component>()
+        .staticField("control", &Dontsetroy::control);
+}
+
+}  // namespace curbside

@@ -8,6 +8,8 @@ namespace curbside {
 /// game-over panel. Its routine outlives the reload it causes.
 class Dondestory : public Component {
   public:
+    static void bind(Registry& registry);
+
     static inline Ref<Dondestory> Instance;  ///< the one live copy
     Ref<GameObject> isGetNOTimeInOverPanel;  ///< the offer panel
 
@@ -20,6 +22,8 @@ class Dondestory : public Component {
 /// A second persistent object; the first copy stays, later ones remove themselves.
 class Dontsetroy : public Component {
   public:
+    static void bind(Registry& registry);
+
     static inline Ref<Dontsetroy> control;
 
     void awake() override;

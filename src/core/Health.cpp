@@ -32,3 +32,15 @@ void Health::DownHealth() {
 }
 
 }  // namespace curbside
+
+namespace curbside {
+
+void Health::bind(Registry& registry) {
+    ClassBuilder<Health>(registry, "Health")
+        .base<Component>()
+        .field("health", &Health::health)
+        .field("NextScene", &Health::NextScene)
+        .method("DownHealth", &Health::DownHealth);
+}
+
+}  // namespace curbside

@@ -10,6 +10,8 @@ namespace curbside {
 /// it; the others show it for 3 seconds. It also settles the language for this launch.
 class Health : public Component {
   public:
+    static void bind(Registry& registry);
+
     Ref<GameObject> health;  ///< the advisory panel
     std::string NextScene;   ///< the scene loaded when the advisory ends
 

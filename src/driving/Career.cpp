@@ -16,3 +16,11 @@ void Career::onTriggerEnter(Collider& other) {
 }
 
 }  // namespace curbside
+
+namespace curbside {
+
+void Career::bind(Registry& registry) {
+    ClassBuilder<Career>(registry, "Career").base<Component>();
+}
+
+}  // namespace curbside

@@ -8,6 +8,8 @@ namespace curbside {
 /// finishes the level (`GameController::CareerBitis`).
 class Career : public Component {
   public:
+    static void bind(Registry& registry);
+
     void onTriggerEnter(Collider& other) override;
 };
 

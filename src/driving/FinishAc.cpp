@@ -1,5 +1,7 @@
 #include "driving/FinishAc.h"
 
+#include "platform/core/Registry.h"
+
 namespace curbside {
 
 void FinishAc::start() {
@@ -8,6 +10,12 @@ void FinishAc::start() {
 
 void FinishAc::onTriggerEnter(Collider& /*other*/) {
     if (GameObject* o = finish.get()) o->setActive(true);
+}
+
+void FinishAc::bind(Registry& registry) {
+    ClassBuilder<FinishAc>(registry, "FinishAc")
+        .base<Component>()
+        .field("finish", &FinishAc::finish);
 }
 
 }  // namespace curbside

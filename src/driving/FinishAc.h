@@ -7,6 +7,8 @@ namespace curbside {
 /// Reveals `finish` once anything enters its trigger volume; hidden when the scene starts.
 class FinishAc : public Component {
   public:
+    static void bind(Registry& registry);
+
     Ref<GameObject> finish;
 
     void start() override;

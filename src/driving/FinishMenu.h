@@ -5,6 +5,9 @@
 namespace curbside {
 
 /// A marker a scene may put on a finish panel; it holds no data and does nothing.
-class FinishMenu : public Component {};
+class FinishMenu : public Component {
+  public:
+    static void bind(Registry& registry);
+};
 
 }  // namespace curbside

@@ -20,6 +20,8 @@ class CarControl;
 /// in GameSettings.cpp.
 class GameController : public Component {
   public:
+    static void bind(Registry& registry);
+
     /// The one way to the scene's controller: set at its start-up, null once it goes with its
     /// scene until the next scene's controller starts. Triggers, collisions, clicks, host
     /// messages and routines all run after a scene's start pass, so they meet that scene's.

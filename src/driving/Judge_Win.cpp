@@ -19,3 +19,11 @@ void Judge_Win::onTriggerEnter(Collider& other) {
 }
 
 }  // namespace curbside
+
+namespace curbside {
+
+void Judge_Win::bind(Registry& registry) {
+    ClassBuilder<Judge_Win>(registry, "Judge_Win").base<Component>();
+}
+
+}  // namespace curbside

@@ -8,6 +8,8 @@ namespace curbside {
 /// finishes the level. Every entry is written to the log.
 class Judge_Win : public Component {
   public:
+    static void bind(Registry& registry);
+
     void onTriggerEnter(Collider& other) override;
 };
 

@@ -28,3 +28,13 @@ void Parking::setFlag(int value) {
 }
 
 }  // namespace curbside
+
+namespace curbside {
+
+void Parking::bind(Registry& registry) {
+    ClassBuilder<Parking>(registry, "Parking")
+        .base<Component>()
+        .field("noktaSayisi", &Parking::noktaSayisi);
+}
+
+}  // namespace curbside

@@ -10,6 +10,8 @@ namespace curbside {
 /// leaving clears the flag even if another is still inside, until the next physics step.
 class Parking : public Component {
   public:
+    static void bind(Registry& registry);
+
     int noktaSayisi = 0;  ///< which checkpoint this is: 0 to 3, the index into the flags
 
     void onTriggerStay(Collider& other) override;

@@ -1,6 +1,7 @@
 #include "localization/Lang_Change.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
 #include "platform/storage/PreferenceStore.h"
 
 namespace curbside {
@@ -36,6 +37,15 @@ void Lang_Change::CloseApp() {
 void Lang_Change::store(const char* code) {
     stored_ = code;
     if (PlainPreferenceStore* prefs = engine().plainPrefs()) prefs->setString("lang", code);
+}
+
+void Lang_Change::bind(Registry& registry) {
+    ClassBuilder<Lang_Change>(registry, "Lang_Change")
+        .base<Component>()
+        .field("China", &Lang_Change::China)
+        .field("English", &Lang_Change::English)
+        .method("LangChange", &Lang_Change::LangChange)
+        .method("CloseApp", &Lang_Change::CloseApp);
 }
 
 }  // namespace curbside

@@ -11,6 +11,8 @@ namespace curbside {
 /// shown it keeps "lang" at the flagged language.
 class Lang_Change : public Component {
   public:
+    static void bind(Registry& registry);
+
     bool China = false;
     bool English = false;
 

@@ -1,6 +1,7 @@
 #include "localization/LocalizationImage.h"
 
 #include "localization/LocalizationManager.h"
+#include "platform/core/Registry.h"
 #include "platform/ui/Image.h"
 
 namespace curbside {
@@ -22,6 +23,14 @@ void LocalizationImage::apply(const std::string& language) {
         image->sprite = zh;
     else if (language == LocalizationManager::english)
         image->sprite = en;
+}
+
+void LocalizationImage::bind(Registry& registry) {
+    ClassBuilder<LocalizationImage>(registry, "LocalizationImage")
+        .base<Component>()
+        .field("zh", &LocalizationImage::zh)
+        .field("en", &LocalizationImage::en)
+        .field("key", &LocalizationImage::key);
 }
 
 }  // namespace curbside

@@ -12,6 +12,8 @@ namespace curbside {
 /// frame after the language changes. Other language codes leave the picture alone.
 class LocalizationImage : public Component {
   public:
+    static void bind(Registry& registry);
+
     std::shared_ptr<Sprite> zh, en;
     std::string key;  ///< the language applied last
 

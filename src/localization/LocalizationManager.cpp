@@ -4,6 +4,7 @@
 #include "platform/base/Utf8.h"
 #include "platform/content/Content.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
 #include "platform/storage/PreferenceStore.h"
 #include "services/Constant.h"
 
@@ -81,6 +82,15 @@ void LocalizationManager::loadTable(std::string_view table) {
         if (end == table.npos) break;
         start = end + 1;
     }
+}
+
+void LocalizationManager::bind(Registry& registry) {
+    ClassBuilder<LocalizationManager>(registry, "LocalizationManager")
+        .base<Component>()
+        .staticField("_instance", &LocalizationManager::_instance)
+        .field("language", &LocalizationManager::language)
+        .method("setLang", &LocalizationManager::setLang)
+        .instance([] { return LocalizationManager::_instance.get(); });
 }
 
 }  // namespace curbside

@@ -13,6 +13,8 @@ namespace curbside {
 /// component on a persistent object of its own, so it outlives every scene.
 class LocalizationManager : public Component {
   public:
+    static void bind(Registry& registry);
+
     static constexpr std::string_view chinese = "zh";
     static constexpr std::string_view english = "en";
 

@@ -1,6 +1,7 @@
 #include "localization/LocalizationText.h"
 
 #include "localization/LocalizationManager.h"
+#include "platform/core/Registry.h"
 #include "platform/ui/Text.h"
 
 namespace curbside {
@@ -30,6 +31,12 @@ void LocalizationText::apply() {
         }
     }
     if (label->text != translated_) label->text = translated_;
+}
+
+void LocalizationText::bind(Registry& registry) {
+    ClassBuilder<LocalizationText>(registry, "LocalizationText")
+        .base<Component>()
+        .field("key", &LocalizationText::key);
 }
 
 }  // namespace curbside

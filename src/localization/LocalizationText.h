@@ -11,6 +11,8 @@ namespace curbside {
 /// does not have leaves the label's own text.
 class LocalizationText : public Component {
   public:
+    static void bind(Registry& registry);
+
     std::string key = " ";
 
     void start() override;

@@ -22,9 +22,11 @@ class PlainPreferenceStore;
 /// the chosen mode, car and level to the driving scenes and live for the whole run.
 ///
 /// The operations are split over files by concern: MenuNavigation.cpp, MenuLevels.cpp,
-/// MenuRoster.cpp, MenuCoins.cpp, MenuColors.cpp, MenuModes.cpp.
+/// MenuRoster.cpp, MenuCoins.cpp, MenuColors.cpp, MenuModes.cpp; MenuController.cpp binds them.
 class MenuController : public Component {
   public:
+    static void bind(Registry& registry);
+
     // Hand-over values.
     static inline Ref<MenuController> instance;  ///< the last menu controller that woke
     static inline int carNumber = 0;             ///< selected car index

@@ -7,6 +7,8 @@ namespace curbside {
 /// Shows an interstitial whenever its scene starts.
 class AdmobAc : public Component {
   public:
+    static void bind(Registry& registry);
+
     void start() override;
 };
 

@@ -2,6 +2,7 @@
 
 #include "core/PrefKeys.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
 #include "platform/host/AdsService.h"
 #include "platform/storage/PreferenceStore.h"
 
@@ -17,6 +18,12 @@ void AdmobAcMenu::start() {
     }
     reklamSayisi = c + 1;
     if (prefs) prefs->setInt(keys::kMenuAdCount, reklamSayisi);
+}
+
+void AdmobAcMenu::bind(Registry& registry) {
+    ClassBuilder<AdmobAcMenu>(registry, "AdmobAcMenu")
+        .base<Component>()
+        .field("reklamSayisi", &AdmobAcMenu::reklamSayisi);
 }
 
 }  // namespace curbside

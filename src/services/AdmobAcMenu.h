@@ -8,6 +8,8 @@ namespace curbside {
 /// "ReklamSayisiMenu": none on the first two starts ever, then on the third, fifth, ...
 class AdmobAcMenu : public Component {
   public:
+    static void bind(Registry& registry);
+
     int reklamSayisi = 0;
 
     void start() override;

@@ -1,6 +1,7 @@
 #include "services/AdmobYukle.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
 #include "platform/host/AdsService.h"
 
 namespace curbside {
@@ -10,6 +11,11 @@ void AdmobYukle::start() {
     if (!ads) return;
     if (!ads->isInitialized()) ads->initialize();
     ads->loadInterstitial();
+}
+
+void AdmobYukle::bind(Registry& registry) {
+    // The ads service is ready before any other component of its scene starts.
+    ClassBuilder<AdmobYukle>(registry, "AdmobYukle").base<Component>().startOrder(-200);
 }
 
 }  // namespace curbside

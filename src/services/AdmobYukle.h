@@ -8,6 +8,8 @@ namespace curbside {
 /// before any other component of the scene starts.
 class AdmobYukle : public Component {
   public:
+    static void bind(Registry& registry);
+
     void start() override;
 };
 

@@ -5,6 +5,7 @@
 #include "platform/content/Content.h"
 #include "platform/content/Sprite.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/ui/Image.h"
 #include "services/Constant.h"
@@ -118,6 +119,18 @@ void ButtonMgr::changeLang() {
     std::string next = stored == "zh" ? "en" : "zh";
     prefs->setString("lang", next);
     LocalizationManager::GetInstance(engine()).setLang(next);
+}
+
+void ButtonMgr::bind(Registry& registry) {
+    ClassBuilder<ButtonMgr>(registry, "ButtonMgr")
+        .base<Component>()
+        .field("name", &ButtonMgr::name)
+        .field("btn", &ButtonMgr::btn)
+        .method("exit", &ButtonMgr::exit)
+        .method("clickYS", &ButtonMgr::clickYS)
+        .method("more", &ButtonMgr::more)
+        .method("clickReward", &ButtonMgr::clickReward)
+        .method("changeLang", &ButtonMgr::changeLang);
 }
 
 }  // namespace curbside

@@ -25,6 +25,8 @@ struct EnumNames<BTN> {
 /// its button is shown, and forwards clicks to the host bridge.
 class ButtonMgr : public Component {
   public:
+    static void bind(Registry& registry);
+
     BTN name = BTN::REWARD;  ///< the button's kind, set in the scene
     Ref<Button> btn;         ///< the button on the same object, looked up at start
 

@@ -2,6 +2,7 @@
 
 #include "platform/base/Log.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
 #include "platform/host/HostApplication.h"
 
 namespace curbside {
@@ -141,6 +142,30 @@ void Constant::wuchu() {
     if (isTest) return;
     engine().log().info("wuchu");
     if (hostAttached()) engine().host()->call("wuchu", {});
+}
+
+void Constant::bind(Registry& registry) {
+    // The bridge starts before every other component of its scene: they may call it.
+    ClassBuilder<Constant>(registry, "Constant")
+        .base<Component>()
+        .startOrder(-100)
+        .staticField("instance", &Constant::instance)
+        .field("isTest", &Constant::isTest)
+        .field("nStatus", &Constant::nStatus)
+        .field("bAdProj", &Constant::bAdProj)
+        .field("bReward", &Constant::bReward)
+        .field("nPlan", &Constant::nPlan)
+        .field("sChannel", &Constant::sChannel)
+        .field("nAge", &Constant::nAge)
+        .field("rewardEvent", &Constant::rewardEvent)
+        .field("customerServiceEmail", &Constant::customerServiceEmail)
+        .method("exit", &Constant::exit)
+        .method("moreGame", &Constant::moreGame)
+        .method("clickYS", &Constant::clickYS)
+        .method("clickKF", &Constant::clickKF)
+        .method("changeState", &Constant::changeState)
+        .method("showTip", &Constant::showTip)
+        .method("wuchu", &Constant::wuchu);
 }
 
 }  // namespace curbside

@@ -13,6 +13,8 @@ namespace curbside {
 /// public fields.
 class Constant : public Component {
   public:
+    static void bind(Registry& registry);
+
     /// The bridge every caller uses; a destroyed one counts as none.
     static inline Ref<Constant> instance;
 

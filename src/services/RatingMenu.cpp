@@ -3,6 +3,7 @@
 #include "core/PrefKeys.h"
 #include "menu/MenuController.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/ui/Text.h"
 
@@ -30,6 +31,15 @@ void RatingMenu::AfterRating() {
 void RatingMenu::answer(int value) {
     if (ObscuredPreferenceStore* o = engine().obscuredPrefs()) o->setInt(keys::kRating, value);
     if (GameObject* panel = ratingMenu.get()) panel->setActive(false);
+}
+
+void RatingMenu::bind(Registry& registry) {
+    ClassBuilder<RatingMenu>(registry, "RatingMenu")
+        .base<Component>()
+        .field("ratingMenu", &RatingMenu::ratingMenu)
+        .method("RateUs", &RatingMenu::RateUs)
+        .method("NeverRate", &RatingMenu::NeverRate)
+        .method("AfterRating", &RatingMenu::AfterRating);
 }
 
 }  // namespace curbside

@@ -8,6 +8,8 @@ namespace curbside {
 /// answer in "RatingMenu" (1 rate or never, 0 later) and closes the prompt.
 class RatingMenu : public Component {
   public:
+    static void bind(Registry& registry);
+
     Ref<GameObject> ratingMenu;  ///< the prompt panel
 
     void RateUs();

@@ -2,6 +2,7 @@
 
 #include "platform/base/Log.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
 #include "platform/storage/PreferenceStore.h"
 #include "services/Constant.h"
 
@@ -22,6 +23,12 @@ void RewardNode::update() {
 void RewardNode::RewardSuccess() {
     engine().log().info("RewardSuccess");
     if (Constant* bridge = Constant::instance.get()) bridge->rewardEvent.invoke();
+}
+
+void RewardNode::bind(Registry& registry) {
+    ClassBuilder<RewardNode>(registry, "RewardNode")
+        .base<Component>()
+        .method("RewardSuccess", &RewardNode::RewardSuccess);
 }
 
 }  // namespace curbside

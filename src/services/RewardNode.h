@@ -8,6 +8,8 @@ namespace curbside {
 /// also watches the keyboard: Delete erases every saved value (both stores).
 class RewardNode : public Component {
   public:
+    static void bind(Registry& registry);
+
     void start() override;
     void update() override;
     /// Sent by the host (as a message between frames): runs the bridge's pending reward.

@@ -11,6 +11,8 @@ namespace curbside {
 /// see it; the listener's master volume lives on the engine.
 class AudioSource : public Component {
   public:
+    static void bind(Registry& registry);
+
     std::shared_ptr<AudioClip> clip;
     float volume = 1;  ///< 0 to 1
     bool loop = false;

@@ -1,6 +1,7 @@
 #include "platform/core/Component.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
 
 namespace curbside {
 
@@ -38,6 +39,15 @@ bool Component::isInvoking(std::string_view method) const {
 }
 void Component::cancelInvoke() {
     engine().cancelInvoke(*this);
+}
+
+void Component::bind(Registry& registry) {
+    ClassBuilder<Component> component(registry, "Component");
+    // Content names concrete components only.
+    component.info().create = nullptr;
+    component.property<bool>(
+        "enabled", [](Component& c) { return c.enabled(); },
+        [](Component& c, bool v) { c.setEnabled(v); });
 }
 
 }  // namespace curbside

@@ -12,6 +12,7 @@ class Engine;
 class GameObject;
 class Transform;
 class Collider;
+class Registry;
 struct ClassInfo;
 
 /// What a solid contact reports to both objects.
@@ -34,6 +35,13 @@ struct Collision {
 ///   onDestroy  once, when the object or the component is destroyed (only if it woke).
 class Component : public Object {
   public:
+    /// Registers the class with the names content and scripts use for it (here: `enabled`,
+    /// which every component has). Every registered class declares its own `bind` and defines
+    /// it at the end of its source file: its fields, operations, statics, static instance and
+    /// start order, beside the code they name. Its room's list (e.g. registerUiClasses) calls
+    /// it; a base is bound before the classes derived from it.
+    static void bind(Registry& registry);
+
     ~Component() override = default;
 
     GameObject& gameObject() const { return *gameObject_; }

@@ -8,6 +8,8 @@ namespace curbside {
 /// collides. Colliders on child objects belong to the nearest body up the hierarchy.
 class Collider : public Component {
   public:
+    static void bind(Registry& registry);
+
     bool isTrigger = false;
 
     // Tell the engine's physics world (see PhysicsTracking) that this collider starts or stops
@@ -21,6 +23,8 @@ class Collider : public Component {
 /// a sliver (see docs/PHYSICS.md).
 class BoxCollider : public Collider {
   public:
+    static void bind(Registry& registry);
+
     Vec3 size = Vec3::one();
     Vec3 center;
 };

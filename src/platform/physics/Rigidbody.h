@@ -14,6 +14,8 @@ namespace curbside {
 /// in content: it is logged once and the body is simulated as 1 kg.
 class Rigidbody : public Component {
   public:
+    static void bind(Registry& registry);
+
     float mass = 1;  ///< kilograms
     Vec3 velocity;
     Vec3 angularVelocity;  ///< radians per second

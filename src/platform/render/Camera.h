@@ -7,6 +7,8 @@ namespace curbside {
 /// A view of the scene; the one tagged "MainCamera" is drawn.
 class Camera : public Component {
   public:
+    static void bind(Registry& registry);
+
     float fieldOfView = 60;  ///< degrees, vertical
     float nearClip = 0.3f;   ///< metres
     float farClip = 1000;    ///< metres

@@ -13,6 +13,8 @@ namespace curbside {
 /// one rival car must not recolour the others.
 class MeshRenderer : public Component {
   public:
+    static void bind(Registry& registry);
+
     std::string mesh = "box";  ///< mesh kind: "box", "car", "wheel", "plane", ...
     std::shared_ptr<Material> sharedMaterial;
 

@@ -9,6 +9,8 @@ namespace curbside {
 /// listeners) when the button is interactable and its object is active.
 class Button : public Component {
   public:
+    static void bind(Registry& registry);
+
     bool interactable = true;
     Event onClick;
 

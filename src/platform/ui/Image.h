@@ -11,6 +11,8 @@ namespace curbside {
 /// picture; the fill amount (0 to 1) shows a part of it, as progress bars do.
 class Image : public Component {
   public:
+    static void bind(Registry& registry);
+
     std::shared_ptr<Sprite> sprite;
     std::shared_ptr<Sprite> overrideSprite;
     Color color = Color::white();

@@ -10,6 +10,8 @@ namespace curbside {
 /// button is bound to it (a "close" cross on an info panel, a help overlay).
 class PanelSwitch : public Component {
   public:
+    static void bind(Registry& registry);
+
     std::vector<Ref<GameObject>> targets;
 
     void Show() { setAll(true); }

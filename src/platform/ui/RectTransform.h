@@ -8,6 +8,8 @@ namespace curbside {
 /// to its parent element.
 class RectTransform : public Component {
   public:
+    static void bind(Registry& registry);
+
     Rect rect;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/ui/SceneLoader.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
 
 namespace curbside {
 
@@ -26,6 +27,23 @@ Routine SceneLoader::followProgress(std::shared_ptr<AsyncOperation> op) {
 
 void GuiLabel::onGUI() {
     engine().gui().label(rect, text, color);
+}
+
+void SceneLoader::bind(Registry& registry) {
+    ClassBuilder<SceneLoader>(registry, "SceneLoader")
+        .base<Component>()
+        .field("progressBar", &SceneLoader::progressBar)
+        .method("LoadScene", &SceneLoader::LoadScene)
+        .method("LoadSceneAsync", &SceneLoader::LoadSceneAsync)
+        .method("ReloadScene", &SceneLoader::ReloadScene);
+}
+
+void GuiLabel::bind(Registry& registry) {
+    ClassBuilder<GuiLabel>(registry, "GuiLabel")
+        .base<Component>()
+        .field("text", &GuiLabel::text)
+        .field("rect", &GuiLabel::rect)
+        .field("color", &GuiLabel::color);
 }
 
 }  // namespace curbside

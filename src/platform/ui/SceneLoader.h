@@ -13,6 +13,8 @@ namespace curbside {
 /// amount, `ReloadScene` for the active scene by its build index.
 class SceneLoader : public Component {
   public:
+    static void bind(Registry& registry);
+
     Ref<Image> progressBar;  ///< optional: fill amount follows the load's progress (0 to 1)
 
     void LoadScene(const std::string& name);
@@ -26,6 +28,8 @@ class SceneLoader : public Component {
 /// Draws a label through the immediate-mode interface every frame (debug read-outs).
 class GuiLabel : public Component {
   public:
+    static void bind(Registry& registry);
+
     std::string text;
     Rect rect{10, 10, 300, 30};
     Color color = Color::white();

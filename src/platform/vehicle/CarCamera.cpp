@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
 
 namespace curbside {
 
@@ -43,6 +44,22 @@ void CarCamera::lateUpdate() {
             break;
         }
     }
+}
+
+void CarCamera::bind(Registry& registry) {
+    ClassBuilder<CarCamera>(registry, "CarCamera")
+        .base<Component>()
+        .field("target", &CarCamera::target)
+        .field("distance", &CarCamera::distance)
+        .field("height", &CarCamera::height)
+        .field("damping", &CarCamera::damping);
+}
+
+void CameraManager::bind(Registry& registry) {
+    ClassBuilder<CameraManager>(registry, "CameraManager")
+        .base<Component>()
+        .field("mode", &CameraManager::mode)
+        .method("ChangeCamera", &CameraManager::ChangeCamera);
 }
 
 }  // namespace curbside

@@ -8,6 +8,8 @@ namespace curbside {
 /// view its CameraManager chooses. Switched off (enabled false) it leaves the camera alone.
 class CarCamera : public Component {
   public:
+    static void bind(Registry& registry);
+
     Ref<GameObject> target;  ///< the car; the first object tagged "Player" when none is set
     float distance = 6;      ///< metres behind the car in the chase view
     float height = 2.5f;     ///< metres above the car in the chase view
@@ -19,6 +21,8 @@ class CarCamera : public Component {
 /// Chooses the view of the CarCamera on the same object: 0 chase, 1 bonnet, 2 top.
 class CameraManager : public Component {
   public:
+    static void bind(Registry& registry);
+
     static constexpr int kModes = 3;
     int mode = 0;  ///< the current camera mode, 0 for the first
 

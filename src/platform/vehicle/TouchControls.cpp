@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
 
 namespace curbside {
 
@@ -39,6 +40,24 @@ void TouchSteeringWheel::update() {
     v = v > 0 ? std::max(0.0f, v - step) : std::min(0.0f, v + step);
     input.setControl("wheel", v);
     if (v == 0) active_ = false;
+}
+
+void TouchPedal::bind(Registry& registry) {
+    ClassBuilder<TouchPedal>(registry, "TouchPedal")
+        .base<Component>()
+        .field("control", &TouchPedal::control)
+        .field("riseRate", &TouchPedal::riseRate)
+        .field("fallRate", &TouchPedal::fallRate)
+        .method("PointerDown", &TouchPedal::PointerDown)
+        .method("PointerUp", &TouchPedal::PointerUp);
+}
+
+void TouchSteeringWheel::bind(Registry& registry) {
+    ClassBuilder<TouchSteeringWheel>(registry, "TouchSteeringWheel")
+        .base<Component>()
+        .field("returnRate", &TouchSteeringWheel::returnRate)
+        .method("Drag", &TouchSteeringWheel::Drag)
+        .method("Release", &TouchSteeringWheel::Release);
 }
 
 }  // namespace curbside

@@ -12,6 +12,8 @@ namespace curbside {
 /// where scripts may also hold it directly; an idle pedal does not touch it.
 class TouchPedal : public Component {
   public:
+    static void bind(Registry& registry);
+
     std::string control = "gas";  ///< name of the press value in the input
     float riseRate = 4;           ///< press value gained per second while held
     float fallRate = 6;           ///< press value lost per second after release
@@ -37,6 +39,8 @@ class TouchPedal : public Component {
 /// held in the input under "wheel". Dragging sets it; let go, it returns to the centre.
 class TouchSteeringWheel : public Component {
   public:
+    static void bind(Registry& registry);
+
     float returnRate = 3;  ///< axis units per second back to the centre after release
 
     void Drag(float axis);

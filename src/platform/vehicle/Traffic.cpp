@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
 
 namespace curbside {
 
@@ -166,6 +167,41 @@ void TrafficSystem::fixedUpdate() {
         car->transform().setPosition(pos);
         if (dir.length() > 0) car->transform().setRotation(Quat::lookRotation(dir));
     }
+}
+
+void TrafficLane::bind(Registry& registry) {
+    ClassBuilder<TrafficLane>(registry, "TrafficLane")
+        .base<Component>()
+        .field("loop", &TrafficLane::loop);
+}
+
+void TrafficCar::bind(Registry& registry) {
+    ClassBuilder<TrafficCar>(registry, "TrafficCar")
+        .base<Component>()
+        .field("lane", &TrafficCar::lane)
+        .field("cruiseSpeed", &TrafficCar::cruiseSpeed)
+        .field("acceleration", &TrafficCar::acceleration)
+        .field("braking", &TrafficCar::braking)
+        .field("gap", &TrafficCar::gap)
+        .field("carLength", &TrafficCar::carLength)
+        .field("distance", &TrafficCar::distance)
+        .field("speed", &TrafficCar::speed);
+}
+
+void TrafficLight::bind(Registry& registry) {
+    ClassBuilder<TrafficLight>(registry, "TrafficLight")
+        .base<Component>()
+        .field("lane", &TrafficLight::lane)
+        .field("greenTime", &TrafficLight::greenTime)
+        .field("amberTime", &TrafficLight::amberTime)
+        .field("redTime", &TrafficLight::redTime)
+        .field("offset", &TrafficLight::offset);
+}
+
+void TrafficSystem::bind(Registry& registry) {
+    ClassBuilder<TrafficSystem>(registry, "TrafficSystem")
+        .base<Component>()
+        .method("collect", &TrafficSystem::collect);
 }
 
 }  // namespace curbside

@@ -12,6 +12,8 @@ class TrafficLight;
 /// last (and round again when `loop`).
 class TrafficLane : public Component {
   public:
+    static void bind(Registry& registry);
+
     bool loop = true;
 
     void awake() override { rebuild(); }
@@ -37,6 +39,8 @@ class TrafficLane : public Component {
 /// traffic system, not by physics (its body, if any, should be kinematic).
 class TrafficCar : public Component {
   public:
+    static void bind(Registry& registry);
+
     Ref<TrafficLane> lane;
     float cruiseSpeed = 10;  ///< metres per second
     float acceleration = 3;  ///< metres per second squared
@@ -53,6 +57,8 @@ class TrafficCar : public Component {
 /// own position (the stop line) while it is not green.
 class TrafficLight : public Component {
   public:
+    static void bind(Registry& registry);
+
     enum State { Green = 0, Amber = 1, Red = 2 };
 
     Ref<TrafficLane> lane;
@@ -78,6 +84,8 @@ class TrafficLight : public Component {
 /// removes traffic and lights from the scene.
 class TrafficSystem : public Component {
   public:
+    static void bind(Registry& registry);
+
     void start() override;
     void fixedUpdate() override;
 

@@ -9,6 +9,7 @@
 
 #include "platform/base/Log.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/bullet/BulletPhysicsWorld.h"
 
@@ -245,6 +246,75 @@ void VehicleController::repair() {
     if (Rigidbody* body = getComponent<Rigidbody>()) body->setAtRest();
     reverseMode_ = false;
     gear = 0;
+}
+
+void VehicleController::bind(Registry& registry) {
+    using V = VehicleController;
+    ClassBuilder<V>(registry, "VehicleController")
+        .base<Component>()
+        .instance([] { return V::lastCreated.get(); })
+        .staticField("lastCreated", &V::lastCreated)
+        .field("gasInput", &V::gasInput)
+        .field("brakeInput", &V::brakeInput)
+        .field("handbrakeInput", &V::handbrakeInput)
+        .field("steerInput", &V::steerInput)
+        .field("useABS", &V::useABS)
+        .field("useASR", &V::useASR)
+        .field("effectsOff", &V::effectsOff)
+        .field("minEngineSoundPitch", &V::minEngineSoundPitch)
+        .field("maxEngineSoundPitch", &V::maxEngineSoundPitch)
+        .field("minEngineSoundVolume", &V::minEngineSoundVolume)
+        .field("maxEngineSoundVolume", &V::maxEngineSoundVolume)
+        .field("maxGearShiftSoundVolume", &V::maxGearShiftSoundVolume)
+        .field("maxCrashSoundVolume", &V::maxCrashSoundVolume)
+        .field("maxWindSoundVolume", &V::maxWindSoundVolume)
+        .field("maxBrakeSoundVolume", &V::maxBrakeSoundVolume)
+        .field("engineSound", &V::engineSound)
+        .field("gearShiftSound", &V::gearShiftSound)
+        .field("crashSound", &V::crashSound)
+        .field("windSound", &V::windSound)
+        .field("brakeSound", &V::brakeSound)
+        .field("repairRequested", &V::repairRequested)
+        .field("speedKmh", &V::speedKmh)
+        .field("frontLeftWheelRpm", &V::frontLeftWheelRpm)
+        .field("gear", &V::gear)
+        .field("rpmNeedleAngle", &V::rpmNeedleAngle)
+        .field("brakeLightIntensity", &V::brakeLightIntensity)
+        .field("reversing", &V::reversing)
+        .field("touchControlEnabled", &V::touchControlEnabled)
+        .field("engineRpm", &V::engineRpm)
+        .field("damage", &V::damage)
+        .field("engineSoundVolume", &V::engineSoundVolume)
+        .field("engineSoundPitch", &V::engineSoundPitch)
+        .field("windSoundVolume", &V::windSoundVolume)
+        .field("brakeSoundVolume", &V::brakeSoundVolume)
+        .field("crashSoundVolume", &V::crashSoundVolume)
+        .field("gearShiftSoundVolume", &V::gearShiftSoundVolume)
+        .field("maxEngineTorque", &V::maxEngineTorque)
+        .field("idleRpm", &V::idleRpm)
+        .field("maxRpm", &V::maxRpm)
+        .field("gearRatios", &V::gearRatios)
+        .field("reverseRatio", &V::reverseRatio)
+        .field("finalDrive", &V::finalDrive)
+        .field("upshiftRpm", &V::upshiftRpm)
+        .field("downshiftRpm", &V::downshiftRpm)
+        .field("brakeForce", &V::brakeForce)
+        .field("handbrakeForce", &V::handbrakeForce)
+        .field("maxSteerAngle", &V::maxSteerAngle)
+        .field("wheelRadius", &V::wheelRadius)
+        .field("wheelWidth", &V::wheelWidth)
+        .field("suspensionRestLength", &V::suspensionRestLength)
+        .field("suspensionStiffness", &V::suspensionStiffness)
+        .field("suspensionDamping", &V::suspensionDamping)
+        .field("suspensionCompression", &V::suspensionCompression)
+        .field("frontGrip", &V::frontGrip)
+        .field("rearGrip", &V::rearGrip)
+        .field("handbrakeGrip", &V::handbrakeGrip)
+        .field("dragCoefficient", &V::dragCoefficient)
+        .field("rollInfluence", &V::rollInfluence)
+        .property<float>(
+            "mass", [](V& v) { return v.mass(); }, [](V& v, float kg) { v.setMass(kg); })
+        .method("Repair", &V::Repair);
 }
 
 }  // namespace curbside

@@ -22,6 +22,8 @@ namespace curbside {
 /// recomputed at every physics step only, so at time scale 0 they keep their last values.
 class VehicleController : public Component {
   public:
+    static void bind(Registry& registry);
+
     /// The controller created last (the "faster car" offer changes its body's mass).
     static inline Ref<VehicleController> lastCreated;
 

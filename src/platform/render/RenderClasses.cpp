@@ -1,0 +1,13 @@
+#include "platform/render/RenderClasses.h"
+
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace curbside {
+
+void registerRenderClasses(Registry& registry) {
+    MeshRenderer::bind(registry);
+    Camera::bind(registry);
+}
+
+}  // namespace curbside

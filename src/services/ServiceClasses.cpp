@@ -1,0 +1,23 @@
+#include "services/ServiceClasses.h"
+
+#include "services/AdmobAc.h"
+#include "services/AdmobAcMenu.h"
+#include "services/AdmobYukle.h"
+#include "services/ButtonMgr.h"
+#include "services/Constant.h"
+#include "services/RatingMenu.h"
+#include "services/RewardNode.h"
+
+namespace curbside {
+
+void registerServiceClasses(Registry& registry) {
+    AdmobYukle::bind(registry);
+    AdmobAc::bind(registry);
+    AdmobAcMenu::bind(registry);
+    RatingMenu::bind(registry);
+    Constant::bind(registry);
+    RewardNode::bind(registry);
+    ButtonMgr::bind(registry);
+}
+
+}  // namespace curbside
