@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "app/ValuePath.h"
 #include "platform/core/Registry.h"
 
 namespace curbside {
@@ -52,7 +53,12 @@ void writeRegistryJson(const Registry& registry, std::ostream& out) {
                            {"startOrder", c->startOrder},
                            {"staticInstance", static_cast<bool>(c->staticInstance)}});
     }
-    out << Json{{"classes", std::move(classes)}}.dump(2) << "\n";
+    // The engine's own values that scripts read as Engine.NAME (timeScale, frameCount, ...).
+    Json engineFields = Json::array();
+    for (std::string_view name : ValuePath::engineFieldNames())
+        engineFields.push_back(std::string(name));
+    out << Json{{"classes", std::move(classes)}, {"engineFields", std::move(engineFields)}}.dump(2)
+        << "\n";
 }
 
 }  // namespace curbside

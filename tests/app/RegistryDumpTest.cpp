@@ -55,6 +55,19 @@ const std::map<std::string, json>& dumpedClasses() {
     return classes;
 }
 
+/// The engine's own values that scripts read as Engine.NAME.
+const std::set<std::string>& dumpedEngineFields() {
+    static const std::set<std::string> fields = [] {
+        std::set<std::string> out;
+        json doc = json::parse(runBinary("--dump-registry").out, nullptr, false);
+        if (doc.is_discarded()) return out;
+        for (const json& name : doc.value("engineFields", json::array()))
+            out.insert(name.get<std::string>());
+        return out;
+    }();
+    return fields;
+}
+
 const json* findEntry(const std::string& cls, const char* list, const std::string& name) {
     auto it = dumpedClasses().find(cls);
     if (it == dumpedClasses().end()) return nullptr;
@@ -189,9 +202,9 @@ TEST(RegistryDumpTest, StartOrdersAndStaticInstancesGoWithTheirClass) {
 }
 
 /// Every `Class.field` the automation guide names (in code spans and in its indented script
-/// examples) is a field or operation the game registers. Placeholders (`Type.field`), the
-/// engine's own values (`Engine.timeScale`, served by the runner, not the registry) and file
-/// names (`build.json`) are not class paths.
+/// examples) is a field or operation the game registers, or one of the engine's own values
+/// (`Engine.timeScale`). Placeholders (`Type.field`) and file names (`build.json`) are not
+/// class paths.
 TEST(RegistryDumpTest, EveryClassFieldTheAutomationGuideNamesExists) {
     ASSERT_FALSE(dumpedClasses().empty());
     std::ifstream in(std::filesystem::path(CURBSIDE_TEST_DIR) / ".." / "docs" / "AUTOMATION.md");
@@ -212,7 +225,7 @@ TEST(RegistryDumpTest, EveryClassFieldTheAutomationGuideNamesExists) {
     // [TARGET/...]Class.field[i][j]...[.count]
     const std::regex path(
         R"(^(?:\[?[^\s.\[\]]+/\]?)*([A-Za-z_]\w*)\.([A-Za-z_]\w*)(?:\[[^\]]*\])*(?:\.count)?$)");
-    const std::set<std::string> notClasses = {"Type", "Engine"};
+    const std::set<std::string> notClasses = {"Type"};
     const std::set<std::string> fileExtensions = {"cpp", "h",   "py",  "md",     "json",
                                                   "png", "wav", "txt", "script", "sqlite"};
     int checked = 0;
@@ -222,6 +235,11 @@ TEST(RegistryDumpTest, EveryClassFieldTheAutomationGuideNamesExists) {
         std::string cls = m[1], field = m[2];
         if (notClasses.count(cls) || fileExtensions.count(field)) continue;
         ++checked;
+        if (cls == "Engine") {
+            EXPECT_TRUE(dumpedEngineFields().count(field))
+                << "docs/AUTOMATION.md names Engine." << field << ", which scripts cannot read";
+            continue;
+        }
         EXPECT_TRUE(dumpedClasses().count(cls)) << "docs/AUTOMATION.md names class " << cls
                                                 << " in " << p << ", which is not registered";
         EXPECT_TRUE(reachable(cls, field)) << "docs/AUTOMATION.md names " << cls << "." << field
