@@ -165,7 +165,13 @@ void Constant::bind(Registry& registry) {
         .method("clickKF", &Constant::clickKF)
         .method("changeState", &Constant::changeState)
         .method("showTip", &Constant::showTip)
-        .method("wuchu", &Constant::wuchu);
+        .method("wuchu", &Constant::wuchu)
+        .method("getStatus", &Constant::getStatus)
+        .method("getAdProj", &Constant::getAdProj)
+        .method("getReward", &Constant::getReward)
+        .method("getChannel", &Constant::getChannel)
+        .method("getAge", &Constant::getAge)
+        .method("getPlan", &Constant::getPlan);
 }
 
 }  // namespace curbside

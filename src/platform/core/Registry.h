@@ -246,28 +246,35 @@ class ClassBuilder {
         return addField(std::move(f));
     }
 
-    ClassBuilder& method(std::string name, void (T::*fn)()) {
+    // Operations with no argument or one int, float or text. Whatever an operation returns is
+    // dropped when it is called by name (a script's `call`, a click, a delayed call).
+    template <class R>
+    ClassBuilder& method(std::string name, R (T::*fn)()) {
         return addMethod(std::move(name), ArgKind::None,
-                         [fn](Component& c, const Value&) { (static_cast<T&>(c).*fn)(); });
+                         [fn](Component& c, const Value&) { (void)(static_cast<T&>(c).*fn)(); });
     }
-    ClassBuilder& method(std::string name, void (T::*fn)(int)) {
+    template <class R>
+    ClassBuilder& method(std::string name, R (T::*fn)(int)) {
         return addMethod(std::move(name), ArgKind::Int, [fn](Component& c, const Value& v) {
-            (static_cast<T&>(c).*fn)(static_cast<int>(v.asInt()));
+            (void)(static_cast<T&>(c).*fn)(static_cast<int>(v.asInt()));
         });
     }
-    ClassBuilder& method(std::string name, void (T::*fn)(float)) {
+    template <class R>
+    ClassBuilder& method(std::string name, R (T::*fn)(float)) {
         return addMethod(std::move(name), ArgKind::Float, [fn](Component& c, const Value& v) {
-            (static_cast<T&>(c).*fn)(static_cast<float>(v.asNumber()));
+            (void)(static_cast<T&>(c).*fn)(static_cast<float>(v.asNumber()));
         });
     }
-    ClassBuilder& method(std::string name, void (T::*fn)(const std::string&)) {
+    template <class R>
+    ClassBuilder& method(std::string name, R (T::*fn)(const std::string&)) {
         return addMethod(std::move(name), ArgKind::String, [fn](Component& c, const Value& v) {
-            (static_cast<T&>(c).*fn)(v.asString());
+            (void)(static_cast<T&>(c).*fn)(v.asString());
         });
     }
-    ClassBuilder& method(std::string name, void (T::*fn)(std::string)) {
+    template <class R>
+    ClassBuilder& method(std::string name, R (T::*fn)(std::string)) {
         return addMethod(std::move(name), ArgKind::String, [fn](Component& c, const Value& v) {
-            (static_cast<T&>(c).*fn)(v.asString());
+            (void)(static_cast<T&>(c).*fn)(v.asString());
         });
     }
 
