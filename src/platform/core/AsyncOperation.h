@@ -4,7 +4,7 @@
 
 namespace curbside {
 
-/// Progress of an asynchronous scene load. The engine advances it once per frame; progress
+/// Progress of an asynchronous scene load. SceneManager advances it once per frame; progress
 /// climbs from 0 to 1 over at least two frames, then isDone turns true, and the loaded scene
 /// replaces the current one at the beginning of the following frame.
 class AsyncOperation {
@@ -17,7 +17,7 @@ class AsyncOperation {
     bool succeeded() const { return succeeded_; }
 
   private:
-    friend class Engine;
+    friend class SceneManager;
     std::string sceneName_;
     float progress_ = 0;
     bool done_ = false;

@@ -11,6 +11,8 @@
 #include "platform/core/AsyncOperation.h"
 #include "platform/core/Gui.h"
 #include "platform/core/Routine.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Scheduler.h"
 #include "platform/core/Value.h"
 #include "platform/host/HostApplication.h"
 #include "platform/input/Input.h"
@@ -31,7 +33,8 @@ struct ClassInfo;
 struct SceneBuild;
 
 /// The engine: owns the objects of the loaded scenes, runs the frame loop and the lifecycle,
-/// loads scenes, and hands the platform services to components.
+/// and hands the platform services to components. Scenes (SceneManager) and routines and
+/// delayed calls (Scheduler) have classes of their own; the engine answers for them.
 ///
 /// One frame, `tick(dt)`:
 ///   1. clocks advance (scaled time = dt * time scale), input takes the keys of this frame;
@@ -47,7 +50,7 @@ struct SceneBuild;
 class Engine : public HostMessageSink {
   public:
     static constexpr float kFixedStep = 0.02f;  ///< seconds of game time per physics step
-    static constexpr int kAsyncLoadFrames = 3;  ///< frames an asynchronous load takes
+    static constexpr int kAsyncLoadFrames = SceneManager::kAsyncLoadFrames;
 
     Engine(Registry& registry, Content& content, Log& log, std::uint64_t seed = 1);
     ~Engine();
@@ -104,23 +107,29 @@ class Engine : public HostMessageSink {
     bool inFrame() const { return inFrame_; }
 
     // Scenes.
-    const std::vector<std::string>& buildList() const;
+    const std::vector<std::string>& buildList() const { return scenes_.buildList(); }
     /// Loads a scene of the build list; it replaces the current scene at the beginning of the
     /// next frame. Returns false (and logs why) when the scene is unknown or its file is bad.
-    bool loadScene(std::string_view name);
-    bool loadScene(int buildIndex);
+    bool loadScene(std::string_view name) { return scenes_.load(name); }
+    bool loadScene(int buildIndex) { return scenes_.load(buildIndex); }
     /// Loads a scene over a few frames; see AsyncOperation. A refused load reports done at
     /// once with succeeded() false.
-    std::shared_ptr<AsyncOperation> loadSceneAsync(std::string_view name);
-    std::shared_ptr<AsyncOperation> loadSceneAsync(int buildIndex);
-    const std::string& activeSceneName() const { return activeScene_.name; }
-    int activeSceneBuildIndex() const { return activeScene_.buildIndex; }
+    std::shared_ptr<AsyncOperation> loadSceneAsync(std::string_view name) {
+        return scenes_.loadAsync(name);
+    }
+    std::shared_ptr<AsyncOperation> loadSceneAsync(int buildIndex) {
+        return scenes_.loadAsync(buildIndex);
+    }
+    const std::string& activeSceneName() const { return scenes_.activeName(); }
+    int activeSceneBuildIndex() const { return scenes_.activeBuildIndex(); }
     /// The active scene has run its start pass.
-    bool activeSceneStarted() const { return activeScene_.started; }
+    bool activeSceneStarted() const { return scenes_.activeStarted(); }
     /// Runs once, right after the first scene has loaded and woken, before its start pass.
-    void setStartupHook(std::function<void(Engine&)> hook) { startupHook_ = std::move(hook); }
+    void setStartupHook(std::function<void(Engine&)> hook) {
+        scenes_.setStartupHook(std::move(hook));
+    }
     /// Keeps a root object (and its children) alive across scene loads.
-    void dontDestroyOnLoad(GameObject& object);
+    void dontDestroyOnLoad(GameObject& object) { scenes_.dontDestroyOnLoad(object); }
 
     // Objects.
     /// A new empty active object in the active scene (child of `parent` if given).
@@ -156,13 +165,19 @@ class Engine : public HostMessageSink {
         postMessage(std::move(objectName), std::move(method));
     }
     void quitFromHost() override { quit(); }
-    RoutineId startRoutine(Component& owner, Routine routine);
-    void stopRoutine(RoutineId id);
-    void stopAllRoutines(const Component& owner);
-    std::size_t routineCount() const;
-    void invoke(Component& owner, std::string_view method, float seconds);
-    bool isInvoking(const Component& owner, std::string_view method) const;
-    void cancelInvoke(const Component& owner);
+    RoutineId startRoutine(Component& owner, Routine routine) {
+        return scheduler_.startRoutine(owner, std::move(routine));
+    }
+    void stopRoutine(RoutineId id) { scheduler_.stopRoutine(id); }
+    void stopAllRoutines(const Component& owner) { scheduler_.stopAllRoutines(owner); }
+    std::size_t routineCount() const { return scheduler_.routineCount(); }
+    void invoke(Component& owner, std::string_view method, float seconds) {
+        scheduler_.invoke(owner, method, seconds);
+    }
+    bool isInvoking(const Component& owner, std::string_view method) const {
+        return scheduler_.isInvoking(owner, method);
+    }
+    void cancelInvoke(const Component& owner) { scheduler_.cancelInvoke(owner); }
 
     // App-level requests, recorded and logged.
     void quit();
@@ -181,43 +196,68 @@ class Engine : public HostMessageSink {
     void componentEnabledChanged(Component& component);
 
   private:
-    struct SceneState {
-        std::string name;
-        int buildIndex = -1;
-        int handle = -1;
-        bool started = false;
-    };
-    struct PendingLoad;
-    struct RoutineEntry;
-    struct InvokeEntry;
+    // What the scenes and the scheduler need of the object store.
+    friend class SceneManager;
+    friend class Scheduler;
+
+    /// Fixed steps and time waits count as reached to within a nanosecond, so that 180 frames
+    /// of 1/60 s make 3 s despite rounding.
+    static constexpr double kTimeEpsilon = 1e-9;
+
     struct Message {
         std::string object, method;
         Value arg;
     };
+    struct Pose {
+        Vec3 position;
+        Quat rotation;
+    };
 
-    int resolveBuildIndex(std::string_view name) const;
-    std::unique_ptr<PendingLoad> prepareLoad(int buildIndex);
-    void applyPendingLoad();
-    void attachBuild(SceneBuild& build, int sceneHandle, GameObject* parent);
-    void wake(GameObject& object);
-    void markActive(GameObject& object, bool parentActive);
-    void wakeComponents(GameObject& object);
+    /// Both instantiate calls: the pose (if any) is the root's world pose.
+    GameObject* instantiateAt(const Template& tmpl, const Pose* pose, GameObject* parent);
+    /// Hands the built objects to the store as part of scene `sceneHandle` and wakes them;
+    /// every object of the build counts as active before the first wake-up runs, so a wake-up
+    /// that looks for an object by name or tag finds it even if it has not woken yet.
+    void attachBuild(SceneBuild& build, int sceneHandle);
+    /// Puts the object and everything below it in scene `sceneHandle`.
+    static void moveToScene(GameObject& root, int sceneHandle);
+    static void markActive(GameObject& object, bool parentActive);
+    static void wakeComponents(GameObject& object);
+    /// Wakes the object's own components in turn while the object stays active.
+    static void wakeOwnComponents(GameObject& object);
     /// Wakes `c` if it has not woken, and tells it it is enabled if it is and has not heard.
-    void wakeComponent(GameObject& object, Component& c);
+    static void wakeComponent(GameObject& object, Component& c);
+    /// Tells `c` it is disabled if it last heard it was enabled.
+    static void disableComponent(Component& c);
     void setActiveState(GameObject& object, bool parentActive);
     void runStartPass();
     /// One per-frame (or per-fixed-step) walk over the running components.
     void runPass(void (Component::*step)());
-    void runRoutines();
-    void runInvokes();
-    void advanceLoads();
     void deliverMessages();
     void flushDestroyed();
+    /// Marks every tree as going before the first handler runs (so that no handler finds any
+    /// of them), then disables and destroys one tree after the other.
+    void destroyTrees(const std::vector<GameObject*>& roots);
     void destroyNow(GameObject& object);
     void destroyComponentNow(Component& component);
-    void markDestroyPending(GameObject& object);
-    bool resumeRoutine(RoutineEntry& entry);
-    bool waitIsOver(RoutineEntry& entry);
+    /// onDestroy (if it woke), then the component reads as destroyed.
+    static void retire(Component& c);
+    static void markDestroyPending(GameObject& object);
+    /// Lets go of the objects and components destroyed so far.
+    void sweepDestroyed();
+    /// Destroy was called on the component itself, or its object's destruction has begun (an
+    /// object destroyed inside a frame gets there at the frame's end).
+    static bool isGoing(const Component& c);
+    /// Enabled, on an object active in the hierarchy, and not going: what the passes run.
+    static bool isRunning(const Component& c);
+
+    /// The one search walk over `list` (objects_ or components_), in creation order: skips
+    /// what belongs to an object that is going, and to an inactive one unless
+    /// `includeInactive`; returns the first `T` that `match` accepts, or null.
+    template <class T, class List, class Match>
+    static T* search(const List& list, bool includeInactive, Match match);
+    static const GameObject& holder(const GameObject& o) { return o; }
+    static const GameObject& holder(const Component& c);
 
     Registry& registry_;
     Content& content_;
@@ -246,20 +286,10 @@ class Engine : public HostMessageSink {
     std::vector<Component*> destroyedComponents_;
     std::vector<Component*> startQueue_;  ///< reused by the start pass
     std::vector<GameObject*> destroyQueue_;
-    bool destroyQueued_ = false;
-
-    SceneState activeScene_;
-    int nextSceneHandle_ = 1;
-    bool firstSceneLoaded_ = false;
-    std::function<void(Engine&)> startupHook_;
-    std::unique_ptr<PendingLoad> pendingLoad_;
-    std::vector<std::shared_ptr<AsyncOperation>> loads_;
-    std::vector<std::unique_ptr<PendingLoad>> asyncBuilds_;
-
-    std::vector<std::unique_ptr<RoutineEntry>> routines_;
-    RoutineId nextRoutineId_ = 1;
-    std::vector<std::unique_ptr<InvokeEntry>> invokes_;
     std::vector<Message> messages_;
+
+    SceneManager scenes_;
+    Scheduler scheduler_;
 
     bool quitRequested_ = false;
     std::vector<std::string> openedURLs_;
@@ -272,13 +302,36 @@ class Engine : public HostMessageSink {
 #include "platform/core/Registry.h"
 
 namespace curbside {
-template <class T>
-T* Engine::findObjectOfType(bool includeInactive) const {
-    for (auto* c : components_) {
-        if (c->gameObject().destroyPending()) continue;
-        if (!includeInactive && !c->gameObject().activeInHierarchy()) continue;
-        if (auto* t = dynamic_cast<T*>(c)) return t;
+
+inline const GameObject& Engine::holder(const Component& c) {
+    return *c.gameObject_;
+}
+
+inline bool Engine::isGoing(const Component& c) {
+    return c.destroying_;
+}
+
+inline bool Engine::isRunning(const Component& c) {
+    return c.enabled_ && c.gameObject_->activeInHierarchy_ && !c.destroying_;
+}
+
+template <class T, class List, class Match>
+T* Engine::search(const List& list, bool includeInactive, Match match) {
+    for (const auto& entry : list) {
+        T& item = *entry;
+        const GameObject& o = holder(item);
+        if (o.destroyPending_ || (!includeInactive && !o.activeInHierarchy_)) continue;
+        if (match(item)) return &item;
     }
     return nullptr;
 }
+
+template <class T>
+T* Engine::findObjectOfType(bool includeInactive) const {
+    T* found = nullptr;
+    search<Component>(components_, includeInactive,
+                      [&](Component& c) { return (found = dynamic_cast<T*>(&c)) != nullptr; });
+    return found;
+}
+
 }  // namespace curbside
