@@ -34,7 +34,7 @@ Engine::~Engine() {
 // The frame
 
 void Engine::tick(double realDeltaTime) {
-    if (realDeltaTime < 0) realDeltaTime = 0;
+    if (!(realDeltaTime >= 0)) realDeltaTime = 0;  // negative or not a number
     inFrame_ = true;
     ++frameCount_;
     unscaledDeltaTime_ = static_cast<float>(realDeltaTime);
@@ -50,6 +50,16 @@ void Engine::tick(double realDeltaTime) {
 
     if (timeScale_ > 0) {
         fixedAccumulator_ += deltaTime_;
+        // (A frame of up to the maximum keeps its leftover part of a step, as any frame does.)
+        if (fixedAccumulator_ > kMaxFixedTimePerFrame + kFixedStep) {
+            if (!fixedStepsDropped_)
+                log_.info("engine: a frame of " + formatFloat(fixedAccumulator_) +
+                          " s of game time; physics simulates " +
+                          formatFloat(kMaxFixedTimePerFrame) +
+                          " s of it and drops the rest (said once per run)");
+            fixedStepsDropped_ = true;
+            fixedAccumulator_ = kMaxFixedTimePerFrame;
+        }
         while (fixedAccumulator_ + kTimeEpsilon >= kFixedStep) {
             fixedAccumulator_ -= kFixedStep;
             runPass(&Component::fixedUpdate);

@@ -50,6 +50,12 @@ struct SceneBuild;
 class Engine : public HostMessageSink {
   public:
     static constexpr float kFixedStep = 0.02f;  ///< seconds of game time per physics step
+    /// The time scale is kept within 0 (paused) and this: a game running 100 times too fast.
+    static constexpr float kMaxTimeScale = 100;
+    /// Seconds of game time the fixed steps of one frame may simulate (500 steps). A longer
+    /// frame (a stalled machine, a script's long frame at a high time scale) simulates this
+    /// much and drops the rest, saying so once per run, instead of falling ever further behind.
+    static constexpr double kMaxFixedTimePerFrame = 10;
     static constexpr int kAsyncLoadFrames = SceneManager::kAsyncLoadFrames;
 
     Engine(Registry& registry, Content& content, Log& log, std::uint64_t seed = 1);
@@ -90,7 +96,10 @@ class Engine : public HostMessageSink {
 
     // Time.
     float timeScale() const { return timeScale_; }
-    void setTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
+    /// Kept within 0 and kMaxTimeScale (a value that is not a number counts as 0).
+    void setTimeScale(float scale) {
+        timeScale_ = !(scale >= 0) ? 0 : scale > kMaxTimeScale ? kMaxTimeScale : scale;
+    }
     /// Scaled seconds of the current frame.
     float deltaTime() const { return deltaTime_; }
     float unscaledDeltaTime() const { return unscaledDeltaTime_; }
@@ -278,6 +287,7 @@ class Engine : public HostMessageSink {
     double time_ = 0;
     double realtime_ = 0;
     double fixedAccumulator_ = 0;
+    bool fixedStepsDropped_ = false;  ///< a frame has dropped fixed steps (said once per run)
     std::uint64_t frameCount_ = 0;
     bool inFrame_ = false;
 
