@@ -6,6 +6,8 @@ cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
 
 bash scripts/setup.sh build
+# The shipped content, as the game would load it: every scene, template, material and picture.
+build/curbside --check-content
 (cd build && ctest --output-on-failure -j "$jobs")
 
 bash scripts/setup.sh build-asan -DCURBSIDE_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug

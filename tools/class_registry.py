@@ -119,3 +119,21 @@ def load():
         return Registry(json.loads(run.stdout))
     except (ValueError, KeyError, TypeError) as e:
         raise RegistryError("%s --dump-registry printed no class list: %s" % (binary, e))
+
+
+def check_content(content_dir):
+    """Runs the game's own content check on a folder; returns its fault lines (empty: sound).
+
+    The generators run it on what they have just written, so a file the game would refuse
+    never stays in the content folder unnoticed.
+    """
+    binary = os.environ.get(BINARY_SETTING) or os.path.join(ROOT, "build", "curbside")
+    try:
+        run = subprocess.run([binary, "--check-content", "--content-dir", content_dir],
+                             capture_output=True, text=True, timeout=120)
+    except (OSError, subprocess.TimeoutExpired) as e:
+        return ["%s --check-content did not run: %s" % (binary, e)]
+    lines = [l for l in run.stdout.splitlines() if not l.startswith("content check: ")]
+    if run.returncode != 0 and not lines:
+        lines = ["%s --check-content failed (exit status %d)" % (binary, run.returncode)]
+    return lines

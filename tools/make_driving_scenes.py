@@ -1120,6 +1120,11 @@ def main():
     for path, doc in scenes.items():
         write_json(os.path.join(args.content, path + ".json"), encode(doc))
     lang_table.write(args.content)
+    faults = class_registry.check_content(args.content)
+    for f in faults:
+        print("%s: the game refuses what was written: %s" % ("make_driving_scenes", f), file=sys.stderr)
+    if faults:
+        return 1
     print("wrote scenes/Free.json, scenes/Parking.json (Parking layouts from %s), %d car templates, "
           "%d materials, %d sounds" % (PARKING_SOURCE, len(temps), len(MATERIALS), len(SOUNDS)))
     return 0

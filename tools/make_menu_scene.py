@@ -679,6 +679,11 @@ def main():
         write_json(os.path.join(args.content, "pictures", name + ".json"), data)
     write_json(os.path.join(args.content, "scenes", "MainMenu.json"), encode(doc))
     lang_table.write(args.content)
+    faults = class_registry.check_content(args.content)
+    for f in faults:
+        print("%s: the game refuses what was written: %s" % ("make_menu_scene", f), file=sys.stderr)
+    if faults:
+        return 1
     print("wrote scenes/MainMenu.json, %d materials, %d pictures" % (len(MATERIALS), len(PICTURES)))
     return 0
 

@@ -60,6 +60,12 @@ bool Application::start(double firstFrameTime) {
                    " is empty");
         return false;
     }
+    // Every scene the game may go to is checked now, so a missing or broken file is reported
+    // at start-up, one line each, and not first when a player reaches it. The first scene is
+    // checked by its load just below.
+    for (int i = 1; i < static_cast<int>(engine_->buildList().size()); ++i)
+        if (std::string err = engine_->checkScene(i); !err.empty())
+            log_.error("build list: scene " + engine_->buildList()[std::size_t(i)] + ": " + err);
     if (!engine_->loadScene(0)) return false;
     engine_->tick(firstFrameTime);
     return true;

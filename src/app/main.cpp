@@ -10,6 +10,7 @@
 
 #include "app/Application.h"
 #include "app/AutomationRunner.h"
+#include "app/ContentCheck.h"
 #include "app/RegistryDump.h"
 
 namespace {
@@ -23,10 +24,13 @@ void usage(std::ostream& out) {
     out << "usage: curbside [--headless] [--script FILE] [--data-dir DIR] [--content-dir DIR]\n"
            "                [--seed N] [--seconds S] [--quiet-log]\n"
            "       curbside --dump-registry\n"
+           "       curbside --check-content [--content-dir DIR]\n"
            "  without --script the game runs headless in real time (60 frames a second),\n"
            "  printing its log, until it quits, --seconds pass or Ctrl-C.\n"
            "  --dump-registry prints every class content and scripts may name (fields,\n"
-           "  operations) as JSON and exits.\n";
+           "  operations) as JSON and exits.\n"
+           "  --check-content builds every scene and template of the content folder without\n"
+           "  running it, prints every fault and exits 1 if there is any.\n";
 }
 
 }  // namespace
@@ -38,6 +42,7 @@ int main(int argc, char** argv) {
     double seconds = 0;
     bool quiet = false;
     bool dumpRegistry = false;
+    bool checkContent = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&]() -> std::string {
@@ -74,6 +79,8 @@ int main(int argc, char** argv) {
             quiet = true;
         } else if (a == "--dump-registry") {
             dumpRegistry = true;
+        } else if (a == "--check-content") {
+            checkContent = true;
         } else if (a == "--help" || a == "-h") {
             usage(std::cout);
             return 0;
@@ -92,6 +99,15 @@ int main(int argc, char** argv) {
         return std::cout ? 0 : 1;
     }
     std::filesystem::path content = contentDir ? *contentDir : defaultContentDir();
+    if (checkContent) {
+        ContentCheck check(content);
+        auto faults = check.run();
+        for (const auto& f : faults)
+            std::cout << f << "\n";
+        std::cout << "content check: " << check.filesChecked() << " files, " << faults.size()
+                  << (faults.size() == 1 ? " fault" : " faults") << "\n";
+        return faults.empty() ? 0 : 1;
+    }
 
     if (script) {
         AutomationRunner::Options o;

@@ -17,11 +17,9 @@ LocalizationManager& LocalizationManager::GetInstance(Engine& engine) {
     auto& manager = holder.addComponent<LocalizationManager>();
     if (auto table = engine.content().text("My/lang")) {
         std::string fault = tableFault(*table);
-        if (fault.empty()) {
+        if (fault.empty())
             manager.loadTable(*table);
-            if (manager.dic1.empty()) fault = "has no line of the form key=Chinese=English";
-        }
-        if (!fault.empty())
+        else
             engine.log().error("localization: the text table " +
                                engine.content().displayPath("My/lang.txt") + " " + fault +
                                "; labels keep the text their scene gives them");
@@ -56,7 +54,15 @@ std::string LocalizationManager::tableFault(std::string_view table) {
     std::size_t bad = firstInvalidUtf8(table);
     if (bad != std::string_view::npos)
         return "is not UTF-8 text (byte " + std::to_string(bad) + ")";
-    return "";
+    // A usable line has a key and two texts: at least two "=".
+    for (std::size_t start = 0; start < table.size();) {
+        std::size_t end = std::min(table.find('\n', start), table.size());
+        std::string_view line = table.substr(start, end - start);
+        std::size_t eq = line.find('=');
+        if (eq != line.npos && line.find('=', eq + 1) != line.npos) return "";
+        start = end + 1;
+    }
+    return "has no line of the form key=Chinese=English";
 }
 
 void LocalizationManager::loadTable(std::string_view table) {

@@ -36,7 +36,8 @@ class LocalizationManager : public Component {
 
     /// Fills the two maps from the table text: one line per key, "key=Chinese=English".
     void loadTable(std::string_view table);
-    /// Why a text table cannot be read ("is empty", "is not UTF-8 text (byte 0)"), or "".
+    /// Why a text table cannot be read ("is empty", "is not UTF-8 text (byte 0)", "has no line
+    /// of the form key=Chinese=English"), or "".
     static std::string tableFault(std::string_view table);
 };
 

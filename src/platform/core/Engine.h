@@ -120,6 +120,8 @@ class Engine : public HostMessageSink {
     /// Loads a scene of the build list; it replaces the current scene at the beginning of the
     /// next frame. Returns false (and logs why) when the scene is unknown or its file is bad.
     bool loadScene(std::string_view name) { return scenes_.load(name); }
+    /// Why the scene of that build index would be refused ("" when it builds); loads nothing.
+    std::string checkScene(int buildIndex) { return scenes_.check(buildIndex); }
     bool loadScene(int buildIndex) { return scenes_.load(buildIndex); }
     /// Loads a scene over a few frames; see AsyncOperation. A refused load reports done at
     /// once with succeeded() false.

@@ -43,6 +43,17 @@ int SceneManager::resolveBuildIndex(std::string_view name) const {
     return -1;
 }
 
+std::string SceneManager::build(Load& load) {
+    const std::string file = "scenes/" + load.name + ".json";
+    std::string err;
+    auto doc = engine_.content().document(file, err);
+    if (doc) {
+        SceneBuilder builder(engine_);
+        err = builder.buildScene(*doc, file, load.build);
+    }
+    return err;
+}
+
 std::unique_ptr<SceneManager::Load> SceneManager::prepare(int buildIndex) {
     const auto& list = buildList();
     if (buildIndex < 0 || static_cast<std::size_t>(buildIndex) >= list.size()) {
@@ -52,18 +63,21 @@ std::unique_ptr<SceneManager::Load> SceneManager::prepare(int buildIndex) {
     auto load = std::make_unique<Load>();
     load->name = list[static_cast<std::size_t>(buildIndex)];
     load->buildIndex = buildIndex;
-    const std::string file = "scenes/" + load->name + ".json";
-    std::string err;
-    auto doc = engine_.content().document(file, err);
-    if (doc) {
-        SceneBuilder builder(engine_);
-        err = builder.buildScene(*doc, file, load->build);
-    }
+    std::string err = build(*load);
     if (!err.empty()) {
         engine_.log().error("scene " + load->name + " not loaded: " + err);
         return nullptr;
     }
     return load;
+}
+
+std::string SceneManager::check(int buildIndex) {
+    const auto& list = buildList();
+    if (buildIndex < 0 || static_cast<std::size_t>(buildIndex) >= list.size())
+        return "no scene with build index " + std::to_string(buildIndex);
+    Load trial;
+    trial.name = list[static_cast<std::size_t>(buildIndex)];
+    return build(trial);
 }
 
 bool SceneManager::load(std::string_view name) {

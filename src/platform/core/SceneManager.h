@@ -30,6 +30,9 @@ class SceneManager {
     SceneManager& operator=(const SceneManager&) = delete;
 
     const std::vector<std::string>& buildList() const;
+    /// Reads and builds the scene of that build index as a load would, without loading it or
+    /// logging; returns why it would be refused ("" when it builds).
+    std::string check(int buildIndex);
     /// False (logged) when the scene is not in the build list or its file is refused.
     bool load(std::string_view name);
     bool load(int buildIndex);
@@ -79,6 +82,8 @@ class SceneManager {
     int resolveBuildIndex(std::string_view name) const;
     /// Reads and builds the scene; null (logged) when it is unknown or its file is refused.
     std::unique_ptr<Load> prepare(int buildIndex);
+    /// Builds `load`'s scene file into it; returns the refusal or "".
+    std::string build(Load& load);
     /// An operation that reports done and failed at once.
     static std::shared_ptr<AsyncOperation> refused(std::string sceneName);
     void swap();

@@ -1,0 +1,112 @@
+#include "app/ContentCheck.h"
+
+#include <algorithm>
+#include <set>
+
+#include "app/GameClasses.h"
+#include "localization/LocalizationManager.h"
+#include "platform/PlatformClasses.h"
+#include "platform/base/Log.h"
+#include "platform/content/Content.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
+#include "platform/core/SceneBuilder.h"
+
+namespace curbside {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+/// Content paths ("pictures/Coin") of the files below `folder` with one of `extensions`, sorted.
+std::vector<std::string> resources(const fs::path& root, const char* folder,
+                                   std::initializer_list<const char*> extensions) {
+    std::vector<std::string> out;
+    std::error_code ec;
+    if (!fs::is_directory(root / folder, ec)) return out;
+    for (auto& e : fs::recursive_directory_iterator(root / folder, ec)) {
+        if (!e.is_regular_file()) continue;
+        std::string ext = e.path().extension().string();
+        if (std::find(extensions.begin(), extensions.end(), ext) == extensions.end()) continue;
+        fs::path rel = fs::relative(e.path(), root, ec);
+        out.push_back((rel.parent_path() / rel.stem()).generic_string());
+    }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
+}  // namespace
+
+ContentCheck::ContentCheck(fs::path contentDir) : dir_(std::move(contentDir)) {}
+
+std::vector<std::string> ContentCheck::run() {
+    files_ = 0;
+    Log log;
+    log.setEcho(false);
+    Registry registry;
+    registerPlatformClasses(registry);
+    registerGameClasses(registry);
+    Content content(dir_, log);
+    Engine engine(registry, content, log);
+    std::vector<std::string> faults;
+    // Faults the loaders log themselves (a malformed build list) count too.
+    auto takeLoggedErrors = [&] {
+        for (const auto& line : log.lines())
+            if (line.level == Log::Level::Error) faults.push_back(line.text);
+        log.clear();
+    };
+
+    ++files_;
+    const auto& scenes = engine.buildList();
+    takeLoggedErrors();
+    if (scenes.empty() && faults.empty())
+        faults.push_back(content.displayPath("build.json") + ": the build list names no scene");
+    std::set<std::string> listed(scenes.begin(), scenes.end());
+    for (int i = 0; i < static_cast<int>(scenes.size()); ++i) {
+        ++files_;
+        if (std::string err = engine.checkScene(i); !err.empty())
+            faults.push_back("build list: scene " + scenes[std::size_t(i)] + ": " + err);
+    }
+    // Scene files outside the build list cannot be loaded by the game, but a designer may be
+    // about to list them: they must build all the same.
+    for (const std::string& path : resources(dir_, "scenes", {".json"})) {
+        std::string name = fs::path(path).filename().string();
+        if (listed.count(name)) continue;
+        ++files_;
+        std::string err;
+        if (auto doc = content.document(path + ".json", err)) {
+            SceneBuild build;
+            err = SceneBuilder(engine).buildScene(*doc, path + ".json", build);
+        }
+        if (!err.empty()) faults.push_back(err);
+    }
+    for (const std::string& path : resources(dir_, "templates", {".json"})) {
+        ++files_;
+        if (std::string err; !content.templ(path, err)) faults.push_back(err);
+    }
+    for (const std::string& path : resources(dir_, "materials", {".json"})) {
+        ++files_;
+        if (std::string err; !content.material(path, err)) faults.push_back(err);
+    }
+    for (const std::string& path : resources(dir_, "pictures", {".json", ".png"})) {
+        ++files_;
+        if (std::string err; !content.sprite(path, err)) faults.push_back(err);
+    }
+    for (const std::string& path : resources(dir_, "sounds", {".json", ".wav"})) {
+        ++files_;
+        if (std::string err; !content.clip(path, err)) faults.push_back(err);
+    }
+    ++files_;
+    const std::string table = content.displayPath("My/lang.txt");
+    if (auto text = content.text("My/lang")) {
+        if (std::string fault = LocalizationManager::tableFault(*text); !fault.empty())
+            faults.push_back("the text table " + table + " " + fault);
+    } else {
+        faults.push_back("the text table " + table + " is missing");
+    }
+    takeLoggedErrors();
+    return faults;
+}
+
+}  // namespace curbside
