@@ -309,11 +309,17 @@ def nolock_color_panel():
     ], active=False)
 
 
+def advert_panel():
+    """The advert strip along the bottom, shown on the main menu, the garage and the mode and
+    level selection (hidden only behind the loading screen): a child of the canvas, not of
+    any one menu."""
+    return obj("ReklamPanel", [rect(240, 650, 800, 70), image(WHITE, picture("Advert"))],
+               [label("Label", (0, 0, 800, 70), "广告", 24, BLACK)])
+
+
 def garage_menu():
     g = Scene.GARAGE
     return obj("GarageMenu", [rect(0, 80, 1280, 640)], [
-        obj("ReklamPanel", [rect(240, 570, 800, 70), image(WHITE, picture("Advert"))],
-            [label("Label", (0, 0, 800, 70), "广告", 24, BLACK)]),
         obj("SolOk", [rect(40, 250, 100, 100), image(WHITE, picture("ArrowLeft")), button(on_menu("SolOk"))]),
         obj("SagOk", [rect(1000, 250, 100, 100), image(WHITE, picture("ArrowRight")), button(on_menu("SagOk"))]),
         obj("PriceTag", [rect(490, 390, 300, 50), image(BOX)], [
@@ -487,6 +493,7 @@ def canvas():
         main_menu(),
         garage_menu(),
         level_select_menu(),
+        advert_panel(),
         text_button("BackBtn", (20, 96, 140, 64), "返回", [on_menu("BackButton")], BUTTON_DARK, active=False),
         service_buttons(),
         offer_panel("OnceCarPanel", "OnceCar", "限时福利", "观看视频，免费试驾4号豪华跑车！", "onceCar"),
@@ -538,7 +545,7 @@ def menu_controller():
         "loadingMenu": Ref(Scene.LOADING),
         "loadingImage": Ref(Scene.LOADING + "/LoadingBar"),
         "backButton": Ref(c + "/BackBtn"),
-        "reklamPanel": Ref(g + "/ReklamPanel"),
+        "reklamPanel": Ref(c + "/ReklamPanel"),
         # Garage roster.
         "cars": [Ref(Scene.SHOWROOM + "/Car%d" % i) for i in range(CAR_COUNT)],
         "carMaterial": [material("CarBody%d" % i) for i in range(CAR_COUNT)],
