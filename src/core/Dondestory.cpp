@@ -46,10 +46,6 @@ void Dontsetroy::awake() {
     }
 }
 
-}  // namespace curbside
-
-namespace curbside {
-
 void Dondestory::bind(Registry& registry) {
     ClassBuilder<Dondestory>(registry, "Dondestory")
         .base<Component>()

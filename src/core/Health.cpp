@@ -31,10 +31,6 @@ void Health::DownHealth() {
     engine().loadScene(NextScene);
 }
 
-}  // namespace curbside
-
-namespace curbside {
-
 void Health::bind(Registry& registry) {
     ClassBuilder<Health>(registry, "Health")
         .base<Component>()

@@ -101,6 +101,23 @@ std::optional<fs::path> Content::existing(const std::string& path,
     return std::nullopt;
 }
 
+std::optional<fs::path> Content::resourceFile(const std::string& path, const char* kind,
+                                              std::initializer_list<const char*> extensions,
+                                              std::string& error) const {
+    auto file = existing(path, extensions);
+    if (!file) error = std::string(kind) + " \"" + path + "\" not found";
+    return file;
+}
+
+std::shared_ptr<const json> Content::objectDocument(const std::string& path, std::string& error) {
+    auto doc = document(path + ".json", error);
+    if (doc && !doc->is_object()) {
+        error = displayPath(path + ".json") + ": expected an object";
+        return nullptr;
+    }
+    return doc;
+}
+
 const std::vector<std::string>& Content::buildList() {
     if (buildListRead_) return buildList_;
     buildListRead_ = true;
@@ -161,17 +178,10 @@ std::shared_ptr<const json> Content::document(const std::string& relativeFile, s
 
 std::shared_ptr<Material> Content::material(const std::string& path, std::string& error) {
     if (auto it = materials_.find(path); it != materials_.end()) return it->second;
-    if (!existing(path, {".json"})) {
-        error = "material \"" + path + "\" not found";
-        return nullptr;
-    }
-    auto doc = document(path + ".json", error);
+    if (!resourceFile(path, "material", {".json"}, error)) return nullptr;
+    auto doc = objectDocument(path, error);
     if (!doc) return nullptr;
     const std::string file = displayPath(path + ".json");
-    if (!doc->is_object()) {
-        error = file + ": expected an object";
-        return nullptr;
-    }
     auto mat = std::make_shared<Material>(path);
     if (auto it = doc->find("shader"); it != doc->end()) {
         if (!it->is_string()) {
@@ -215,11 +225,8 @@ std::shared_ptr<Material> Content::material(const std::string& path, std::string
 
 std::shared_ptr<Sprite> Content::sprite(const std::string& path, std::string& error) {
     if (auto it = sprites_.find(path); it != sprites_.end()) return it->second;
-    auto file = existing(path, {".png", ".json"});
-    if (!file) {
-        error = "picture \"" + path + "\" not found";
-        return nullptr;
-    }
+    auto file = resourceFile(path, "picture", {".png", ".json"}, error);
+    if (!file) return nullptr;
     std::shared_ptr<Sprite> sprite;
     if (file->extension() == ".png") {
         auto bytes = readFile(*file);
@@ -230,16 +237,12 @@ std::shared_ptr<Sprite> Content::sprite(const std::string& path, std::string& er
         }
         sprite = std::make_shared<Sprite>(path, w, h, Color::white(), "");
     } else {
-        auto doc = document(path + ".json", error);
+        auto doc = objectDocument(path, error);
         if (!doc) return nullptr;
         const std::string where = displayPath(path + ".json");
         int w = 64, h = 64;
         Color c = Color::white();
         std::string caption;
-        if (!doc->is_object()) {
-            error = where + ": expected an object";
-            return nullptr;
-        }
         if (auto it = doc->find("size"); it != doc->end()) {
             if (!it->is_array() || it->size() != 2 || !(*it)[0].is_number_integer() ||
                 !(*it)[1].is_number_integer()) {
@@ -268,11 +271,8 @@ std::shared_ptr<Sprite> Content::sprite(const std::string& path, std::string& er
 
 std::shared_ptr<AudioClip> Content::clip(const std::string& path, std::string& error) {
     if (auto it = clips_.find(path); it != clips_.end()) return it->second;
-    auto file = existing(path, {".wav", ".json"});
-    if (!file) {
-        error = "sound \"" + path + "\" not found";
-        return nullptr;
-    }
+    auto file = resourceFile(path, "sound", {".wav", ".json"}, error);
+    if (!file) return nullptr;
     float length = 0;
     if (file->extension() == ".json") {
         auto doc = document(path + ".json", error);
@@ -292,10 +292,7 @@ std::shared_ptr<AudioClip> Content::clip(const std::string& path, std::string& e
 
 std::shared_ptr<Template> Content::templ(const std::string& path, std::string& error) {
     if (auto it = templates_.find(path); it != templates_.end()) return it->second;
-    if (!existing(path, {".json"})) {
-        error = "template \"" + path + "\" not found";
-        return nullptr;
-    }
+    if (!resourceFile(path, "template", {".json"}, error)) return nullptr;
     auto doc = document(path + ".json", error);
     if (!doc) return nullptr;
     if (!doc->is_object() || !doc->contains("object") || !(*doc)["object"].is_object()) {

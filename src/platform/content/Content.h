@@ -62,6 +62,14 @@ class Content {
   private:
     std::optional<std::filesystem::path> existing(
         const std::string& path, std::initializer_list<const char*> extensions) const;
+    /// existing(), or nothing with `error` naming the missing resource by its kind:
+    /// "picture \"pics/none\" not found".
+    std::optional<std::filesystem::path> resourceFile(const std::string& path, const char* kind,
+                                                      std::initializer_list<const char*> extensions,
+                                                      std::string& error) const;
+    /// document() of "<path>.json", refused unless it holds a JSON object.
+    std::shared_ptr<const nlohmann::json> objectDocument(const std::string& path,
+                                                         std::string& error);
 
     std::filesystem::path root_;
     Log& log_;

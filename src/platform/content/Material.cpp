@@ -3,16 +3,11 @@
 namespace curbside {
 
 Color Material::getColor(std::string_view property) const {
-    auto it = colors_.find(property);
-    return it == colors_.end() ? Color::white() : it->second;
+    return colors_.get(property, Color::white());
 }
 
 void Material::setColor(std::string_view property, Color c) {
-    auto it = colors_.find(property);
-    if (it == colors_.end())
-        colors_.emplace(std::string(property), c);
-    else
-        it->second = c;
+    colors_.set(property, c);
 }
 
 bool Material::hasColor(std::string_view property) const {
@@ -20,16 +15,11 @@ bool Material::hasColor(std::string_view property) const {
 }
 
 float Material::getFloat(std::string_view property) const {
-    auto it = floats_.find(property);
-    return it == floats_.end() ? 0.0f : it->second;
+    return floats_.get(property, 0.0f);
 }
 
 void Material::setFloat(std::string_view property, float v) {
-    auto it = floats_.find(property);
-    if (it == floats_.end())
-        floats_.emplace(std::string(property), v);
-    else
-        it->second = v;
+    floats_.set(property, v);
 }
 
 bool Material::hasFloat(std::string_view property) const {

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "platform/base/Math.h"
+#include "platform/base/NamedValues.h"
 
 namespace curbside {
 
@@ -40,8 +40,8 @@ class Material {
   private:
     std::string path_;
     std::string shader_ = "standard";
-    std::map<std::string, Color, std::less<>> colors_;
-    std::map<std::string, float, std::less<>> floats_;
+    NamedValues<Color> colors_;
+    NamedValues<float> floats_;
 };
 
 }  // namespace curbside

@@ -156,12 +156,27 @@ namespace {
 
 using detail::describeJson;
 
+/// The refusal of a value of the wrong kind, worded alike for scripts and content files:
+/// `expected a number, got "full"`.
+std::string expected(const char* what, const Value& got) {
+    return std::string("expected ") + what + ", got " + got.toString();
+}
+std::string expected(const char* what, const json& got) {
+    return std::string("expected ") + what + ", got " + describeJson(got);
+}
+
+/// Writes an accepted value into the field; "" for no error.
+template <class T, class V>
+std::string store(T& field, V&& value) {
+    field = std::forward<V>(value);
+    return "";
+}
+
+/// A script value of the field's own type is taken as it is; `what` names it otherwise.
 template <class T>
-FieldType scalar(FieldKind kind, std::string name) {
-    FieldType f{};
-    f.kind = kind;
-    f.name = std::move(name);
-    return f;
+std::string setExactly(T& field, const Value& v, const char* what) {
+    const auto& held = v.storage();
+    return std::holds_alternative<T>(held) ? store(field, std::get<T>(held)) : expected(what, v);
 }
 
 bool readFloats(const json& j, float* out, std::size_t n) {
@@ -173,213 +188,195 @@ bool readFloats(const json& j, float* out, std::size_t n) {
     return true;
 }
 
+/// How one scalar field type is read and written, against the C++ type itself: `get` for
+/// scripts and messages, `set` from a script value, `load` from a content file (both return
+/// an error or ""); references add `bind` and `target`. describe() makes the FieldType.
+template <class T>
+struct Scalar;
+
+template <>
+struct Scalar<bool> {
+    static Value get(bool b) { return Value(b); }
+    static std::string set(bool& out, const Value& v) {
+        return setExactly(out, v, "true or false");
+    }
+    static std::string load(bool& out, const json& j, LoadContext&, const std::string&) {
+        return j.is_boolean() ? store(out, j.get<bool>()) : expected("true or false", j);
+    }
+};
+
+template <>
+struct Scalar<int> {
+    static Value get(int i) { return Value(i); }
+    static std::string set(int& out, const Value& v) {
+        Value converted;
+        if (!convertArgument(ArgKind::Int, v, converted).empty()) return expected("an integer", v);
+        return store(out, static_cast<int>(converted.asInt()));
+    }
+    static std::string load(int& out, const json& j, LoadContext&, const std::string&) {
+        if (!j.is_number_integer()) return expected("an integer", j);
+        auto v = j.get<long long>();
+        if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+            return "integer out of range: " + describeJson(j);
+        return store(out, static_cast<int>(v));
+    }
+};
+
+template <>
+struct Scalar<float> {
+    static Value get(float f) { return Value(f); }
+    static std::string set(float& out, const Value& v) {
+        return v.isNumber() ? store(out, static_cast<float>(v.asNumber()))
+                            : expected("a number", v);
+    }
+    static std::string load(float& out, const json& j, LoadContext&, const std::string&) {
+        return j.is_number() ? store(out, j.get<float>()) : expected("a number", j);
+    }
+};
+
+/// Null empties a text, from a script as from a file.
+template <>
+struct Scalar<std::string> {
+    static Value get(const std::string& s) { return Value(s); }
+    static std::string set(std::string& out, const Value& v) {
+        if (v.isNull()) return store(out, std::string());
+        return setExactly(out, v, "a text");
+    }
+    static std::string load(std::string& out, const json& j, LoadContext&, const std::string&) {
+        if (j.is_null()) return store(out, std::string());
+        return j.is_string() ? store(out, j.get<std::string>()) : expected("a text", j);
+    }
+};
+
+/// Three numbers in a file leave the colour opaque.
+template <>
+struct Scalar<Color> {
+    static Value get(Color c) { return Value(c); }
+    static std::string set(Color& out, const Value& v) { return setExactly(out, v, "a colour"); }
+    static std::string load(Color& out, const json& j, LoadContext&, const std::string&) {
+        float c[4] = {1, 1, 1, 1};
+        if (!(readFloats(j, c, 3) || readFloats(j, c, 4)))
+            return expected("3 or 4 numbers from 0 to 1", j);
+        return store(out, Color{c[0], c[1], c[2], c[3]});
+    }
+};
+
+template <>
+struct Scalar<Vec3> {
+    static Value get(Vec3 v) { return Value(v); }
+    static std::string set(Vec3& out, const Value& v) { return setExactly(out, v, "a vector"); }
+    static std::string load(Vec3& out, const json& j, LoadContext&, const std::string&) {
+        float c[3];
+        if (!readFloats(j, c, 3)) return expected("3 numbers", j);
+        return store(out, Vec3{c[0], c[1], c[2]});
+    }
+};
+
+/// A screen rectangle comes from the scene file only; scripts read it as "x y width height".
+template <>
+struct Scalar<Rect> {
+    static Value get(Rect r) {
+        return Value(formatFloat(r.x) + " " + formatFloat(r.y) + " " + formatFloat(r.width) + " " +
+                     formatFloat(r.height));
+    }
+    static std::string set(Rect&, const Value&) { return "a rectangle is set by the scene"; }
+    static std::string load(Rect& out, const json& j, LoadContext&, const std::string&) {
+        float c[4];
+        if (!readFloats(j, c, 4)) return expected("4 numbers (x, y, width, height)", j);
+        return store(out, Rect{c[0], c[1], c[2], c[3]});
+    }
+};
+
+/// A file names the object by its path in the same file; the path is resolved once every
+/// object of the file exists.
+template <>
+struct Scalar<Ref<GameObject>> {
+    static Value get(const Ref<GameObject>& r) {
+        GameObject* o = r.get();
+        return o ? Value(ObjectValue{o, nullptr}) : Value();
+    }
+    static GameObject* target(const Ref<GameObject>& r) { return r.get(); }
+    static std::string bind(Ref<GameObject>& out, GameObject* o) {
+        return store(out, Ref<GameObject>(o));
+    }
+    static std::string set(Ref<GameObject>& out, const Value& v) {
+        if (v.isNull()) return store(out, Ref<GameObject>());
+        return v.isObject() ? store(out, Ref<GameObject>(v.asObject().object))
+                            : expected("an object or null", v);
+    }
+    static std::string load(Ref<GameObject>& out, const json& j, LoadContext& ctx,
+                            const std::string& label) {
+        std::string path;
+        bool isNull = false;
+        std::string err = detail::loadReferencePath(path, isNull, j);
+        if (!err.empty() || isNull) return err;
+        ctx.deferReference(&out, fieldTypeOf<Ref<GameObject>>(), path, label);
+        return "";
+    }
+};
+
+/// Scripts see how many handlers an event has; its bindings come from the scene file.
+template <>
+struct Scalar<Event> {
+    static Value get(const Event& e) {
+        return Value(static_cast<std::int64_t>(e.bindings().size() + e.listenerCount()));
+    }
+    static std::string set(Event&, const Value&) { return "an event is bound by the scene"; }
+    static std::string load(Event& out, const json& j, LoadContext& ctx, const std::string& label) {
+        return detail::loadBindings(out, j, ctx, label);
+    }
+};
+
+/// The FieldType of Scalar<T>, built on first use: the untyped slots it holds cast back to T.
+template <class T>
+const FieldType& describe(FieldKind kind, const char* name) {
+    using S = Scalar<T>;
+    static const FieldType t = [&] {
+        FieldType f{};
+        f.kind = kind;
+        f.name = name;
+        f.get = [](const void* s) { return S::get(*static_cast<const T*>(s)); };
+        f.set = [](void* s, const Value& v, Engine&) { return S::set(*static_cast<T*>(s), v); };
+        f.load = [](void* s, const json& j, LoadContext& ctx, const std::string& label) {
+            return S::load(*static_cast<T*>(s), j, ctx, label);
+        };
+        if constexpr (requires { &S::bind; }) {
+            f.bind = [](void* s, GameObject* o) { return S::bind(*static_cast<T*>(s), o); };
+            f.target = [](const void* s) { return S::target(*static_cast<const T*>(s)); };
+        }
+        return f;
+    }();
+    return t;
+}
+
 }  // namespace
 
 const FieldType& FieldTraits<bool>::type() {
-    static const FieldType t = [] {
-        auto f = scalar<bool>(FieldKind::Bool, "bool");
-        f.get = [](const void* s) { return Value(*static_cast<const bool*>(s)); };
-        f.set = [](void* s, const Value& v, Engine&) -> std::string {
-            if (!v.isBool()) return "expected true or false, got " + v.toString();
-            *static_cast<bool*>(s) = v.asBool();
-            return "";
-        };
-        f.load = [](void* s, const json& j, LoadContext&, const std::string&) -> std::string {
-            if (!j.is_boolean()) return "expected true or false, got " + describeJson(j);
-            *static_cast<bool*>(s) = j.get<bool>();
-            return "";
-        };
-        return f;
-    }();
-    return t;
+    return describe<bool>(FieldKind::Bool, "bool");
 }
-
 const FieldType& FieldTraits<int>::type() {
-    static const FieldType t = [] {
-        auto f = scalar<int>(FieldKind::Int, "int");
-        f.get = [](const void* s) { return Value(*static_cast<const int*>(s)); };
-        f.set = [](void* s, const Value& v, Engine&) -> std::string {
-            Value out;
-            std::string err = convertArgument(ArgKind::Int, v, out);
-            if (!err.empty()) return "expected an integer, got " + v.toString();
-            *static_cast<int*>(s) = static_cast<int>(out.asInt());
-            return "";
-        };
-        f.load = [](void* s, const json& j, LoadContext&, const std::string&) -> std::string {
-            if (!j.is_number_integer()) return "expected an integer, got " + describeJson(j);
-            auto v = j.get<long long>();
-            if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
-                return "integer out of range: " + describeJson(j);
-            *static_cast<int*>(s) = static_cast<int>(v);
-            return "";
-        };
-        return f;
-    }();
-    return t;
+    return describe<int>(FieldKind::Int, "int");
 }
-
 const FieldType& FieldTraits<float>::type() {
-    static const FieldType t = [] {
-        auto f = scalar<float>(FieldKind::Float, "float");
-        f.get = [](const void* s) { return Value(*static_cast<const float*>(s)); };
-        f.set = [](void* s, const Value& v, Engine&) -> std::string {
-            if (!v.isNumber()) return "expected a number, got " + v.toString();
-            *static_cast<float*>(s) = static_cast<float>(v.asNumber());
-            return "";
-        };
-        f.load = [](void* s, const json& j, LoadContext&, const std::string&) -> std::string {
-            if (!j.is_number()) return "expected a number, got " + describeJson(j);
-            *static_cast<float*>(s) = j.get<float>();
-            return "";
-        };
-        return f;
-    }();
-    return t;
+    return describe<float>(FieldKind::Float, "float");
 }
-
 const FieldType& FieldTraits<std::string>::type() {
-    static const FieldType t = [] {
-        auto f = scalar<std::string>(FieldKind::String, "text");
-        f.get = [](const void* s) { return Value(*static_cast<const std::string*>(s)); };
-        f.set = [](void* s, const Value& v, Engine&) -> std::string {
-            if (v.isNull()) {
-                static_cast<std::string*>(s)->clear();
-                return "";
-            }
-            if (!v.isString()) return "expected a text, got " + v.toString();
-            *static_cast<std::string*>(s) = v.asString();
-            return "";
-        };
-        f.load = [](void* s, const json& j, LoadContext&, const std::string&) -> std::string {
-            if (j.is_null()) {
-                static_cast<std::string*>(s)->clear();
-                return "";
-            }
-            if (!j.is_string()) return "expected a text, got " + describeJson(j);
-            *static_cast<std::string*>(s) = j.get<std::string>();
-            return "";
-        };
-        return f;
-    }();
-    return t;
+    return describe<std::string>(FieldKind::String, "text");
 }
-
 const FieldType& FieldTraits<Color>::type() {
-    static const FieldType t = [] {
-        auto f = scalar<Color>(FieldKind::Color, "colour");
-        f.get = [](const void* s) { return Value(*static_cast<const Color*>(s)); };
-        f.set = [](void* s, const Value& v, Engine&) -> std::string {
-            if (!std::holds_alternative<Color>(v.storage()))
-                return "expected a colour, got " + v.toString();
-            *static_cast<Color*>(s) = v.asColor();
-            return "";
-        };
-        f.load = [](void* s, const json& j, LoadContext&, const std::string&) -> std::string {
-            float c[4] = {1, 1, 1, 1};
-            if (!(readFloats(j, c, 3) || readFloats(j, c, 4)))
-                return "expected 3 or 4 numbers from 0 to 1, got " + describeJson(j);
-            *static_cast<Color*>(s) = {c[0], c[1], c[2], c[3]};
-            return "";
-        };
-        return f;
-    }();
-    return t;
+    return describe<Color>(FieldKind::Color, "colour");
 }
-
 const FieldType& FieldTraits<Vec3>::type() {
-    static const FieldType t = [] {
-        auto f = scalar<Vec3>(FieldKind::Vec3, "vector");
-        f.get = [](const void* s) { return Value(*static_cast<const Vec3*>(s)); };
-        f.set = [](void* s, const Value& v, Engine&) -> std::string {
-            if (!std::holds_alternative<Vec3>(v.storage()))
-                return "expected a vector, got " + v.toString();
-            *static_cast<Vec3*>(s) = v.asVec3();
-            return "";
-        };
-        f.load = [](void* s, const json& j, LoadContext&, const std::string&) -> std::string {
-            float c[3];
-            if (!readFloats(j, c, 3)) return "expected 3 numbers, got " + describeJson(j);
-            *static_cast<Vec3*>(s) = {c[0], c[1], c[2]};
-            return "";
-        };
-        return f;
-    }();
-    return t;
+    return describe<Vec3>(FieldKind::Vec3, "vector");
 }
-
 const FieldType& FieldTraits<Rect>::type() {
-    static const FieldType t = [] {
-        auto f = scalar<Rect>(FieldKind::Rect, "rectangle");
-        f.get = [](const void* s) {
-            auto r = *static_cast<const Rect*>(s);
-            return Value(formatFloat(r.x) + " " + formatFloat(r.y) + " " + formatFloat(r.width) +
-                         " " + formatFloat(r.height));
-        };
-        f.set = [](void*, const Value&, Engine&) -> std::string {
-            return "a rectangle is set by the scene";
-        };
-        f.load = [](void* s, const json& j, LoadContext&, const std::string&) -> std::string {
-            float c[4];
-            if (!readFloats(j, c, 4))
-                return "expected 4 numbers (x, y, width, height), got " + describeJson(j);
-            *static_cast<Rect*>(s) = {c[0], c[1], c[2], c[3]};
-            return "";
-        };
-        return f;
-    }();
-    return t;
+    return describe<Rect>(FieldKind::Rect, "rectangle");
 }
-
 const FieldType& FieldTraits<Ref<GameObject>>::type() {
-    static const FieldType t = [] {
-        auto f = scalar<Ref<GameObject>>(FieldKind::Object, "GameObject");
-        f.get = [](const void* s) {
-            GameObject* o = static_cast<const Ref<GameObject>*>(s)->get();
-            return o ? Value(ObjectValue{o, nullptr}) : Value();
-        };
-        f.target = [](const void* s) { return static_cast<const Ref<GameObject>*>(s)->get(); };
-        f.bind = [](void* s, GameObject* o) -> std::string {
-            *static_cast<Ref<GameObject>*>(s) = Ref<GameObject>(o);
-            return "";
-        };
-        f.set = [](void* s, const Value& v, Engine&) -> std::string {
-            if (v.isNull()) {
-                static_cast<Ref<GameObject>*>(s)->reset();
-                return "";
-            }
-            if (!v.isObject()) return "expected an object or null, got " + v.toString();
-            *static_cast<Ref<GameObject>*>(s) = Ref<GameObject>(v.asObject().object);
-            return "";
-        };
-        f.load = [](void* s, const json& j, LoadContext& ctx, const std::string& label) {
-            std::string path;
-            bool isNull = false;
-            std::string err = detail::loadReferencePath(path, isNull, j);
-            if (!err.empty() || isNull) return err;
-            ctx.deferReference(s, fieldTypeOf<Ref<GameObject>>(), path, label);
-            return std::string();
-        };
-        return f;
-    }();
-    return t;
+    return describe<Ref<GameObject>>(FieldKind::Object, "GameObject");
 }
-
 const FieldType& FieldTraits<Event>::type() {
-    static const FieldType t = [] {
-        auto f = scalar<Event>(FieldKind::Event, "event");
-        f.get = [](const void* s) {
-            auto& e = *static_cast<const Event*>(s);
-            return Value(static_cast<std::int64_t>(e.bindings().size() + e.listenerCount()));
-        };
-        f.set = [](void*, const Value&, Engine&) -> std::string {
-            return "an event is bound by the scene";
-        };
-        f.load = [](void* s, const json& j, LoadContext& ctx, const std::string& label) {
-            return detail::loadBindings(*static_cast<Event*>(s), j, ctx, label);
-        };
-        return f;
-    }();
-    return t;
+    return describe<Event>(FieldKind::Event, "event");
 }
 
 }  // namespace curbside

@@ -25,6 +25,12 @@ std::string objectPath(const GameObject& o) {
     return path;
 }
 
+/// The object as messages place things: its quoted path, or `none` for no object (the top
+/// of the file).
+std::string pathOr(const GameObject* o, const char* none) {
+    return o ? quoted(objectPath(*o)) : std::string(none);
+}
+
 bool readVec3(const json& j, Vec3& out) {
     if (!j.is_array() || j.size() != 3) return false;
     for (auto& e : j)
@@ -137,8 +143,7 @@ class Builder {
 
     std::string buildObject(const json& j, GameObject* parent, FileScope& scope) {
         if (objectDepth_ >= SceneBuilder::kMaxObjectDepth)
-            return scope.message("object " +
-                                 (parent ? quoted(objectPath(*parent)) : std::string("entry")) +
+            return scope.message("object " + pathOr(parent, "entry") +
                                  ": objects nested deeper than " +
                                  std::to_string(SceneBuilder::kMaxObjectDepth) + " levels");
         ++objectDepth_;
@@ -149,14 +154,12 @@ class Builder {
 
     std::string buildObjectBody(const json& j, GameObject* parent, FileScope& scope) {
         if (!j.is_object())
-            return scope.message("object entry under " +
-                                 (parent ? quoted(objectPath(*parent)) : std::string("the file")) +
+            return scope.message("object entry under " + pathOr(parent, "the file") +
                                  ": expected an object, got " + j.dump());
         if (j.contains("template")) return buildInstance(j, parent, scope);
         auto nameIt = j.find("name");
         if (nameIt == j.end() || !nameIt->is_string())
-            return scope.message("object under " +
-                                 (parent ? quoted(objectPath(*parent)) : std::string("the file")) +
+            return scope.message("object under " + pathOr(parent, "the file") +
                                  ": field \"name\": expected a text");
         auto owned = std::make_unique<GameObject>(engine_, nameIt->get<std::string>());
         GameObject& object = *owned;
@@ -169,30 +172,32 @@ class Builder {
         std::string err = applyObjectFields(j, object, scope, /*instance=*/false);
         if (!err.empty()) return err;
 
-        if (auto it = j.find("components"); it != j.end()) {
-            if (!it->is_array())
-                return scope.message("object " + quoted(objectPath(object)) +
-                                     ": field \"components\": expected a list");
-            for (auto& cj : *it) {
-                err = buildComponent(cj, object, scope);
-                if (!err.empty()) return err;
-            }
-        }
-        if (auto it = j.find("children"); it != j.end()) {
-            if (!it->is_array())
-                return scope.message("object " + quoted(objectPath(object)) +
-                                     ": field \"children\": expected a list");
-            for (auto& child : *it) {
-                err = buildObject(child, &object, scope);
-                if (!err.empty()) return err;
-            }
+        err = forEachListed(j, "components", object, scope,
+                            [&](const json& cj) { return buildComponent(cj, object, scope); });
+        if (!err.empty()) return err;
+        return forEachListed(j, "children", object, scope,
+                             [&](const json& child) { return buildObject(child, &object, scope); });
+    }
+
+    /// Runs `each` on every entry of the object's list field `key`, when the entry has one;
+    /// stops at the first fault.
+    template <class Each>
+    static std::string forEachListed(const json& j, const char* key, GameObject& object,
+                                     FileScope& scope, Each&& each) {
+        auto it = j.find(key);
+        if (it == j.end()) return "";
+        if (!it->is_array())
+            return scope.message("object " + quoted(objectPath(object)) + ": field " + quoted(key) +
+                                 ": expected a list");
+        for (auto& entry : *it) {
+            std::string err = each(entry);
+            if (!err.empty()) return err;
         }
         return "";
     }
 
     std::string buildInstance(const json& j, GameObject* parent, FileScope& scope) {
-        const std::string where = "template instance under " +
-                                  (parent ? quoted(objectPath(*parent)) : std::string("the file"));
+        const std::string where = "template instance under " + pathOr(parent, "the file");
         auto& tj = j["template"];
         if (!tj.is_string()) return scope.message(where + ": field \"template\": expected a path");
         for (auto& [key, value] : j.items()) {

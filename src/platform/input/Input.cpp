@@ -10,29 +10,19 @@ bool Input::getKeyDown(KeyCode key) const {
 }
 
 float Input::getAxis(std::string_view name) const {
-    auto it = axes_.find(name);
-    return it == axes_.end() ? 0.0f : it->second;
+    return axes_.get(name, 0.0f);
 }
 
 void Input::setAxis(std::string_view name, float value) {
-    auto it = axes_.find(name);
-    if (it == axes_.end())
-        axes_.emplace(std::string(name), value);
-    else
-        it->second = value;
+    axes_.set(name, value);
 }
 
 float Input::control(std::string_view name) const {
-    auto it = controls_.find(name);
-    return it == controls_.end() ? 0.0f : it->second;
+    return controls_.get(name, 0.0f);
 }
 
 void Input::setControl(std::string_view name, float value) {
-    auto it = controls_.find(name);
-    if (it == controls_.end())
-        controls_.emplace(std::string(name), value);
-    else
-        it->second = value;
+    controls_.set(name, value);
 }
 
 void Input::setKeyHeld(KeyCode key, bool held) {

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/base/Math.h"
+#include "platform/base/NamedValues.h"
 
 namespace curbside {
 
@@ -60,8 +60,8 @@ class Input {
     std::vector<KeyCode> down_;
     std::vector<KeyCode> held_;
     bool steeringKeys_ = false;  ///< the keyboard drives "Horizontal" (a key was held)
-    std::map<std::string, float, std::less<>> axes_;
-    std::map<std::string, float, std::less<>> controls_;
+    NamedValues<float> axes_;
+    NamedValues<float> controls_;
     Vec3 acceleration_;
 };
 
