@@ -3,7 +3,8 @@
 
 Each seed is a small real input, so the fuzzer starts from files the game actually reads.
 The content target's first byte picks the kind of file (0 scene, 1 template, 2 material,
-3 picture card). Run it after the content changes shape; commit what it writes.
+3 picture card). The obscured target's seeds are values encoded here the way the obscured
+preference store saves them. Run it after the content changes shape; commit what it writes.
 """
 import pathlib
 import shutil
@@ -14,6 +15,58 @@ OUT = ROOT / "tests" / "fuzz" / "corpus"
 
 SCENES = ["scenes/health.json", "scenes/Loading.json"]
 TEMPLATES = ["templates/cars/Car0.json", "templates/driftCars/DriftCar0.json"]
+
+
+MASK = (1 << 64) - 1
+
+
+def siphash24(key, data):
+    """SipHash-2-4 of bytes under a key given as two words, as src/platform/storage/SipHash."""
+    k0, k1 = key
+    v = [k0 ^ 0x736F6D6570736575, k1 ^ 0x646F72616E646F6D,
+         k0 ^ 0x6C7967656E657261, k1 ^ 0x7465646279746573]
+
+    def rotl(x, b):
+        return ((x << b) | (x >> (64 - b))) & MASK
+
+    def rounds(n):
+        for _ in range(n):
+            v[0] = (v[0] + v[1]) & MASK
+            v[1] = rotl(v[1], 13) ^ v[0]
+            v[0] = rotl(v[0], 32)
+            v[2] = (v[2] + v[3]) & MASK
+            v[3] = rotl(v[3], 16) ^ v[2]
+            v[0] = (v[0] + v[3]) & MASK
+            v[3] = rotl(v[3], 21) ^ v[0]
+            v[2] = (v[2] + v[1]) & MASK
+            v[1] = rotl(v[1], 17) ^ v[2]
+            v[2] = rotl(v[2], 32)
+
+    tail = len(data) % 8
+    words = [int.from_bytes(data[i:i + 8], "little") for i in range(0, len(data) - tail, 8)]
+    words.append(int.from_bytes(data[len(data) - tail:], "little") | ((len(data) & 0xFF) << 56))
+    for word in words:
+        v[3] ^= word
+        rounds(2)
+        v[0] ^= word
+    v[2] ^= 0xFF
+    rounds(4)
+    return v[0] ^ v[1] ^ v[2] ^ v[3]
+
+
+def obscured(obscuring_key, key_name, kind, bits, nonce):
+    """The 22 bytes the obscured preference store saves for one value (docs/SAVED_DATA.md)."""
+    derivation = (0x43757262736964, 0x507265667356)
+
+    def derive(purpose):
+        return tuple(siphash24(derivation, purpose + bytes([i]) + obscuring_key) for i in (0, 1))
+
+    hide, check = derive(b"hide"), derive(b"check")
+    nonce_bytes = nonce.to_bytes(8, "little")
+    stream = siphash24(hide, kind + nonce_bytes + key_name) & 0xFFFFFFFF
+    hidden = (bits ^ stream).to_bytes(4, "little")
+    tag = siphash24(check, b"\x01" + kind + nonce_bytes + hidden + key_name)
+    return b"\x01" + kind + nonce_bytes + hidden + tag.to_bytes(8, "little")
 
 
 def seed(target, name, data):
@@ -41,6 +94,17 @@ def main():
     for i, text in enumerate([b"3,4,4", b"", b"0", b"1,,2", b"-1,2147483647", b"255,128,0",
                               b"12.5,3,x"]):
         seed("savedformats", f"seed{i}", text)
+    # Values as the game saves them under the default obscuring key and the fuzz target's key
+    # name, then a few near misses.
+    key, name = b"curbside/prefs/obscure/v1", b"coins"
+    values = [(b"i", 1234, 0x0123456789ABCDEF), (b"i", 0, 1), (b"i", 0xFFFFFFFF, 2**64 - 1),
+              (b"f", 0x41480000, 0xFEDCBA9876543210), (b"f", 0x7FC00000, 0)]
+    for i, (kind, bits, nonce) in enumerate(values):
+        seed("obscured", f"valid{i}", obscured(key, name, kind, bits, nonce))
+    good = obscured(key, name, b"i", 1234, 0x0123456789ABCDEF)
+    seed("obscured", "short", good[:-1])
+    seed("obscured", "other_type", good[:1] + b"f" + good[2:])
+    seed("obscured", "other_format", b"\x02" + good[1:])
 
 
 if __name__ == "__main__":

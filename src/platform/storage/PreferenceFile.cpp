@@ -3,8 +3,11 @@
 #include <sqlite3.h>
 
 #include <array>
+#include <cstring>
 #include <ctime>
 #include <exception>
+#include <fstream>
+#include <limits>
 #include <system_error>
 
 namespace curbside {
@@ -31,6 +34,33 @@ fs::path withSuffix(const fs::path& path, std::string_view suffix) {
 
 // Files SQLite keeps next to a database; they belong to it and move with it.
 constexpr std::array<std::string_view, 3> kCompanions = {"-wal", "-shm", "-journal"};
+
+// Every SQLite database begins with these 16 bytes.
+constexpr std::string_view kMagic{"SQLite format 3\0", 16};
+// Header byte 18 is the file format SQLite may write: 1 (rollback journal) or 2 (write-ahead
+// log). SQLite only reads a file that says more, as if it were read-only.
+constexpr std::size_t kWriteVersionAt = 18;
+constexpr unsigned char kHighestWriteVersion = 2;
+
+// The database header (the first 100 bytes, fewer if the file is shorter) as it is on disk;
+// nothing when the file cannot be read.
+std::optional<std::string> headerOf(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string header(100, '\0');
+    in.read(header.data(), static_cast<std::streamsize>(header.size()));
+    if (in.bad()) return std::nullopt;
+    header.resize(static_cast<std::size_t>(in.gcount()));
+    return header;
+}
+
+// quick_check may answer over several lines; the log keeps one line per event.
+std::string oneLine(std::string text) {
+    for (char& c : text) {
+        if (c == '\n' || c == '\r') c = ' ';
+    }
+    return text;
+}
 
 std::string timestampNow() {
     const std::time_t now = std::time(nullptr);
@@ -65,6 +95,11 @@ PreferenceFile::~PreferenceFile() {
 
 void PreferenceFile::open(const fs::path& dataFolder, std::string_view fileName,
                           const Setup& setup) {
+    open(dataFolder, fileName, Schema{std::numeric_limits<int>::max(), setup, {}});
+}
+
+void PreferenceFile::open(const fs::path& dataFolder, std::string_view fileName,
+                          const Schema& schema) {
     try {
         path_ = dataFolder / fileName;
         std::error_code ec;
@@ -72,61 +107,73 @@ void PreferenceFile::open(const fs::path& dataFolder, std::string_view fileName,
         if (ec) {
             log_.error("prefs: cannot create the data folder " + dataFolder.string() + " (" +
                        ec.message() + "); preferences are kept in memory for this session");
-            connectInMemory(setup);
+            connectInMemory(schema);
             return;
         }
 
         std::string why;
-        Outcome outcome = connect(false, setup, why);
+        Outcome outcome = connect(false, schema, why);
+        if (outcome == Outcome::Newer) {
+            log_.error("prefs: " + path_.string() +
+                       " was written by a newer version of the game (schema version " +
+                       std::to_string(fileVersion_) + ", this version knows " +
+                       std::to_string(schema.version) +
+                       "); loaded what this version can read and left the file as it is: "
+                       "nothing is saved this session");
+            connectInMemory(schema);
+            return;
+        }
         if (outcome == Outcome::Damaged) {
             const std::string damage = why;
             const std::optional<fs::path> movedTo = moveAside(why);
             if (!movedTo) {
-                log_.error("prefs: " + path_.string() + " is damaged (" + damage +
-                           ") and could not be moved aside (" + why +
+                log_.error("prefs: " + path_.string() + " is " + damage +
+                           " and could not be moved aside (" + why +
                            "); preferences are kept in memory for this session");
-                connectInMemory(setup);
+                connectInMemory(schema);
                 return;
             }
-            log_.error("prefs: " + path_.string() + " is damaged (" + damage + "); moved it to " +
+            log_.error("prefs: " + path_.string() + " is " + damage + "; moved it to " +
                        movedTo->string() + " and started with empty preferences");
-            outcome = connect(false, setup, why);
+            outcome = connect(false, schema, why);
         }
         if (outcome != Outcome::Ready) {
-            log_.error("prefs: cannot use " + path_.string() + " (" + why +
-                       "); preferences are kept in memory for this session");
-            connectInMemory(setup);
+            log_.error("prefs: cannot use " + path_.string() + ": it is " + why +
+                       "; preferences are kept in memory for this session");
+            connectInMemory(schema);
             return;
         }
         persistent_ = true;
         log_.info("prefs: using " + path_.string());
     } catch (const std::exception& e) {
         reportException("open", {}, e.what());
-        if (!db_) connectInMemory(setup);
+        if (!db_) connectInMemory(schema);
     } catch (...) {
         reportException("open", {}, "unknown failure");
-        if (!db_) connectInMemory(setup);
+        if (!db_) connectInMemory(schema);
     }
 }
 
-PreferenceFile::Outcome PreferenceFile::connect(bool inMemory, const Setup& setup,
+PreferenceFile::Outcome PreferenceFile::connect(bool inMemory, const Schema& schema,
                                                 std::string& why) {
+    fileVersion_ = 0;
     const std::string name = inMemory ? std::string(":memory:") : path_.string();
     int rc =
         sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
-        why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+        why = explain(rc);
         close();
         return isDamage(rc) ? Outcome::Damaged : Outcome::Failed;
     }
     sqlite3_extended_result_codes(db_, 1);
-    // Until the file has proved readable, closing must not write anything into it.
+    // Until the file has proved readable, closing must not write anything into it; a file from
+    // a newer build never proves so.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
-    Outcome outcome = inMemory ? Outcome::Ready : probe(why);
+    Outcome outcome = inMemory ? Outcome::Ready : probe(schema.version, why);
+    if (outcome == Outcome::Newer) outcome = loadNewer(schema, why);
     if (outcome == Outcome::Ready) {
         sqlite3_busy_timeout(db_, 1000);
-        char* message = nullptr;
         // The write-ahead log is what lets each write commit quickly and still survive a kill.
         std::string journalMode;
         rc = sqlite3_exec(
@@ -139,7 +186,7 @@ PreferenceFile::Outcome PreferenceFile::connect(bool inMemory, const Setup& setu
                 }
                 return 0;
             },
-            &journalMode, &message);
+            &journalMode, nullptr);
         if (rc == SQLITE_OK && !inMemory && journalMode != "wal") {
             log_.error("prefs: " + path_.string() + " cannot use a write-ahead log (journal mode " +
                        journalMode + "); writes are slower but still safe");
@@ -153,12 +200,12 @@ PreferenceFile::Outcome PreferenceFile::connect(bool inMemory, const Setup& setu
         for (const auto& [statement, sql] : own) {
             if (rc == SQLITE_OK) rc = prepare(*statement, sql);
         }
-        if (rc == SQLITE_OK) rc = setup();
+        if (rc == SQLITE_OK && schema.create) rc = schema.create();
+        if (rc == SQLITE_OK && !inMemory && schema.load) rc = schema.load();
         if (rc != SQLITE_OK) {
-            why = message ? message : sqlite3_errmsg(db_);
+            why = explain(rc);
             outcome = isDamage(rc) ? Outcome::Damaged : Outcome::Failed;
         }
-        sqlite3_free(message);
     }
     if (outcome != Outcome::Ready) {
         close();
@@ -169,8 +216,15 @@ PreferenceFile::Outcome PreferenceFile::connect(bool inMemory, const Setup& setu
 }
 
 // SQLite opens any file without complaint; the first real read is what finds out whether it is
-// a database at all, and the quick check whether its pages hold together.
-PreferenceFile::Outcome PreferenceFile::probe(std::string& why) {
+// a database at all, and the quick check whether its pages hold together. SQLite takes a file
+// of one byte for an empty database (and would write over it), so the header is looked at
+// first: a file that holds anything must begin with SQLite's.
+PreferenceFile::Outcome PreferenceFile::probe(int knownVersion, std::string& why) {
+    const std::optional<std::string> header = headerOf(path_);
+    if (header && !header->empty() && !header->starts_with(kMagic)) {
+        why = "not a database (it does not begin with SQLite's header)";
+        return Outcome::Damaged;
+    }
     int rc = forEachRow("SELECT count(*) FROM sqlite_schema", [](sqlite3_stmt*) {});
     std::string verdict = "ok";
     if (rc == SQLITE_OK) {
@@ -179,48 +233,120 @@ PreferenceFile::Outcome PreferenceFile::probe(std::string& why) {
             verdict = text ? reinterpret_cast<const char*>(text) : "";
         });
     }
+    if (rc == SQLITE_OK) {
+        rc = forEachRow("PRAGMA user_version", [&](sqlite3_stmt* statement) {
+            fileVersion_ = sqlite3_column_int(statement, 0);
+        });
+    }
     if (rc != SQLITE_OK) {
-        why = sqlite3_errmsg(db_);
+        why = explain(rc);
         return isDamage(rc) ? Outcome::Damaged : Outcome::Failed;
     }
     if (verdict != "ok") {
-        why = "integrity check: " + verdict;
+        why = "damaged (integrity check: " + oneLine(verdict) + ")";
         return Outcome::Damaged;
     }
+    // Nothing is written to a newer file, so whether it could be does not matter.
+    if (fileVersion_ > knownVersion) return Outcome::Newer;
     if (sqlite3_db_readonly(db_, "main") == 1) {
-        why = "the file is read-only";
+        const bool headerForbids =
+            header && header->size() > kWriteVersionAt &&
+            static_cast<unsigned char>((*header)[kWriteVersionAt]) > kHighestWriteVersion;
+        why = headerForbids
+                  ? "damaged: its header forbids writing it (write version " +
+                        std::to_string(static_cast<unsigned char>((*header)[kWriteVersionAt])) + ")"
+                  : explain(SQLITE_READONLY);
         return Outcome::Failed;
     }
     return Outcome::Ready;
 }
 
-void PreferenceFile::connectInMemory(const Setup& setup) {
+// A file from a newer build is read and left exactly as it is: no journal mode is set, no table
+// created, nothing written, and it closes without a checkpoint.
+PreferenceFile::Outcome PreferenceFile::loadNewer(const Schema& schema, std::string& why) {
+    const int rc = schema.load ? schema.load() : SQLITE_OK;
+    if (rc == SQLITE_OK) return Outcome::Newer;
+    why = explain(rc);
+    return isDamage(rc) ? Outcome::Damaged : Outcome::Failed;
+}
+
+std::string PreferenceFile::explain(int rc) const {
+    std::string what;
+    switch (rc & 0xff) {
+        case SQLITE_NOTADB:
+            what = "not a database";
+            break;
+        case SQLITE_CORRUPT:
+            what = "damaged";
+            break;
+        case SQLITE_READONLY:
+            what = "read-only (no permission to write it or its folder)";
+            break;
+        case SQLITE_CANTOPEN:
+            what = "impossible to open (a folder in its place, or no permission)";
+            break;
+        case SQLITE_PERM:
+        case SQLITE_AUTH:
+            what = "off limits (access denied)";
+            break;
+        case SQLITE_IOERR:
+            what = "on a disk that reported an error";
+            break;
+        case SQLITE_FULL:
+            what = "on a full disk";
+            break;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            what = "locked by another program";
+            break;
+        case SQLITE_NOMEM:
+            what = "too big for the memory left";
+            break;
+        default:
+            what = std::string("unusable: ") + sqlite3_errstr(rc);
+            break;
+    }
+    // SQLite's own words, when they are about this failure and say more than the code does.
+    if (db_ && (sqlite3_errcode(db_) & 0xff) == (rc & 0xff) &&
+        std::strcmp(sqlite3_errmsg(db_), sqlite3_errstr(rc)) != 0) {
+        what += std::string(" (SQLite: ") + sqlite3_errmsg(db_) + ")";
+    }
+    return what;
+}
+
+void PreferenceFile::connectInMemory(const Schema& schema) {
     persistent_ = false;
     std::string why;
-    if (connect(true, setup, why) != Outcome::Ready) {
+    if (connect(true, schema, why) != Outcome::Ready) {
         log_.error("prefs: cannot even open an in-memory database (" + why +
                    "); preferences are not kept at all");
     }
 }
 
-// Moves the damaged file (and SQLite's companion files) to <name>.corrupt-<time>[-<n>], never
-// replacing anything already there.
-std::optional<fs::path> PreferenceFile::moveAside(std::string& why) {
+// <name>.<kind>-<time>[-<n>]: the first such name that neither it nor any of its companions
+// holds yet.
+std::optional<fs::path> PreferenceFile::freeName(std::string_view kind, std::string& why) const {
     const std::string stamp = timestampNow();
-    fs::path target;
-    for (int attempt = 1;; ++attempt) {
-        if (attempt > 1000) {
-            why = "too many damaged files already kept";
-            return std::nullopt;
-        }
-        target = withSuffix(
-            path_, ".corrupt-" + stamp + (attempt > 1 ? "-" + std::to_string(attempt) : ""));
+    for (int attempt = 1; attempt <= 1000; ++attempt) {
+        const fs::path target =
+            withSuffix(path_, "." + std::string(kind) + "-" + stamp +
+                                  (attempt > 1 ? "-" + std::to_string(attempt) : ""));
         bool taken = pathTaken(target);
         for (std::string_view companion : kCompanions) {
             taken = taken || pathTaken(withSuffix(target, companion));
         }
-        if (!taken) break;
+        if (!taken) return target;
     }
+    why = "too many copies already kept";
+    return std::nullopt;
+}
+
+// Moves the damaged file (and SQLite's companion files) to <name>.corrupt-<time>[-<n>], never
+// replacing anything already there.
+std::optional<fs::path> PreferenceFile::moveAside(std::string& why) {
+    const std::optional<fs::path> name = freeName("corrupt", why);
+    if (!name) return std::nullopt;
+    const fs::path& target = *name;
     std::error_code ec;
     fs::rename(path_, target, ec);
     if (ec) {
@@ -326,6 +452,39 @@ void PreferenceFile::checkpoint() {
         log_.error("prefs: flush copied " + std::to_string(copiedFrames) + " of " +
                    std::to_string(logFrames) + " logged pages; another reader is holding the file");
     }
+}
+
+std::optional<fs::path> PreferenceFile::keepCopy(std::string_view kind, std::string& why) {
+    if (!persistent_ || !checkpoint_) {
+        why = "no file is in use";
+        return std::nullopt;
+    }
+    bool complete = false;
+    {
+        Use use(checkpoint_);
+        if (sqlite3_step(checkpoint_) == SQLITE_ROW) {
+            complete = sqlite3_column_int(checkpoint_, 0) == 0 &&
+                       sqlite3_column_int(checkpoint_, 1) == sqlite3_column_int(checkpoint_, 2);
+        }
+    }
+    const std::optional<fs::path> target = freeName(kind, why);
+    if (!target) return std::nullopt;
+    std::error_code ec;
+    fs::copy_file(path_, *target, fs::copy_options::none, ec);
+    if (ec) {
+        why = ec.message();
+        return std::nullopt;
+    }
+    const fs::path log = withSuffix(path_, "-wal");
+    if (!complete && pathTaken(log)) {
+        fs::copy_file(log, withSuffix(*target, "-wal"), fs::copy_options::none, ec);
+        if (ec) {
+            why = "copied it to " + target->string() + " but not its write-ahead log (" +
+                  ec.message() + ")";
+            return std::nullopt;
+        }
+    }
+    return target;
 }
 
 void PreferenceFile::reportFailure(const char* operation, std::string_view key, int rc) {

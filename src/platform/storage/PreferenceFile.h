@@ -17,11 +17,13 @@ namespace curbside {
 
 /// The SQLite file behind the preference stores (see docs/SAVED_DATA.md): opening it, probing it
 /// right after opening, moving a damaged one aside as `<name>.corrupt-<local time>` and starting
-/// afresh, and falling back to an in-memory database when no file can be used; then, during
-/// play, running the stores' statements and logging what SQLite refuses.
+/// afresh, only reading a file written by a newer build, and falling back to an in-memory
+/// database when no file can be used; then, during play, running the stores' statements,
+/// keeping a copy of the file aside when the stores ask, and logging what SQLite refuses.
 ///
 /// What the tables are and what is read from them belongs to the stores: they pass it in as
-/// the Setup of open(). Nothing here throws: failures are written to the log as "prefs: ...".
+/// the Schema (or Setup) of open(). Nothing here throws: failures are written to the log as
+/// "prefs: ...".
 ///
 /// Use from one thread. The log must outlive this object.
 class PreferenceFile {
@@ -32,6 +34,20 @@ class PreferenceFile {
     /// code says so. It runs again for each connection tried (at most three: the file, a fresh
     /// file after moving a damaged one aside, memory).
     using Setup = std::function<int()>;
+
+    /// How the stores use the file, in two steps.
+    struct Schema {
+        /// The `PRAGMA user_version` this build writes. A file holding a higher one was written
+        /// by a newer build: it is loaded but never written, and the session runs on an
+        /// in-memory database instead.
+        int version = 0;
+        /// Creates the tables and prepares the statements, on every connection the stores may
+        /// keep (never on a newer file).
+        Setup create;
+        /// Reads the rows, on every file connection (after create, or alone on a newer file);
+        /// never on an in-memory database, which starts empty. May be empty.
+        Setup load;
+    };
 
     /// Resets a statement and drops its bindings on every way out of a call.
     class Use {
@@ -54,12 +70,19 @@ class PreferenceFile {
     /// Opens (or creates) `dataFolder/fileName`, creating the folder if it is missing, and logs
     /// which file is in use or why none is. Call once.
     void open(const std::filesystem::path& dataFolder, std::string_view fileName,
+              const Schema& schema);
+    /// The same with one Setup that creates and loads alike, whatever version the file says.
+    void open(const std::filesystem::path& dataFolder, std::string_view fileName,
               const Setup& setup);
 
-    /// False when no file could be used and the database only lasts for this session.
+    /// False when no file is written this session: none could be used, or it came from a newer
+    /// build. The database then only lasts for this session.
     bool persistent() const { return persistent_; }
     /// Path of the database file (whether or not it could be used).
     const std::filesystem::path& path() const { return path_; }
+    /// The `PRAGMA user_version` of the file being loaded or in use (0 for a new file or an
+    /// in-memory database).
+    int fileVersion() const { return fileVersion_; }
 
     // For the Setup.
 
@@ -87,22 +110,34 @@ class PreferenceFile {
     /// Copies everything committed so far from the write-ahead log into the database file
     /// itself, syncing both; logged as "flush" when it cannot.
     void checkpoint();
+    /// Copies the file in use to `<name>.<kind>-<local time>` (never replacing anything there),
+    /// after a checkpoint so that the copy alone holds every committed write; when another
+    /// reader keeps the checkpoint from finishing, the write-ahead log is copied alongside as
+    /// `...-wal`. Returns the copy, or nothing with the reason in `why`. Logs nothing.
+    std::optional<std::filesystem::path> keepCopy(std::string_view kind, std::string& why);
 
     void reportFailure(const char* operation, std::string_view key, int rc);
     void reportException(const char* operation, std::string_view key, const char* what) noexcept;
 
   private:
-    enum class Outcome { Ready, Damaged, Failed };
+    // Ready: use it. Newer: written by a newer build, only to be loaded. Damaged: move it aside.
+    // Failed: cannot be used (why says so), but nothing is wrong with what it holds.
+    enum class Outcome { Ready, Newer, Damaged, Failed };
 
-    Outcome connect(bool inMemory, const Setup& setup, std::string& why);
-    Outcome probe(std::string& why);
-    void connectInMemory(const Setup& setup);
+    Outcome connect(bool inMemory, const Schema& schema, std::string& why);
+    Outcome probe(int knownVersion, std::string& why);
+    Outcome loadNewer(const Schema& schema, std::string& why);
+    void connectInMemory(const Schema& schema);
+    std::optional<std::filesystem::path> freeName(std::string_view kind, std::string& why) const;
     std::optional<std::filesystem::path> moveAside(std::string& why);
+    // What SQLite's `rc` says is wrong with the file, in words for the log.
+    std::string explain(int rc) const;
     void close();
 
     Log& log_;
     std::filesystem::path path_;
     bool persistent_ = false;
+    int fileVersion_ = 0;
     sqlite3* db_ = nullptr;
     // Every statement prepared for the connection, with where its owner keeps it.
     std::vector<sqlite3_stmt**> prepared_;

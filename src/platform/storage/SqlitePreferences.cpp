@@ -10,6 +10,7 @@
 #include <limits>
 #include <optional>
 #include <random>
+#include <string>
 #include <unordered_map>
 #include <utility>
 
@@ -30,8 +31,11 @@ constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS obscured ("
     "  key TEXT PRIMARY KEY NOT NULL,"
     "  value BLOB NOT NULL"
-    ") WITHOUT ROWID;"
-    "PRAGMA user_version = 1;";
+    ") WITHOUT ROWID;";
+
+// The file's `PRAGMA user_version`. A build that changes the tables raises it; an older build
+// then only reads the file (see PreferenceFile::Schema).
+constexpr int kSchemaVersion = 1;
 
 // Hashes std::string and std::string_view alike, so the copies below are searched with the
 // caller's view as it is, without building a string for every read.
@@ -148,8 +152,10 @@ class SqlitePreferences::Impl {
     void guarded(const char* operation, std::string_view key, Operation&& run);
 
     // Opening: what the stores do with every connection the file tries.
-    int setUp();
+    int createTables();
     int loadCopies();
+    // Before every write to the file.
+    void keepDamagedCopy();
 
     class Plain;
     class Obscured;
@@ -168,6 +174,10 @@ class SqlitePreferences::Impl {
     PreferenceFile file_;
     std::uint64_t nonceState_ = 0;
     std::uint32_t sessionMask_ = 0;
+    // Some obscured row failed its check when the file was loaded; the copy of the file kept
+    // before the first write has been made (or tried).
+    bool failedRowsLoaded_ = false;
+    bool damagedCopyKept_ = false;
     // Every row of both tables, loaded when the file opens and kept up to date by every write:
     // all reads are served from here and never touch SQLite.
     KeyMap<PlainEntry> plainCopy_;
@@ -266,10 +276,12 @@ SqlitePreferences::Impl::Impl(const fs::path& dataFolder, Log& log, std::string 
         static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     sessionMask_ = static_cast<std::uint32_t>(nextNonce());
 
-    file_.open(dataFolder, kFileName, [this] { return setUp(); });
+    file_.open(dataFolder, kFileName,
+               PreferenceFile::Schema{kSchemaVersion, [this] { return createTables(); },
+                                      [this] { return loadCopies(); }});
 }
 
-int SqlitePreferences::Impl::setUp() {
+int SqlitePreferences::Impl::createTables() {
     const std::pair<sqlite3_stmt**, const char*> all[] = {
         {&statements_.plainSet,
          "INSERT INTO plain (key, value) VALUES (?1, ?2) "
@@ -281,19 +293,27 @@ int SqlitePreferences::Impl::setUp() {
         {&statements_.obscuredClear, "DELETE FROM obscured"},
     };
     int rc = file_.exec(kSchema);
+    // Only when it differs: setting it writes the header, and a file that is not written to
+    // stays byte for byte as it was.
+    if (rc == SQLITE_OK && file_.fileVersion() < kSchemaVersion) {
+        rc = file_.exec(("PRAGMA user_version = " + std::to_string(kSchemaVersion)).c_str());
+    }
     for (const auto& [target, sql] : all) {
         if (rc == SQLITE_OK) rc = file_.prepare(*target, sql);
     }
-    if (rc == SQLITE_OK) rc = loadCopies();
     return rc;
 }
 
 // Reads both tables into the copies. A key that is not text (only a hand edit makes one) could
 // never be asked for, so it is left out; an obscured row is checked here, once. A load that
-// fails leaves both copies empty.
+// fails leaves both copies empty. A file from a newer build may have renamed or dropped a
+// table: what cannot be read is left out and the rest loaded.
 int SqlitePreferences::Impl::loadCopies() {
     plainCopy_.clear();
     obscuredCopy_.clear();
+    failedRowsLoaded_ = false;
+    const bool newer = file_.fileVersion() > kSchemaVersion;
+    const auto tolerated = [newer](int rc) { return newer && rc == SQLITE_ERROR ? SQLITE_OK : rc; };
     int rc = file_.forEachRow("SELECT key, value FROM plain", [&](sqlite3_stmt* statement) {
         if (sqlite3_column_type(statement, 0) != SQLITE_TEXT) return;
         PlainEntry entry;
@@ -315,6 +335,7 @@ int SqlitePreferences::Impl::loadCopies() {
         }
         plainCopy_.emplace(columnText(statement, 0), std::move(entry));
     });
+    rc = tolerated(rc);
     if (rc == SQLITE_OK) {
         rc = file_.forEachRow("SELECT key, value FROM obscured", [&](sqlite3_stmt* statement) {
             if (sqlite3_column_type(statement, 0) != SQLITE_TEXT) return;
@@ -329,14 +350,35 @@ int SqlitePreferences::Impl::loadCopies() {
                     entry = ObscuredEntry{true, false, value->type, value->bits ^ sessionMask_};
                 }
             }
+            failedRowsLoaded_ = failedRowsLoaded_ || !entry.intact;
             obscuredCopy_.emplace(std::move(key), entry);
         });
+        rc = tolerated(rc);
     }
     if (rc != SQLITE_OK) {
         plainCopy_.clear();
         obscuredCopy_.clear();
+        failedRowsLoaded_ = false;
     }
     return rc;
+}
+
+// A row that fails its check may be all that is left of a value (a file cut short, a bad disk
+// sector), and the first write would start to bury it. So before the first write of a session
+// that loaded such a row, the file is copied aside as it was loaded, once.
+void SqlitePreferences::Impl::keepDamagedCopy() {
+    if (!failedRowsLoaded_ || damagedCopyKept_ || !file_.persistent()) return;
+    damagedCopyKept_ = true;
+    std::string why;
+    if (const auto copy = file_.keepCopy("damaged", why)) {
+        log_.info("prefs: " + file_.path().string() +
+                  " holds values that fail their check; kept a copy of it as " + copy->string() +
+                  " before writing to it");
+    } else {
+        log_.error("prefs: " + file_.path().string() +
+                   " holds values that fail their check, and no copy of it could be kept (" + why +
+                   "); writing to it all the same");
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -368,6 +410,7 @@ template <typename BindValue>
 void SqlitePreferences::Impl::writeRow(sqlite3_stmt* statement, const char* operation,
                                        std::string_view key, BindValue&& bindValue) {
     if (!statement) return;
+    keepDamagedCopy();
     PreferenceFile::Use use(statement);
     PreferenceFile::bindText(statement, 1, key);
     const int rc = bindValue(statement);
@@ -441,6 +484,7 @@ bool SqlitePreferences::Impl::hasKey(std::string_view key) {
 void SqlitePreferences::Impl::deleteEverything() {
     plainCopy_.clear();
     obscuredCopy_.clear();
+    keepDamagedCopy();
     file_.runTogether("deleteAll", {statements_.plainClear, statements_.obscuredClear});
 }
 
@@ -508,6 +552,7 @@ void SqlitePreferences::Impl::reportTampered(std::string_view key, ObscuredEntry
 
 void SqlitePreferences::Impl::deleteObscured() {
     obscuredCopy_.clear();
+    keepDamagedCopy();
     file_.run(statements_.obscuredClear, "obscured deleteAll");
 }
 

@@ -21,7 +21,9 @@ namespace curbside {
 /// programs make to it meanwhile are not seen.
 ///
 /// Nothing here throws: failures are written to the log. A damaged file is moved aside (never
-/// overwritten) and the game starts again with empty stores; if no file can be used at all, the
+/// overwritten) and the game starts again with empty stores; a file holding values that fail
+/// their check is copied aside before the session's first write; a file from a newer build is
+/// read but never written, the session running in memory; if no file can be used at all, the
 /// stores live in memory for the session. See docs/SAVED_DATA.md for the file layout.
 ///
 /// Use from one thread. The log must outlive this object.

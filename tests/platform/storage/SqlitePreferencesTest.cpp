@@ -1,5 +1,6 @@
 #include "platform/storage/SqlitePreferences.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -1038,6 +1039,432 @@ TEST_F(SqlitePreferencesTest, DatabaseFailuresDuringPlayAreLoggedAndTheSessionKe
         }
         call.readBack();
         EXPECT_EQ(errors(before).size(), 1u) << "reading back logs nothing more";
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Saves that are never lost silently
+
+// Copies of the save kept aside as prefs.sqlite.<kind>-*, leaving out SQLite's companion files.
+std::vector<fs::path> keptCopies(const fs::path& folder, const std::string& kind) {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        const bool companion = name.ends_with("-wal") || name.ends_with("-shm");
+        if (name.starts_with("prefs.sqlite." + kind + "-") && !companion)
+            found.push_back(entry.path());
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+// Lines of any level that contain `fragment`.
+std::vector<std::string> linesWith(const Log& log, const std::string& fragment) {
+    std::vector<std::string> found;
+    for (const auto& line : log.lines()) {
+        if (line.text.find(fragment) != std::string::npos) found.push_back(line.text);
+    }
+    return found;
+}
+
+TEST_F(SqlitePreferencesTest, AShortFileThatIsNotADatabaseIsKeptAsideLikeADamagedOne) {
+    // SQLite itself takes a file of one byte for an empty database.
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"one byte", "x"},
+        {"one zero byte", std::string(1, '\0')},
+        {"two bytes", "{}"},
+        {"the header cut short", "SQLite format"},
+    };
+    for (const auto& [name, bytes] : files) {
+        SCOPED_TRACE(name);
+        const fs::path folder = folder_ / name;
+        const fs::path file = folder / "prefs.sqlite";
+        fs::create_directories(folder);
+        writeBytes(file, bytes);
+        const std::size_t before = log_.size();
+        {
+            auto prefs = open(folder);
+            EXPECT_TRUE(prefs->persistent());
+            const auto logged = errors(before);
+            ASSERT_EQ(logged.size(), 1u);
+            EXPECT_TRUE(logged[0].starts_with("prefs: " + file.string() + " is not a database"))
+                << logged[0];
+            EXPECT_NE(logged[0].find("moved it to " + file.string() + ".corrupt-"),
+                      std::string::npos)
+                << logged[0];
+            prefs->plain().setInt("laps", 2);
+        }
+        const auto kept = corruptCopies(folder);
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_TRUE(readBytes(kept[0]) == bytes) << "the short file is kept as it was";
+        EXPECT_EQ(open(folder)->plain().getInt("laps", 0), 2) << "the new file is in use";
+        EXPECT_EQ(errors(before).size(), 1u);
+    }
+}
+
+// A save cut short by its last byte, as a full disk or a lost sector leaves one. SQLite reads the
+// missing byte as zero and its quick check still passes, but the coin balance, the only row on
+// the last page and so stored at its very end, loses the last byte of its check.
+void makeSaveCutShort(const fs::path& folder, Log& log) {
+    std::string bytes;
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        {
+            SqlitePreferences prefs(folder, log,
+                                    std::string(SqlitePreferences::kDefaultObscuringKey));
+            prefs.plain().setInt("laps", 12);
+            prefs.obscured().setInt("coins", 500);
+        }
+        bytes = readBytes(folder / "prefs.sqlite");
+        // A zero there would survive the cut; a fresh nonce gives other bytes.
+        if (!bytes.empty() && bytes.back() != '\0') break;
+    }
+    ASSERT_FALSE(bytes.empty());
+    ASSERT_NE(bytes.back(), '\0');
+    writeBytes(folder / "prefs.sqlite", bytes.substr(0, bytes.size() - 1));
+}
+
+TEST_F(SqlitePreferencesTest, ASaveWithValuesFailingTheirCheckIsCopiedAsideBeforeTheFirstWrite) {
+    struct Damage {
+        const char* name;
+        std::function<void(const fs::path& folder)> make;
+    };
+    const std::vector<Damage> damages = {
+        {"cut short by one byte",
+         [this](const fs::path& folder) { makeSaveCutShort(folder, log_); }},
+        {"a value edited by hand",
+         [this](const fs::path& folder) {
+             {
+                 auto prefs = open(folder);
+                 prefs->plain().setInt("laps", 12);
+                 prefs->obscured().setInt("coins", 500);
+             }
+             RawDatabase raw(folder / "prefs.sqlite");
+             std::string blob = raw.obscuredBlob("coins");
+             blob[12] = static_cast<char>(blob[12] ^ 0x04);
+             raw.setObscuredBlob("coins", blob);
+         }},
+    };
+    for (const Damage& damage : damages) {
+        SCOPED_TRACE(damage.name);
+        const fs::path folder = folder_ / damage.name;
+        const fs::path file = folder / "prefs.sqlite";
+        damage.make(folder);
+        const std::string damaged = readBytes(file);
+        ASSERT_FALSE(fs::exists(folder / "prefs.sqlite-wal")) << "the fixture is one file";
+
+        const std::size_t before = log_.size();
+        auto prefs = open(folder);
+        ASSERT_TRUE(prefs->persistent());
+        EXPECT_EQ(prefs->obscured().getInt("coins"), 0);
+        EXPECT_EQ(prefs->plain().getInt("laps", 0), 12);
+        ASSERT_EQ(errors(before).size(), 1u) << "only the value that fails its check";
+        EXPECT_TRUE(keptCopies(folder, "damaged").empty()) << "reading copies nothing";
+        EXPECT_TRUE(corruptCopies(folder).empty()) << "SQLite finds nothing wrong";
+
+        prefs->plain().setInt("laps", 13);
+        const auto kept = keptCopies(folder, "damaged");
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_TRUE(readBytes(kept[0]) == damaged) << "the copy is the file as it was loaded";
+        const auto told = linesWith(log_, kept[0].string());
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0], "prefs: " + file.string() +
+                               " holds values that fail their check; kept a copy of it as " +
+                               kept[0].string() + " before writing to it");
+        EXPECT_EQ(errors(before).size(), 1u) << "keeping the copy is not a failure";
+
+        // Once per session: later writes, even those that bury the damaged value, copy nothing.
+        const std::size_t afterCopy = log_.size();
+        prefs->obscured().setInt("coins", 600);
+        prefs->plain().deleteAll();
+        prefs->plain().setInt("laps", 14);
+        EXPECT_EQ(keptCopies(folder, "damaged").size(), 1u);
+        EXPECT_EQ(log_.size(), afterCopy);
+        prefs.reset();
+
+        EXPECT_EQ(open(folder)->plain().getInt("laps", 0), 14) << "the writes went on as usual";
+        EXPECT_TRUE(readBytes(kept[0]) == damaged);
+    }
+}
+
+TEST_F(SqlitePreferencesTest, ASaveWhoseValuesAllPassIsNeverCopied) {
+    {
+        auto prefs = open();
+        prefs->obscured().setInt("coins", 500);
+        prefs->obscured().setFloat("best lap", 61.5f);
+    }
+    {
+        auto prefs = open();
+        EXPECT_EQ(prefs->obscured().getInt("coins"), 500);
+        prefs->obscured().setInt("coins", 501);
+        prefs->plain().deleteAll();
+    }
+    EXPECT_TRUE(keptCopies(folder_, "damaged").empty());
+    EXPECT_EQ(errors(), kNoErrors);
+}
+
+TEST_F(SqlitePreferencesTest, TheDamagedCopyTakesTheLogAlongWhenAReaderHoldsItBack) {
+    {
+        auto prefs = open();
+        prefs->obscured().setInt("coins", 500);
+    }
+    // Another program reads the file from before the edit below, so the game's checkpoint can
+    // copy nothing into the file: the edit stays in the write-ahead log.
+    RawDatabase reader(dbFile());
+    reader.exec("BEGIN; SELECT count(*) FROM plain;");
+    std::string edited;
+    {
+        RawDatabase editor(dbFile());
+        edited = editor.obscuredBlob("coins");
+        edited[15] = static_cast<char>(edited[15] ^ 0x01);
+        editor.setObscuredBlob("coins", edited);
+    }
+
+    auto prefs = open();
+    EXPECT_EQ(prefs->obscured().getInt("coins"), 0);
+    prefs->plain().setInt("laps", 1);
+    const auto kept = keptCopies(folder_, "damaged");
+    ASSERT_EQ(kept.size(), 1u);
+    fs::path keptLog = kept[0];
+    keptLog += "-wal";
+    ASSERT_TRUE(fs::exists(keptLog));
+    reader.exec("COMMIT");
+
+    // The copy and its log together hold the edited value, which is what the game loaded.
+    const fs::path look = folder_ / "the copy";
+    fs::create_directories(look);
+    fs::copy_file(kept[0], look / "prefs.sqlite");
+    fs::copy_file(keptLog, look / "prefs.sqlite-wal");
+    EXPECT_TRUE(RawDatabase(look / "prefs.sqlite").obscuredBlob("coins") == edited);
+}
+
+// A save as a newer build would leave it: this build's tables with a higher schema version, and
+// what else it might add.
+void makeNewerSave(const fs::path& folder, Log& log, const std::string& newerChanges) {
+    {
+        SqlitePreferences prefs(folder, log, std::string(SqlitePreferences::kDefaultObscuringKey));
+        prefs.plain().setInt("laps", 7);
+        prefs.plain().setString("name", "Dana");
+        prefs.obscured().setInt("coins", 500);
+        prefs.obscured().setFloat("best lap", 61.5f);
+    }
+    RawDatabase(folder / "prefs.sqlite").exec(newerChanges + "PRAGMA user_version = 99;");
+}
+
+TEST_F(SqlitePreferencesTest, ASaveFromANewerVersionIsReadButNeverWritten) {
+    makeNewerSave(folder_, log_,
+                  "CREATE TABLE garage (car TEXT); INSERT INTO garage VALUES ('van');");
+    ASSERT_FALSE(fs::exists(folder_ / "prefs.sqlite-wal")) << "the fixture is one file";
+    const std::string saved = readBytes(dbFile());
+    const std::string line = "prefs: " + dbFile().string() +
+                             " was written by a newer version of the game (schema version 99, "
+                             "this version knows 1); loaded what this version can read and left "
+                             "the file as it is: nothing is saved this session";
+
+    const std::size_t before = log_.size();
+    {
+        auto prefs = open();
+        EXPECT_FALSE(prefs->persistent());
+        EXPECT_EQ(errors(before), std::vector<std::string>{line});
+        EXPECT_EQ(prefs->plain().getInt("laps", 0), 7);
+        EXPECT_EQ(prefs->plain().getString("name", ""), "Dana");
+        EXPECT_EQ(prefs->obscured().getInt("coins"), 500);
+        EXPECT_EQ(prefs->obscured().getFloat("best lap"), 61.5f);
+
+        // The session goes on in memory.
+        prefs->plain().setInt("laps", 8);
+        prefs->plain().setString("name", "Alex");
+        prefs->obscured().setInt("coins", 600);
+        prefs->obscured().setFloat("best lap", 59.0f);
+        prefs->plain().flush();
+        EXPECT_EQ(prefs->plain().getInt("laps", 0), 8);
+        EXPECT_EQ(prefs->plain().getString("name", ""), "Alex");
+        EXPECT_EQ(prefs->obscured().getInt("coins"), 600);
+        EXPECT_EQ(prefs->obscured().getFloat("best lap"), 59.0f);
+        EXPECT_TRUE(readBytes(dbFile()) == saved) << "unchanged after writes and a flush";
+        prefs->obscured().deleteAll();
+        prefs->plain().deleteAll();
+        EXPECT_FALSE(prefs->plain().hasKey("laps"));
+        EXPECT_EQ(errors(before).size(), 1u);
+    }
+    EXPECT_TRUE(readBytes(dbFile()) == saved) << "unchanged after closing";
+    EXPECT_TRUE(corruptCopies(folder_).empty());
+    EXPECT_TRUE(keptCopies(folder_, "damaged").empty());
+
+    // The next session of this build reads the same file again, and so would the newer build.
+    const std::size_t again = log_.size();
+    auto prefs = open();
+    EXPECT_EQ(prefs->plain().getInt("laps", 0), 7);
+    EXPECT_EQ(prefs->obscured().getInt("coins"), 500);
+    EXPECT_EQ(errors(again), std::vector<std::string>{line});
+    prefs.reset();
+    RawDatabase raw(dbFile());
+    EXPECT_EQ(raw.plainRow("laps"), "integer 7");
+    EXPECT_EQ(raw.tables(), (std::vector<std::string>{"garage", "obscured", "plain"}));
+}
+
+TEST_F(SqlitePreferencesTest, ANewerSaveIsReadAsFarAsThisVersionUnderstandsIt) {
+    // The newer build has renamed the plain table: the obscured values still load.
+    makeNewerSave(folder_, log_, "ALTER TABLE plain RENAME TO settings;");
+    const std::string saved = readBytes(dbFile());
+    const std::size_t before = log_.size();
+    {
+        auto prefs = open();
+        EXPECT_FALSE(prefs->persistent());
+        const auto logged = errors(before);
+        ASSERT_EQ(logged.size(), 1u);
+        EXPECT_NE(logged[0].find("schema version 99, this version knows 1"), std::string::npos)
+            << logged[0];
+        EXPECT_FALSE(prefs->plain().hasKey("laps"));
+        EXPECT_EQ(prefs->obscured().getInt("coins"), 500);
+        EXPECT_EQ(prefs->obscured().getFloat("best lap"), 61.5f);
+        prefs->plain().setInt("laps", 1);
+        EXPECT_EQ(prefs->plain().getInt("laps", 0), 1);
+        prefs->plain().flush();
+    }
+    EXPECT_TRUE(readBytes(dbFile()) == saved);
+}
+
+TEST_F(SqlitePreferencesTest, ADamagedHeaderIsReportedForWhatItIsNeverAsReadOnly) {
+    struct Damage {
+        const char* name;
+        std::size_t at;
+        char value;
+        std::string says;  // what the error line says right after the file's name
+        bool movedAside;
+    };
+    const std::vector<Damage> damages = {
+        // SQLite only reads a file whose header asks for a newer file format, as if it were
+        // read-only; the file is left where it is.
+        {"write version", 18, '\xff',
+         ": it is damaged: its header forbids writing it (write version 255)", false},
+        {"read version", 19, '\xff', " is not a database", true},
+        {"first byte", 0, 'X', " is not a database (it does not begin with SQLite's header)", true},
+        {"page count", 28, '\xff', " is damaged", true},
+        {"page size", 16, '\x03', " is not a database", true},
+    };
+    for (const Damage& damage : damages) {
+        SCOPED_TRACE(damage.name);
+        const fs::path folder = folder_ / damage.name;
+        const fs::path file = folder / "prefs.sqlite";
+        {
+            auto prefs = open(folder);
+            prefs->plain().setInt("laps", 12);
+        }
+        std::string bytes = readBytes(file);
+        ASSERT_GT(bytes.size(), damage.at);
+        ASSERT_NE(bytes[damage.at], damage.value);
+        bytes[damage.at] = damage.value;
+        writeBytes(file, bytes);
+
+        const std::size_t before = log_.size();
+        {
+            auto prefs = open(folder);
+            const auto logged = errors(before);
+            ASSERT_EQ(logged.size(), 1u);
+            const std::string expectedStart =
+                damage.movedAside ? "prefs: " + file.string() + damage.says
+                                  : "prefs: cannot use " + file.string() + damage.says;
+            EXPECT_TRUE(logged[0].starts_with(expectedStart)) << logged[0];
+            EXPECT_EQ(logged[0].find("read-only"), std::string::npos) << logged[0];
+            EXPECT_EQ(prefs->persistent(), damage.movedAside);
+        }
+        const auto kept = corruptCopies(folder);
+        if (damage.movedAside) {
+            ASSERT_EQ(kept.size(), 1u);
+            EXPECT_TRUE(readBytes(kept[0]) == bytes);
+        } else {
+            EXPECT_TRUE(kept.empty());
+            EXPECT_TRUE(readBytes(file) == bytes) << "left as it was";
+        }
+    }
+}
+
+// Opens the stores in `folder` as a user who is not root (root writes wherever it likes) and
+// reports what they said: "persistent 0|1", then every error line.
+std::vector<std::string> openAsAnotherUser(const fs::path& folder) {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) return {"no pipe"};
+    const pid_t child = fork();
+    if (child < 0) return {"no fork"};
+    if (child == 0) {
+        close(pipeEnds[0]);
+        constexpr uid_t kNobody = 65534;
+        if (geteuid() == 0 &&
+            (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
+            _exit(2);
+        }
+        Log log;
+        log.setEcho(false);
+        std::string said;
+        {
+            SqlitePreferences prefs(folder, log,
+                                    std::string(SqlitePreferences::kDefaultObscuringKey));
+            prefs.plain().setInt("laps", 3);
+            said = "persistent " + std::to_string(prefs.persistent() ? 1 : 0) + "\n";
+        }
+        for (const auto& line : log.lines()) {
+            if (line.level == Log::Level::Error) said += line.text + "\n";
+        }
+        const bool written =
+            write(pipeEnds[1], said.data(), said.size()) == static_cast<ssize_t>(said.size());
+        _exit(written ? 0 : 3);
+    }
+    close(pipeEnds[1]);
+    std::string heard;
+    char buffer[512];
+    for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+        heard.append(buffer, static_cast<std::size_t>(got));
+    close(pipeEnds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return {"the other user's run failed, status " + std::to_string(status)};
+    std::vector<std::string> lines;
+    for (std::size_t start = 0, end; (end = heard.find('\n', start)) != std::string::npos;
+         start = end + 1) {
+        lines.push_back(heard.substr(start, end - start));
+    }
+    return lines;
+}
+
+TEST_F(SqlitePreferencesTest, ASaveTheGameMayNotWriteIsReportedAsReadOnly) {
+    struct Lock {
+        const char* name;
+        fs::perms file;
+        fs::perms folder;
+    };
+    using fs::perms;
+    const std::vector<Lock> locks = {
+        {"the file", perms::owner_read | perms::group_read | perms::others_read, perms::all},
+        {"its folder", perms::all,
+         perms::owner_read | perms::owner_exec | perms::group_read | perms::group_exec |
+             perms::others_read | perms::others_exec},
+    };
+    fs::permissions(folder_, perms::all);
+    for (const Lock& lock : locks) {
+        SCOPED_TRACE(lock.name);
+        const fs::path folder = folder_ / lock.name;
+        const fs::path file = folder / "prefs.sqlite";
+        {
+            auto prefs = open(folder);
+            prefs->plain().setInt("laps", 12);
+        }
+        const std::string saved = readBytes(file);
+        fs::permissions(file, lock.file);
+        fs::permissions(folder, lock.folder);
+
+        const auto said = openAsAnotherUser(folder);
+        fs::permissions(folder, perms::all);
+        ASSERT_EQ(said.size(), 2u) << testing::PrintToString(said);
+        EXPECT_EQ(said[0], "persistent 0");
+        EXPECT_TRUE(said[1].starts_with("prefs: cannot use " + file.string() +
+                                        ": it is read-only (no permission to write it or its "
+                                        "folder)"))
+            << said[1];
+        EXPECT_TRUE(said[1].ends_with("; preferences are kept in memory for this session"))
+            << said[1];
+        EXPECT_TRUE(readBytes(file) == saved);
+        EXPECT_TRUE(corruptCopies(folder).empty());
     }
 }
 
