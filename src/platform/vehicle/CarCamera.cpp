@@ -1,6 +1,7 @@
 #include "platform/vehicle/CarCamera.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
@@ -37,7 +38,10 @@ void CarCamera::lateUpdate() {
         }
         default: {  // chase: behind and above, catching up smoothly
             Vec3 wanted = carPos - forward * distance + Vec3::up() * height;
-            float k = std::clamp(damping * engine().deltaTime(), 0.0f, 1.0f);
+            // The share of the way covered this frame: 1 - e^(-damping dt), so that a 30 Hz
+            // and a 144 Hz screen follow the car alike (after t seconds e^(-damping t) of the
+            // gap is left, however the time is cut into frames).
+            float k = 1.0f - std::exp(-std::max(damping, 0.0f) * engine().deltaTime());
             Vec3 pos = lerp(self.position(), wanted, k);
             self.setPosition(pos);
             self.setRotation(Quat::lookRotation(carPos + Vec3::up() * 1.0f - pos));

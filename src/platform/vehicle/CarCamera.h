@@ -13,7 +13,9 @@ class CarCamera : public Component {
     Ref<GameObject> target;  ///< the car; the first object tagged "Player" when none is set
     float distance = 6;      ///< metres behind the car in the chase view
     float height = 2.5f;     ///< metres above the car in the chase view
-    float damping = 5;       ///< how fast the chase view catches up, per second
+    /// How fast the chase view catches up, per second: each second leaves e^-damping of the
+    /// gap (5: under 1% after a second), at any frame rate.
+    float damping = 5;
 
     void lateUpdate() override;
 };

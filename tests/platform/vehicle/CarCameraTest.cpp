@@ -1,5 +1,7 @@
 #include "platform/vehicle/CarCamera.h"
 
+#include <cmath>
+
 #include "support/EngineFixture.h"
 
 namespace curbside::test {
@@ -31,6 +33,22 @@ TEST_F(CarCameraTest, ChaseViewSettlesBehindAndAboveTheCarLookingAtIt) {
     Vec3 view = camera->transform().forward();
     EXPECT_GT(view.x, 0.9f);
     EXPECT_LT(view.y, 0.0f) << "looking slightly down at the car";
+}
+
+// The chase view closes the same share of the gap in a second at 30 and at 144 frames a
+// second, as a player on either screen sees it: e^-5 of it is left (damping 5).
+TEST_F(CarCameraTest, TheChaseViewFollowsAlikeAtAnyFrameRate) {
+    const Vec3 wanted{10 - 6, 2.5f, 5};
+    float left[2];
+    int i = 0;
+    for (int rate : {30, 144}) {
+        camera->transform().setPosition({0, 30, 0});
+        const float start = (camera->transform().position() - wanted).length();
+        frames(rate, 1.0 / rate);
+        left[i++] = (camera->transform().position() - wanted).length() / start;
+    }
+    EXPECT_NEAR(left[0], std::exp(-5.0f), 1e-3f);
+    EXPECT_NEAR(left[1], std::exp(-5.0f), 1e-3f);
 }
 
 TEST_F(CarCameraTest, ChangeCameraCyclesThroughChaseBonnetAndTop) {
