@@ -217,10 +217,22 @@ class ClassBuilder {
         return addField(std::move(f));
     }
 
+    /// A field whose every value, from a scene file or a script, must pass `check`, which
+    /// returns why a value is refused ("" when it is fine): a closed set of names, a range.
+    template <class F, class C>
+    ClassBuilder& checkedField(std::string name, F C::*member,
+                               std::function<std::string(const F&)> check) {
+        static_assert(std::is_base_of_v<C, T>);
+        return property<F>(
+            std::move(name), [member](T& obj) { return obj.*member; },
+            [member](T& obj, F v) { obj.*member = std::move(v); }, std::move(check));
+    }
+
     /// A field read and written through functions (a write may run game logic).
     template <class F>
     ClassBuilder& property(std::string name, std::function<F(T&)> get,
-                           std::function<void(T&, F)> set) {
+                           std::function<void(T&, F)> set,
+                           std::function<std::string(const F&)> check = nullptr) {
         FieldInfo f;
         f.name = name;
         f.type = &fieldTypeOf<F>();
@@ -228,18 +240,20 @@ class ClassBuilder {
             F tmp = get(*static_cast<T*>(self));
             return fieldTypeOf<F>().get(&tmp);
         };
-        f.setter = [get, set](Component* self, const Value& v) -> std::string {
+        f.setter = [get, set, check](Component* self, const Value& v) -> std::string {
             auto& obj = *static_cast<T*>(self);
             F tmp = get(obj);
             std::string err = fieldTypeOf<F>().set(&tmp, v, obj.engine());
+            if (err.empty() && check) err = check(tmp);
             if (err.empty()) set(obj, std::move(tmp));
             return err;
         };
-        f.loader = [get, set](Component* self, const nlohmann::json& j,
-                              LoadContext& ctx) -> std::string {
+        f.loader = [get, set, check](Component* self, const nlohmann::json& j,
+                                     LoadContext& ctx) -> std::string {
             auto& obj = *static_cast<T*>(self);
             F tmp = get(obj);
             std::string err = fieldTypeOf<F>().load(&tmp, j, ctx, "");
+            if (err.empty() && check) err = check(tmp);
             if (err.empty()) set(obj, std::move(tmp));
             return err;
         };

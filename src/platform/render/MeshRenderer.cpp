@@ -7,7 +7,15 @@ namespace curbside {
 void MeshRenderer::bind(Registry& registry) {
     ClassBuilder<MeshRenderer>(registry, "MeshRenderer")
         .base<Component>()
-        .field("mesh", &MeshRenderer::mesh)
+        .checkedField("mesh", &MeshRenderer::mesh,
+                      std::function<std::string(const std::string&)>([](const std::string& kind) {
+                          for (const char* k : kMeshKinds)
+                              if (kind == k) return std::string();
+                          std::string known;
+                          for (const char* k : kMeshKinds)
+                              known += std::string(known.empty() ? "" : ", ") + k;
+                          return "no mesh kind \"" + kind + "\" (known: " + known + ")";
+                      }))
         .field("material", &MeshRenderer::sharedMaterial);
 }
 

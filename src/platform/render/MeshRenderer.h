@@ -15,7 +15,10 @@ class MeshRenderer : public Component {
   public:
     static void bind(Registry& registry);
 
-    std::string mesh = "box";  ///< mesh kind: "box", "car", "wheel", "plane", ...
+    /// The mesh kinds the renderer draws; a scene naming another is refused at the door.
+    static constexpr const char* kMeshKinds[] = {"box", "plane", "car", "wheel", "arrow"};
+
+    std::string mesh = "box";  ///< mesh kind, one of kMeshKinds
     std::shared_ptr<Material> sharedMaterial;
 
     Material& material() {

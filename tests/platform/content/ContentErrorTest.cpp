@@ -45,6 +45,9 @@ TEST_F(ContentErrorTest, MalformedScenesAreRefusedWithFileObjectAndField) {
          R"(content/scenes/Bad.json: object "A": component "Image": field "sprite": picture "pics/none" not found)"},
         {"object without a name", R"({"objects": [{"tag": "x"}]})",
          R"(content/scenes/Bad.json: object under the file: field "name": expected a text)"},
+        {"mesh kind the renderer does not draw",
+         R"({"objects": [{"name": "A", "components": [{"type": "MeshRenderer", "mesh": "bxo"}]}]})",
+         R"(content/scenes/Bad.json: object "A": component "MeshRenderer": field "mesh": no mesh kind "bxo" (known: box, plane, car, wheel, arrow))"},
         {"unknown key of an object", R"({"objects": [{"name": "A", "colour": 3}]})",
          R"(content/scenes/Bad.json: object "A": unknown field "colour")"},
     };
