@@ -79,8 +79,11 @@ bool VehicleController::setUp() {
         Vec3 at{centre.x + (left ? -1.0f : 1.0f) * (half.x - wheelWidth * 0.5f),
                 centre.y - half.y + 0.1f,
                 centre.z + (front ? 1.0f : -1.0f) * (half.z - wheelRadius)};
-        if (GameObject* w = gameObject().findChild(names[i]))
+        if (GameObject* w = gameObject().findChild(names[i])) {
             at = w->transform().localPosition() + Vec3{0, suspensionRestLength * 0.5f, 0};
+            wheelVisuals_[std::size_t(i)] = Ref<GameObject>(w);
+        }
+        wheelMounts_[std::size_t(i)] = at;
         tuning.m_frictionSlip = front ? frontGrip : rearGrip;
         btWheelInfo& wheel = vehicle_->addWheel(btVector3(at.x, at.y, at.z), btVector3(0, -1, 0),
                                                 btVector3(-1, 0, 0), suspensionRestLength,
@@ -116,6 +119,24 @@ void VehicleController::fixedUpdate() {
     updateReadouts(forwardSpeed);
     applyDrive(forwardSpeed);
     updateSounds();
+}
+
+void VehicleController::update() {
+    if (!vehicle_) return;
+    constexpr float kDegrees = 180.0f / std::numbers::pi_v<float>;
+    for (int i = 0; i < 4; ++i) {
+        GameObject* visual = wheelVisuals_[std::size_t(i)].get();
+        if (!visual) continue;
+        const btWheelInfo& w = vehicle_->getWheelInfo(i);
+        // The wheel's centre hangs below its mount by the suspension's present length.
+        float travel = static_cast<float>(w.m_raycastInfo.m_suspensionLength);
+        visual->transform().setLocalPosition(wheelMounts_[std::size_t(i)] - Vec3{0, travel, 0});
+        // Bullet's roll angle grows without end; the wheel looks the same every full turn.
+        float roll = std::fmod(static_cast<float>(w.m_rotation), kTwoPi) * kDegrees;
+        float steer = static_cast<float>(w.m_steering) * kDegrees;
+        visual->transform().setLocalRotation(Quat::angleAxis(steer, Vec3::up()) *
+                                             Quat::angleAxis(roll, Vec3::right()));
+    }
 }
 
 void VehicleController::updateReadouts(float forwardSpeed) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include <memory>
 #include <vector>
 
@@ -91,6 +93,10 @@ class VehicleController : public Component {
     void awake() override;
     void start() override;
     void fixedUpdate() override;
+    /// Turns the visual wheels (children "WheelFL" ... "WheelRR") as the simulated ones: spin
+    /// from the wheel's roll, the steering angle on the front pair, the suspension's travel.
+    /// Only what is drawn moves; the simulation does not read the wheels' objects.
+    void update() override;
     void onDestroy() override;
     void onCollisionEnter(const Collision& collision) override;
 
@@ -109,6 +115,8 @@ class VehicleController : public Component {
     float gearShiftFade_ = 0;
     float crashFade_ = 0;
     bool reverseMode_ = false;
+    std::array<Ref<GameObject>, 4> wheelVisuals_;  ///< FL, FR, RL, RR; null when absent
+    std::array<Vec3, 4> wheelMounts_{};            ///< suspension tops, in the car's space
 };
 
 }  // namespace curbside

@@ -96,6 +96,48 @@ TEST_F(VehicleControllerTest, BrakeHeldAtAStandstillReversesWithANegativeWheelSp
     EXPECT_GT(car->frontLeftWheelRpm, 0.0f);
 }
 
+// What the player sees of the wheels follows the simulated ones: they roll as the car moves,
+// the front pair steers, and each hangs from its mount by the suspension's travel.
+TEST_F(VehicleControllerTest, TheVisualWheelsRollSteerAndRideTheSuspension) {
+    buildList({"Road"});
+    scene("Road", R"({"objects": [
+      {"name": "Road", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [200, 1, 2000]}]},
+      {"name": "Car", "tag": "Player", "position": [0, 0.6, -900],
+       "components": [{"type": "Rigidbody", "mass": 1200}, {"type": "BoxCollider", "size": [1.8, 0.8, 4.2]},
+                      {"type": "VehicleController"}],
+       "children": [{"name": "WheelFL", "position": [-0.82, -0.26, 1.35]},
+                    {"name": "WheelFR", "position": [0.82, -0.26, 1.35]},
+                    {"name": "WheelRL", "position": [-0.82, -0.26, -1.3]},
+                    {"name": "WheelRR", "position": [0.82, -0.26, -1.3]}]}]})");
+    engine_.reset();
+    world_ = std::make_unique<BulletPhysicsWorld>();
+    engine_ = std::make_unique<Engine>(registry_, *content_, log_);
+    engine().setPhysics(world_.get());
+    enter("Road");
+    car = engine().find("Car")->getComponent<VehicleController>();
+    frames(60);
+    auto wheel = [&](const char* name) -> Transform& {
+        return engine().find("Car")->findChild(name)->transform();
+    };
+    // Resting on the road: every wheel hangs at its compressed height, below its mount.
+    for (const char* name : {"WheelFL", "WheelFR", "WheelRL", "WheelRR"})
+        EXPECT_LT(wheel(name).localPosition().y, -0.26f + car->suspensionRestLength * 0.5f) << name;
+
+    car->gasInput = 1;
+    car->steerInput = 1;
+    frames(20);
+    // The front wheels point right: their axle turns with them (its right end swings back);
+    // the rear axles stay square to the car.
+    EXPECT_LT((wheel("WheelFL").localRotation() * Vec3::right()).z, -0.02f);
+    EXPECT_LT((wheel("WheelFR").localRotation() * Vec3::right()).z, -0.02f);
+    EXPECT_NEAR((wheel("WheelRL").localRotation() * Vec3::right()).z, 0.0f, 1e-4f);
+    // Rolling: the rear wheel's top has turned away from straight up.
+    Quat before = wheel("WheelRL").localRotation();
+    frames(3);
+    Quat after = wheel("WheelRL").localRotation();
+    EXPECT_GT(((before * Vec3::up()) - (after * Vec3::up())).length(), 0.05f);
+}
+
 TEST_F(VehicleControllerTest, SteeringRightTurnsTheCarRight) {
     load();
     car->gasInput = 0.6f;
