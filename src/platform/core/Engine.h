@@ -107,6 +107,9 @@ class Engine : public HostMessageSink {
     double time() const { return time_; }
     /// Real seconds since the app started.
     double realtime() const { return realtime_; }
+    /// How far game time has run past the last fixed step, as a share of a step (0 to 1):
+    /// what a renderer blends physics bodies by, between their last two steps' poses.
+    float fixedStepFraction() const { return static_cast<float>(fixedAccumulator_ / kFixedStep); }
     /// Frames run so far; the frame being run counts.
     std::uint64_t frameCount() const { return frameCount_; }
 

@@ -30,6 +30,20 @@ class Rigidbody : public Component {
     /// Counts setAtRest calls, so the physics world can pick the change up.
     int restRequests() const { return restRequests_; }
 
+    /// A world pose of the body's object.
+    struct Pose {
+        Vec3 position;
+        Quat rotation;
+    };
+    /// Called by the physics world after each step with the object's pose then.
+    void recordStepPose(Vec3 position, Quat rotation);
+    /// Where to draw the object `fraction` (0 to 1, Engine::fixedStepFraction) of the way from
+    /// the last step's pose towards the next: physics runs at 50 Hz, a screen at 60 Hz or
+    /// more, so a frame falls between steps. It blends the last two steps' poses, one step
+    /// behind, so that it never guesses ahead. An object moved since the last step (a
+    /// teleport, a repair) is drawn where it is. Only drawing uses it.
+    Pose drawnPose(float fraction) const;
+
     // Tell the engine's physics world (see PhysicsTracking) that this body starts or stops
     // taking part. A subclass that overrides these calls them.
     void onEnable() override;
@@ -37,6 +51,8 @@ class Rigidbody : public Component {
 
   private:
     int restRequests_ = 0;
+    Pose beforeLastStep_, afterLastStep_;
+    bool hasStepPose_ = false;
 };
 
 }  // namespace curbside

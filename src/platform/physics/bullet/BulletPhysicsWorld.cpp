@@ -678,6 +678,8 @@ struct BulletPhysicsWorld::Impl {
             }
             rb.velocity = b.vel = fromBt(body.getLinearVelocity());
             rb.angularVelocity = b.angVel = fromBt(body.getAngularVelocity());
+            const Transform& drawn = b.object->transform();
+            rb.recordStepPose(drawn.position(), drawn.rotation());
         }
     }
 
