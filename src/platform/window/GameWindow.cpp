@@ -78,6 +78,13 @@ std::unique_ptr<GameWindow> GameWindow::open(const Options& o, std::string& erro
         error = SDL_GetError();
         return nullptr;
     }
+    // The GL library stays loaded to the end of the process (SDL unloads it with the last
+    // window otherwise): the driver's own allocations then stay attributable to it.
+    if (SDL_GL_LoadLibrary(nullptr) != 0) {
+        error = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
