@@ -5,7 +5,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 PACKAGES=(g++ cmake make pkg-config libsqlite3-dev nlohmann-json3-dev libgtest-dev
-          libgmock-dev libbenchmark-dev libbullet-dev)
+          libgmock-dev libbenchmark-dev libbullet-dev
+          # the window: SDL2, OpenGL through libepoxy and Mesa, text, pictures, and Xvfb for
+          # running it on a machine without a display
+          libsdl2-dev libepoxy-dev libfreetype-dev fonts-wqy-microhei libstb-dev
+          libgl1-mesa-dri libegl-mesa0 libglx-mesa0 xvfb xauth)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

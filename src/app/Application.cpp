@@ -50,6 +50,7 @@ bool Application::start(double firstFrameTime) {
     physics_ = std::make_unique<BulletPhysicsWorld>();
     engine_->setPhysics(physics_.get());
     engine_->setAds(&ads_);
+    engine_->setRenderWorld(options_.renderWorld);
     if (options_.hostPresent) {
         engine_->setHost(&host_);
         host_.attach(engine_.get());

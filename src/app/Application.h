@@ -15,6 +15,7 @@
 namespace curbside {
 
 class BulletPhysicsWorld;
+class RenderWorld;
 class SqlitePreferences;
 
 /// What the app is started with (command line and settings).
@@ -24,6 +25,7 @@ struct AppOptions {
     std::uint64_t seed = 1;            ///< the engine's random generator
     bool hostPresent = true;           ///< a host application is attached
     std::string obscuringKey;          ///< key of the obscured store; empty: obscuringKeySetting()
+    RenderWorld* renderWorld = nullptr;  ///< the window's renderer; none headless
 };
 
 /// Assembles the game: the one place that picks the concrete platform pieces (the SQLite

@@ -7,11 +7,12 @@
 
 namespace curbside {
 
-/// Plays an automation script headless: the same engine, scenes and stores as a normal run,
-/// with frames advanced by the script. Exit status: 0 when every expect held, 1 when one or
-/// more failed, 2 when the script is wrong or cannot go on (printed as FILE:LINE: message).
-/// The command set is documented in docs/AUTOMATION.md; the commands themselves are in
-/// ScriptCommands and ScriptExpectations, the paths they name are resolved by ValuePath.
+/// Plays an automation script headless (or in the game's window, Options::window): the same engine,
+/// scenes and stores as a normal run, with frames advanced by the script. Exit status: 0 when every
+/// expect held, 1 when one or more failed, 2 when the script is wrong or cannot go on (printed as
+/// FILE:LINE: message). The command set is documented in docs/AUTOMATION.md; the commands
+/// themselves are in ScriptCommands and ScriptExpectations, the paths they name are resolved by
+/// ValuePath.
 class AutomationRunner {
   public:
     struct Options {
@@ -20,6 +21,8 @@ class AutomationRunner {
         std::optional<std::filesystem::path> dataDir;  ///< none: a fresh temporary folder
         std::uint64_t seed = 1;
         bool quietLog = false;  ///< keep the engine's log off standard error
+        bool window = false;    ///< play in the game's window (drawn each frame)
+        bool glDebug = false;   ///< in the window: a GL error stops the script
     };
 
     AutomationRunner(Options options, std::ostream& out, std::ostream& err);

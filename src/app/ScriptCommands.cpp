@@ -6,6 +6,7 @@
 #include "app/ScriptError.h"
 #include "app/ScriptExpectations.h"
 #include "app/ScriptSession.h"
+#include "app/WindowCommands.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/storage/SqlitePreferences.h"
 #include "platform/ui/Button.h"
@@ -150,6 +151,7 @@ const ScriptCommand kSetupCommands[] = {
     {"pref", takes(2) | takes(5), kPrefUsage, pref},
     {"frametime", takes(2), "frametime S", frametime},
     {"launch", takes(1), "launch", launch},
+    {"window", takes(3), "window W H", WindowCommands::window},
 };
 
 // Commands of a launched app.
@@ -297,6 +299,8 @@ const ScriptCommand kAppCommands[] = {
     {"input", takes(3), "input NAME VALUE", input},
     {"print", takes(2), "print VALUE|TARGET", print},
     {"expect", takesAtLeast(2), "expect WHAT ...", ScriptExpectations::play},
+    {"screenshot", takes(2), "screenshot FILE", WindowCommands::screenshot},
+    {"click", takes(3), "click X Y", WindowCommands::click},
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "app/ScriptError.h"
 #include "platform/storage/SqlitePreferences.h"
+#include "platform/window/GameWindow.h"
 
 namespace curbside {
 
@@ -17,7 +18,20 @@ ScriptSession::ScriptSession(const AutomationRunner::Options& options,
 ScriptSession::~ScriptSession() {
     if (app_) app_->stop();
     app_.reset();
+    window_.reset();
     setupPrefs_.reset();
+}
+
+void ScriptSession::frame() {
+    engine().tick(frameTime);
+    if (!window_) return;
+    // The player's hands stay off: the script alone plays.
+    window_->pump(engine().input(), false);
+    window_->drawAndShow(engine());
+    if (options_.glDebug)
+        if (std::string e = window_->takeGlErrors(); !e.empty())
+            throw ScriptError{"GL error in frame " + std::to_string(engine().frameCount()) + ": " +
+                              e};
 }
 
 void ScriptSession::report(std::ostream& to, const std::string& message) const {
@@ -36,9 +50,23 @@ void ScriptSession::launch() {
     o.dataDir = dataDir_;
     o.seed = options_.seed;
     o.hostPresent = hostPresent;
+    if (options_.window) {
+        GameWindow::Options w;
+        w.width = windowWidth;
+        w.height = windowHeight;
+        w.vsync = false;  // frames are the script's, not the display's
+        w.resizable = false;
+        w.glDebug = options_.glDebug;
+        w.contentDir = options_.contentDir;
+        std::string error;
+        window_ = GameWindow::open(w, error);
+        if (!window_) throw ScriptError{"cannot open the window: " + error};
+        o.renderWorld = &window_->renderer();
+    }
     app_ = std::make_unique<Application>(o, log);
     app_->host().settings() = hostSettings_;
     if (!app_->start(frameTime)) throw ScriptError{"the app could not start (see the log)"};
+    if (window_) window_->drawAndShow(engine());
 }
 
 void ScriptSession::relaunch() {

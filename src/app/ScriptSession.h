@@ -15,6 +15,7 @@
 
 namespace curbside {
 
+class GameWindow;
 class SqlitePreferences;
 
 /// What the commands of one script play share: the app (launched, relaunched, stopped at the
@@ -30,6 +31,8 @@ class ScriptSession {
     ScriptSession(const ScriptSession&) = delete;
     ScriptSession& operator=(const ScriptSession&) = delete;
 
+    /// The script's folder: where a relative file it names is.
+    std::filesystem::path scriptFolder() const { return options_.script.parent_path(); }
     /// Writes `FILE:LINE: message` for the line being played.
     void report(std::ostream& to, const std::string& message) const;
     /// A failed expectation: reported on standard output, and the script goes on.
@@ -49,8 +52,11 @@ class ScriptSession {
     Engine& engine() { return app_->engine(); }
     /// Resolves the script's paths in the running app.
     ValuePath paths() { return ValuePath(app_->registry(), app_->engine()); }
-    /// Runs one frame of `frameTime` seconds.
-    void frame() { engine().tick(frameTime); }
+    /// Runs one frame of `frameTime` seconds; in the window it is drawn too.
+    void frame();
+    /// The game's window, once launched in one; null headless.
+    GameWindow* window() { return window_.get(); }
+    bool inWindow() const { return options_.window; }
     /// The running app's stores, or before launch the same files opened directly.
     SqlitePreferences& prefs();
     /// The host's settings: the running host's, or before launch the ones it will get.
@@ -64,15 +70,17 @@ class ScriptSession {
     Log log;
     double frameTime = 1.0 / 60.0;  ///< seconds of real time per frame
     bool hostPresent = true;
-    std::size_t logCursor = 0;              ///< `expect log` searches from this log line
-    std::size_t hostCursor = 0;             ///< `expect hostcall` searches from this host call
-    std::size_t adCursor = 0;               ///< `expect adcall` searches from this ads request
-    std::vector<std::string> openedBefore;  ///< links opened by earlier launches
-    bool quitBefore = false;                ///< an earlier launch asked to quit
+    std::size_t logCursor = 0;                   ///< `expect log` searches from this log line
+    std::size_t hostCursor = 0;                  ///< `expect hostcall` searches from this host call
+    std::size_t adCursor = 0;                    ///< `expect adcall` searches from this ads request
+    std::vector<std::string> openedBefore;       ///< links opened by earlier launches
+    bool quitBefore = false;                     ///< an earlier launch asked to quit
+    int windowWidth = 1280, windowHeight = 720;  ///< `window W H`, before launch
 
   private:
     const AutomationRunner::Options& options_;
     std::filesystem::path dataDir_;
+    std::unique_ptr<GameWindow> window_;  ///< outlives the app: its renderer hears the shutdown
     std::unique_ptr<Application> app_;
     std::unique_ptr<SqlitePreferences> setupPrefs_;  ///< pref writes before launch
     ScriptedHost::Settings hostSettings_;

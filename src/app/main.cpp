@@ -1,5 +1,6 @@
-// The game's entry point: a headless real-time run that prints the log, an automation script
-// (--headless --script FILE), or the list of registered classes (--dump-registry).
+// The game's entry point: the game in its window, a headless real-time run that prints the log
+// (--headless), an automation script (in the window, or --headless --script FILE), or the list
+// of registered classes (--dump-registry).
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include "app/AutomationRunner.h"
 #include "app/ContentCheck.h"
 #include "app/RegistryDump.h"
+#include "app/WindowedGame.h"
 
 namespace {
 
@@ -22,11 +24,16 @@ void onSignal(int) {
 
 void usage(std::ostream& out) {
     out << "usage: curbside [--headless] [--script FILE] [--data-dir DIR] [--content-dir DIR]\n"
-           "                [--seed N] [--seconds S] [--quiet-log]\n"
+           "                [--seed N] [--seconds S] [--quiet-log] [--window-size WxH] "
+           "[--gl-debug]\n"
            "       curbside --dump-registry\n"
            "       curbside --check-content [--content-dir DIR]\n"
-           "  without --script the game runs headless in real time (60 frames a second),\n"
-           "  printing its log, until it quits, --seconds pass or Ctrl-C.\n"
+           "  the game opens its window (1280x720 unless --window-size; F11 full screen, F12\n"
+           "  screenshot into the data folder) and plays until it is closed or --seconds pass;\n"
+           "  --script FILE plays the script in the window, each frame drawn.\n"
+           "  --headless opens no window: without --script the game runs in real time (60\n"
+           "  frames a second), printing its log, until it quits, --seconds pass or Ctrl-C.\n"
+           "  --gl-debug reports OpenGL errors (a script stops at the first).\n"
            "  --dump-registry prints every class content and scripts may name (fields,\n"
            "  operations) as JSON and exits.\n"
            "  --check-content builds every scene and template of the content folder without\n"
@@ -43,6 +50,9 @@ int main(int argc, char** argv) {
     bool quiet = false;
     bool dumpRegistry = false;
     bool checkContent = false;
+    bool headless = false;
+    bool glDebug = false;
+    int windowWidth = 1280, windowHeight = 720;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&]() -> std::string {
@@ -53,6 +63,21 @@ int main(int argc, char** argv) {
             return argv[++i];
         };
         if (a == "--headless") {
+            headless = true;
+        } else if (a == "--gl-debug") {
+            glDebug = true;
+        } else if (a == "--window-size") {
+            std::string v = value();
+            char* end = nullptr;
+            long w = std::strtol(v.c_str(), &end, 10);
+            long h = *end == 'x' ? std::strtol(end + 1, &end, 10) : 0;
+            if (*end || w < 64 || h < 64 || w > 16384 || h > 16384) {
+                std::cerr << "curbside: --window-size takes WIDTHxHEIGHT in pixels, got " << v
+                          << "\n";
+                return 2;
+            }
+            windowWidth = int(w);
+            windowHeight = int(h);
         } else if (a == "--script") {
             script = value();
         } else if (a == "--data-dir") {
@@ -116,8 +141,26 @@ int main(int argc, char** argv) {
         o.dataDir = dataDir;
         o.seed = seed;
         o.quietLog = quiet;
+        o.window = !headless;
+        o.glDebug = glDebug;
         AutomationRunner runner(o, std::cout, std::cerr);
         return runner.run();
+    }
+
+    if (!headless) {
+        Log log;
+        log.setEcho(!quiet);
+        log.setKeep(false);
+        AppOptions options;
+        options.contentDir = content;
+        options.dataDir = dataDir ? *dataDir : defaultDataDir();
+        options.seed = seed;
+        WindowedGame::Options w;
+        w.width = windowWidth;
+        w.height = windowHeight;
+        w.seconds = seconds;
+        w.glDebug = glDebug;
+        return WindowedGame::run(options, w, log);
     }
 
     std::signal(SIGINT, onSignal);

@@ -78,4 +78,126 @@ Vec3 Quat::operator*(Vec3 v) const {
     return v + t * w + cross(u, t);
 }
 
+Mat4 Mat4::translation(Vec3 t) {
+    Mat4 r;
+    r.at(0, 3) = t.x;
+    r.at(1, 3) = t.y;
+    r.at(2, 3) = t.z;
+    return r;
+}
+
+Mat4 Mat4::rotation(Quat q) {
+    float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
+    float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
+    float wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
+    Mat4 r;
+    r.at(0, 0) = 1 - 2 * (yy + zz);
+    r.at(0, 1) = 2 * (xy - wz);
+    r.at(0, 2) = 2 * (xz + wy);
+    r.at(1, 0) = 2 * (xy + wz);
+    r.at(1, 1) = 1 - 2 * (xx + zz);
+    r.at(1, 2) = 2 * (yz - wx);
+    r.at(2, 0) = 2 * (xz - wy);
+    r.at(2, 1) = 2 * (yz + wx);
+    r.at(2, 2) = 1 - 2 * (xx + yy);
+    return r;
+}
+
+Mat4 Mat4::scale(Vec3 s) {
+    Mat4 r;
+    r.at(0, 0) = s.x;
+    r.at(1, 1) = s.y;
+    r.at(2, 2) = s.z;
+    return r;
+}
+
+Mat4 Mat4::trs(Vec3 t, Quat q, Vec3 s) {
+    Mat4 r = rotation(q);
+    for (int row = 0; row < 3; ++row) {
+        r.at(row, 0) *= s.x;
+        r.at(row, 1) *= s.y;
+        r.at(row, 2) *= s.z;
+    }
+    r.at(0, 3) = t.x;
+    r.at(1, 3) = t.y;
+    r.at(2, 3) = t.z;
+    return r;
+}
+
+Mat4 Mat4::perspective(float fovYDegrees, float aspect, float nearClip, float farClip) {
+    float f = 1.0f / std::tan(fovYDegrees * kDegToRad * 0.5f);
+    Mat4 r;
+    r.at(0, 0) = f / aspect;
+    r.at(1, 1) = f;
+    r.at(2, 2) = (farClip + nearClip) / (nearClip - farClip);
+    r.at(2, 3) = 2 * farClip * nearClip / (nearClip - farClip);
+    r.at(3, 2) = -1;
+    r.at(3, 3) = 0;
+    return r;
+}
+
+namespace {
+// Eye space from a left-handed camera basis: right stays +x, up +y, forward becomes -z.
+Mat4 viewFromBasis(Vec3 eye, Vec3 right, Vec3 up, Vec3 forward) {
+    Mat4 r;
+    const Vec3 rows[3] = {right, up, -forward};
+    for (int row = 0; row < 3; ++row) {
+        r.at(row, 0) = rows[row].x;
+        r.at(row, 1) = rows[row].y;
+        r.at(row, 2) = rows[row].z;
+        r.at(row, 3) = -dot(rows[row], eye);
+    }
+    return r;
+}
+}  // namespace
+
+Mat4 Mat4::lookAt(Vec3 eye, Vec3 target, Vec3 up) {
+    Vec3 f = normalized(target - eye);
+    Vec3 r = normalized(cross(up, f));
+    if (r.length() == 0) r = normalized(cross(Vec3::forward(), f));
+    return viewFromBasis(eye, r, cross(f, r), f);
+}
+
+Mat4 Mat4::view(Vec3 position, Quat rotation) {
+    return viewFromBasis(position, rotation * Vec3::right(), rotation * Vec3::up(),
+                         rotation * Vec3::forward());
+}
+
+Mat4 Mat4::operator*(const Mat4& o) const {
+    Mat4 r;
+    for (int c = 0; c < 4; ++c)
+        for (int row = 0; row < 4; ++row) {
+            float sum = 0;
+            for (int k = 0; k < 4; ++k)
+                sum += at(row, k) * o.at(k, c);
+            r.at(row, c) = sum;
+        }
+    return r;
+}
+
+Vec3 Mat4::transformPoint(Vec3 p) const {
+    float x = at(0, 0) * p.x + at(0, 1) * p.y + at(0, 2) * p.z + at(0, 3);
+    float y = at(1, 0) * p.x + at(1, 1) * p.y + at(1, 2) * p.z + at(1, 3);
+    float z = at(2, 0) * p.x + at(2, 1) * p.y + at(2, 2) * p.z + at(2, 3);
+    float w = at(3, 0) * p.x + at(3, 1) * p.y + at(3, 2) * p.z + at(3, 3);
+    return w != 0 && w != 1 ? Vec3{x / w, y / w, z / w} : Vec3{x, y, z};
+}
+
+Vec3 Mat4::transformDirection(Vec3 d) const {
+    return {at(0, 0) * d.x + at(0, 1) * d.y + at(0, 2) * d.z,
+            at(1, 0) * d.x + at(1, 1) * d.y + at(1, 2) * d.z,
+            at(2, 0) * d.x + at(2, 1) * d.y + at(2, 2) * d.z};
+}
+
+Mat4 Mat4::inverseRigid() const {
+    Mat4 r;
+    for (int row = 0; row < 3; ++row)
+        for (int c = 0; c < 3; ++c)
+            r.at(row, c) = at(c, row);
+    Vec3 t{at(0, 3), at(1, 3), at(2, 3)};
+    for (int row = 0; row < 3; ++row)
+        r.at(row, 3) = -(r.at(row, 0) * t.x + r.at(row, 1) * t.y + r.at(row, 2) * t.z);
+    return r;
+}
+
 }  // namespace curbside

@@ -83,6 +83,37 @@ struct Color {
     static constexpr Color red() { return {1, 0, 0, 1}; }
 };
 
+/// A 4 x 4 matrix for drawing, column-major as OpenGL reads it: m[column * 4 + row]. Points
+/// are columns multiplied on the right (`a * b` applies b first). View matrices map the
+/// game's left-handed world (+z forward) to OpenGL's eye space (looking down -z, +x right).
+struct Mat4 {
+    float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+    float& at(int row, int column) { return m[column * 4 + row]; }
+    float at(int row, int column) const { return m[column * 4 + row]; }
+
+    static constexpr Mat4 identity() { return {}; }
+    static Mat4 translation(Vec3 t);
+    static Mat4 rotation(Quat q);
+    static Mat4 scale(Vec3 s);
+    /// translation * rotation * scale: an object's pose relative to its parent.
+    static Mat4 trs(Vec3 t, Quat q, Vec3 s);
+    /// OpenGL clip space (depth -1 to 1) from a vertical field of view in degrees, width /
+    /// height, and the near and far planes in metres.
+    static Mat4 perspective(float fovYDegrees, float aspect, float nearClip, float farClip);
+    /// The view from `eye` towards `target`, `up` as close to up as possible.
+    static Mat4 lookAt(Vec3 eye, Vec3 target, Vec3 up = Vec3::up());
+    /// The view of a camera at `position` turned by `rotation` (its +z is where it looks).
+    static Mat4 view(Vec3 position, Quat rotation);
+
+    Mat4 operator*(const Mat4& o) const;
+    Vec3 transformPoint(Vec3 p) const;
+    Vec3 transformDirection(Vec3 d) const;
+    /// The inverse of a rotation plus translation (no scale): the transpose of the rotation
+    /// and the translation turned back.
+    Mat4 inverseRigid() const;
+};
+
 /// A screen rectangle in interface units (a 1280 x 720 reference canvas, origin top left).
 struct Rect {
     float x = 0, y = 0, width = 0, height = 0;

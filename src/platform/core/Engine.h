@@ -28,6 +28,7 @@ class ObscuredPreferenceStore;
 class PhysicsWorld;
 class PlainPreferenceStore;
 class Registry;
+class RenderWorld;
 class Template;
 struct ClassInfo;
 struct SceneBuild;
@@ -85,6 +86,9 @@ class Engine : public HostMessageSink {
     ObscuredPreferenceStore* obscuredPrefs() const { return obscured_; }
     void setPhysics(PhysicsWorld* physics) { physics_ = physics; }
     PhysicsWorld* physics() const { return physics_; }
+    /// What draws the frames (the window's renderer); null headless.
+    void setRenderWorld(RenderWorld* world) { renderWorld_ = world; }
+    RenderWorld* renderWorld() const { return renderWorld_; }
 
     // Screen, in pixels: the reference canvas unless the window says otherwise.
     int screenWidth() const { return screenWidth_; }
@@ -284,6 +288,7 @@ class Engine : public HostMessageSink {
     PlainPreferenceStore* plain_ = nullptr;
     ObscuredPreferenceStore* obscured_ = nullptr;
     PhysicsWorld* physics_ = nullptr;
+    RenderWorld* renderWorld_ = nullptr;
 
     float timeScale_ = 1;
     float deltaTime_ = 0;

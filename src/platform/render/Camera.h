@@ -12,6 +12,10 @@ class Camera : public Component {
     float fieldOfView = 60;  ///< degrees, vertical
     float nearClip = 0.3f;   ///< metres
     float farClip = 1000;    ///< metres
+
+    /// Join and leave the renderer's draw list (RenderTracking).
+    void onEnable() override;
+    void onDisable() override;
 };
 
 }  // namespace curbside

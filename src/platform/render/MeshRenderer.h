@@ -31,6 +31,10 @@ class MeshRenderer : public Component {
     /// The material drawn now (own copy or shared); null when none is set.
     Material* currentMaterial() const { return sharedMaterial.get(); }
 
+    /// Join and leave the renderer's draw list (RenderTracking).
+    void onEnable() override;
+    void onDisable() override;
+
   private:
     std::shared_ptr<Material> ownMaterial_;
 };

@@ -21,6 +21,10 @@ class Button : public Component {
         onClick.invoke();
         return true;
     }
+
+    /// Join and leave the renderer's interface list (CanvasTracking).
+    void onEnable() override;
+    void onDisable() override;
 };
 
 }  // namespace curbside

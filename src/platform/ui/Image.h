@@ -22,6 +22,10 @@ class Image : public Component {
     const Sprite* shownSprite() const {
         return overrideSprite ? overrideSprite.get() : sprite.get();
     }
+
+    /// Join and leave the renderer's interface list (CanvasTracking).
+    void onEnable() override;
+    void onDisable() override;
 };
 
 }  // namespace curbside

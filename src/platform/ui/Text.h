@@ -14,6 +14,10 @@ class Text : public Component {
     std::string text;              ///< what the label shows (UTF-8)
     Color color = Color::white();  ///< 0 to 1 per channel
     int fontSize = 24;             ///< interface units
+
+    /// Join and leave the renderer's interface list (CanvasTracking).
+    void onEnable() override;
+    void onDisable() override;
 };
 
 }  // namespace curbside

@@ -1,0 +1,271 @@
+#include "platform/render/gl/SceneRenderer.h"
+
+#include <stb_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/content/Material.h"
+#include "platform/content/Sprite.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/BuiltInMeshes.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+namespace curbside {
+
+namespace {
+
+// The look of every scene: a clear afternoon.
+constexpr Color kSky{0.56f, 0.72f, 0.88f, 1};      // sRGB
+constexpr Color kSun{1.7f, 1.6f, 1.45f, 1};        // linear
+constexpr Color kAmbient{0.34f, 0.40f, 0.52f, 1};  // linear, from the sky above
+constexpr float kFogDensity = 0.0035f;             // per metre: 70% clear at 170 m
+constexpr int kGuiFontSize = 16;                   // a label that gives no size
+// Button tints, as multipliers of the image's colour.
+constexpr float kHoverTint = 0.92f, kPressedTint = 0.75f, kDisabledTint = 0.7f,
+                kDisabledAlpha = 0.55f;
+// The white texel block at the atlas' top left that solid quads sample.
+constexpr float kWhiteU = 1.0f / GlyphAtlas::kSize;
+
+Mat4 worldMatrix(const GameObject& o) {
+    const Transform& t = o.transform();
+    Mat4 local = Mat4::trs(t.localPosition(), t.localRotation(), t.localScale());
+    return o.parent() ? worldMatrix(*o.parent()) * local : local;
+}
+
+// Whether the object or one of its children shows a text.
+bool hasLabel(const GameObject& o) {
+    if (o.getComponent<Text>()) return true;
+    for (const GameObject* child : o.children())
+        if (child->activeInHierarchy() && child->getComponent<Text>()) return true;
+    return false;
+}
+
+float toLinear(float c) {
+    return std::pow(c, 2.2f);
+}
+
+Color times(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+}  // namespace
+
+SceneRenderer::SceneRenderer(std::filesystem::path contentDir, std::string fontFile)
+    : contentDir_(std::move(contentDir)), fontFile_(std::move(fontFile)) {}
+
+SceneRenderer::~SceneRenderer() = default;
+
+bool SceneRenderer::init(std::string& error) {
+    if (!device_.init(error)) return false;
+    glyphs_ = std::make_unique<GlyphAtlas>(device_, fontFile_);
+    if (!glyphs_->ready()) {
+        error = glyphs_->error();
+        return false;
+    }
+    return true;
+}
+
+void SceneRenderer::meshEnabled(MeshRenderer& mesh) {
+    if (std::find(meshes_.begin(), meshes_.end(), &mesh) == meshes_.end()) meshes_.push_back(&mesh);
+}
+
+void SceneRenderer::meshDisabled(MeshRenderer& mesh) {
+    std::erase(meshes_, &mesh);
+}
+
+void SceneRenderer::cameraEnabled(Camera& camera) {
+    if (std::find(cameras_.begin(), cameras_.end(), &camera) == cameras_.end())
+        cameras_.push_back(&camera);
+}
+
+void SceneRenderer::cameraDisabled(Camera& camera) {
+    std::erase(cameras_, &camera);
+}
+
+Camera* SceneRenderer::mainCamera() const {
+    for (Camera* c : cameras_)
+        if (c->gameObject().compareTag("MainCamera")) return c;
+    return cameras_.empty() ? nullptr : cameras_.front();
+}
+
+GlDevice::MeshId SceneRenderer::meshFor(const std::string& kind) {
+    if (auto it = meshIds_.find(kind); it != meshIds_.end()) return it->second;
+    return meshIds_[kind] = device_.upload(BuiltInMeshes::make(kind));
+}
+
+GlDevice::Surface SceneRenderer::surfaceOf(const Material* m) {
+    GlDevice::Surface s;
+    if (!m) return s;
+    s.baseColor = m->color();
+    s.metallic = m->getFloat("_Metallic");
+    if (m->hasFloat("_Smoothness")) s.smoothness = m->getFloat("_Smoothness");
+    if (m->hasColor("_EmissionColor")) {
+        Color e = m->getColor("_EmissionColor");
+        // A light switched by the game (brake lights) carries its strength; a lamp without
+        // one glows at full strength.
+        float k = m->hasFloat("_Intensity") ? m->getFloat("_Intensity") : 1.0f;
+        s.emission = {toLinear(e.r) * k, toLinear(e.g) * k, toLinear(e.b) * k, 1};
+    }
+    return s;
+}
+
+void SceneRenderer::drawFrame(Engine& engine, int width, int height) {
+    GlDevice::Lighting light;
+    light.sunDirection = normalized({-0.35f, 0.8f, -0.5f});
+    light.sunColor = kSun;
+    light.skyColor = kSky;
+    light.ambient = kAmbient;
+    light.fogDensity = kFogDensity;
+    meshesDrawn_ = 0;
+
+    // Sky: the clear colour, which the fog fades to.
+    device_.beginFrame(width, height, light);
+
+    // Opaque, then see-through meshes, from the main camera.
+    if (Camera* cam = mainCamera(); cam && height > 0) {
+        const Transform& t = cam->transform();
+        Vec3 eye = t.position();
+        Mat4 view = Mat4::view(eye, t.rotation());
+        Mat4 projection = Mat4::perspective(cam->fieldOfView, float(width) / float(height),
+                                            cam->nearClip, cam->farClip);
+        device_.beginOpaque(projection * view, eye);
+        drawMeshes(false);
+        device_.beginTransparent();
+        drawMeshes(true);
+    }
+
+    // Interface: canvas elements in hierarchy order, then the immediate-mode labels.
+    device_.beginInterface();
+    drawInterface(engine, width, height);
+    device_.endFrame();
+}
+
+void SceneRenderer::drawMeshes(bool transparent) {
+    for (MeshRenderer* r : meshes_) {
+        const Material* m = r->currentMaterial();
+        bool seeThrough = m && m->color().a < 1;
+        if (seeThrough != transparent) continue;
+        device_.drawMesh(meshFor(r->mesh), worldMatrix(r->gameObject()), surfaceOf(m));
+        ++meshesDrawn_;
+    }
+}
+
+const SceneRenderer::Picture& SceneRenderer::pictureFor(const std::string& path) {
+    if (auto it = pictures_.find(path); it != pictures_.end()) return it->second;
+    Picture p;
+    std::filesystem::path file = contentDir_ / (path + ".png");
+    int w = 0, h = 0, channels = 0;
+    if (std::filesystem::exists(file)) {
+        if (stbi_uc* data = stbi_load(file.string().c_str(), &w, &h, &channels, 4)) {
+            p.texture = device_.createRgbaTexture(w, h, data);
+            stbi_image_free(data);
+        }
+    }
+    return pictures_[path] = p;
+}
+
+void SceneRenderer::quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1,
+                         float v1, Color c) {
+    batch_.push_back({x0, y0, u0, v0, c.r, c.g, c.b, c.a});
+    batch_.push_back({x1, y0, u1, v0, c.r, c.g, c.b, c.a});
+    batch_.push_back({x1, y1, u1, v1, c.r, c.g, c.b, c.a});
+    batch_.push_back({x0, y1, u0, v1, c.r, c.g, c.b, c.a});
+}
+
+void SceneRenderer::flushInterface() {
+    device_.drawUi(batch_, GlDevice::UiMode::Glyphs, glyphs_->texture());
+    batch_.clear();
+}
+
+void SceneRenderer::text(std::string_view s, float x, float y, float w, float h, int pixelSize,
+                         Color c, bool centred) {
+    if (pixelSize <= 0 || s.empty()) return;
+    GlyphAtlas::Metrics m = glyphs_->metrics(pixelSize);
+    int lines = 1 + int(std::count(s.begin(), s.end(), '\n'));
+    float top = centred ? y + (h - m.lineHeight * float(lines)) * 0.5f : y;
+    std::size_t start = 0;
+    for (int line = 0; line < lines; ++line) {
+        std::size_t end = s.find('\n', start);
+        if (end == std::string_view::npos) end = s.size();
+        std::string_view row = s.substr(start, end - start);
+        float rowWidth = 0;
+        for (std::size_t at = 0; at < row.size();)
+            rowWidth += glyphs_->glyph(GlyphAtlas::decode(row, at), pixelSize).advance;
+        float pen = std::round(centred ? x + (w - rowWidth) * 0.5f : x);
+        float baseline = std::round(top + m.ascender + m.lineHeight * float(line));
+        for (std::size_t at = 0; at < row.size();) {
+            const GlyphAtlas::Glyph& g = glyphs_->glyph(GlyphAtlas::decode(row, at), pixelSize);
+            if (g.width > 0) {
+                float gx = pen + float(g.left), gy = baseline - float(g.top);
+                quad(gx, gy, gx + float(g.width), gy + float(g.height), g.u0, g.v0, g.u1, g.v1, c);
+            }
+            pen += g.advance;
+        }
+        start = end + 1;
+    }
+}
+
+void SceneRenderer::drawInterface(Engine& engine, int width, int height) {
+    CanvasElements::Fit fit = CanvasElements::fit(width, height);
+    auto solid = [&](float x0, float y0, float x1, float y1, Color c) {
+        quad(x0, y0, x1, y1, 0, 0, kWhiteU, kWhiteU, c);
+    };
+    for (const CanvasElements::Element& e : canvas_.elements()) {
+        Vec3 a = fit.toWindow(e.rect.x, e.rect.y);
+        Vec3 b = fit.toWindow(e.rect.x + e.rect.width, e.rect.y + e.rect.height);
+        if (e.kind == CanvasElements::Kind::Text) {
+            auto* t = static_cast<Text*>(e.component);
+            int px = int(std::lround(float(t->fontSize) * fit.scale));
+            text(t->text, a.x, a.y, b.x - a.x, b.y - a.y, px, t->color, true);
+            continue;
+        }
+        if (e.kind != CanvasElements::Kind::Image) continue;  // a button is seen by its image
+        auto* image = static_cast<Image*>(e.component);
+        Color c = image->color;
+        if (auto* button = image->gameObject().getComponent<Button>();
+            button && button->enabled()) {
+            float k = !button->interactable ? kDisabledTint
+                      : button == pressed_  ? kPressedTint
+                      : button == hovered_  ? kHoverTint
+                                            : 1.0f;
+            c = {c.r * k, c.g * k, c.b * k, !button->interactable ? c.a * kDisabledAlpha : c.a};
+        }
+        float fill = std::clamp(image->fillAmount, 0.0f, 1.0f);
+        float x1 = a.x + (b.x - a.x) * fill;
+        const Sprite* sprite = image->shownSprite();
+        if (!sprite) {
+            solid(a.x, a.y, x1, b.y, c);
+            continue;
+        }
+        const Picture& p = pictureFor(sprite->path());
+        if (p.texture != GlDevice::kNoTexture) {
+            flushInterface();
+            quad(a.x, a.y, x1, b.y, 0, 0, fill, 1, c);
+            device_.drawUi(batch_, GlDevice::UiMode::Picture, p.texture);
+            batch_.clear();
+            continue;
+        }
+        // A picture card: its colour, and its caption unless a label of its own names it.
+        solid(a.x, a.y, x1, b.y, times(sprite->color(), c));
+        if (!sprite->caption().empty() && !hasLabel(image->gameObject())) {
+            int px = int(std::lround(std::clamp(e.rect.height * 0.35f, 14.0f, 48.0f) * fit.scale));
+            Color ink{0.1f, 0.1f, 0.12f, c.a * 0.85f};
+            text(sprite->caption(), a.x, a.y, b.x - a.x, b.y - a.y, px, ink, true);
+        }
+    }
+    for (const Gui::Label& l : engine.gui().labels()) {
+        Vec3 a = fit.toWindow(l.rect.x, l.rect.y);
+        int size = l.fontSize > 0 ? l.fontSize : kGuiFontSize;
+        text(l.text, a.x, a.y, l.rect.width * fit.scale, l.rect.height * fit.scale,
+             int(std::lround(float(size) * fit.scale)), l.color, false);
+    }
+    flushInterface();
+}
+
+}  // namespace curbside

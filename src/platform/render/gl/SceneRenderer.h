@@ -1,0 +1,93 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/RenderWorld.h"
+#include "platform/render/RenderTracking.h"
+#include "platform/render/gl/GlDevice.h"
+#include "platform/render/gl/GlyphAtlas.h"
+#include "platform/ui/CanvasElements.h"
+
+namespace curbside {
+
+class Button;
+class Engine;
+class Material;
+
+/// Draws the engine's frame with OpenGL: the meshes of the scene lit by one sun under a sky
+/// with fog, then the interface over it (the canvas elements in hierarchy order, then the
+/// immediate-mode labels). Mesh renderers, cameras and interface elements report to it as they
+/// are enabled and disabled; it keeps the meshes, pictures and glyphs it has made.
+class SceneRenderer : public RenderWorld, public RenderTracking, public CanvasTracking {
+  public:
+    /// `contentDir` is where PNG pictures are read from; `fontFile` the interface's font.
+    SceneRenderer(std::filesystem::path contentDir, std::string fontFile);
+    ~SceneRenderer() override;
+
+    /// Builds the GL programs (a context must be current); false with the reason if not.
+    bool init(std::string& error);
+
+    /// The whole frame, pass by pass, into the current framebuffer of that size in pixels.
+    void drawFrame(Engine& engine, int width, int height);
+
+    /// Where the pointer is and which button it holds down, for the buttons' tints (compared,
+    /// never read: either may have gone).
+    void setPointerState(const Button* hovered, const Button* pressed) {
+        hovered_ = hovered;
+        pressed_ = pressed;
+    }
+
+    CanvasElements& canvas() { return canvas_; }
+    GlDevice& device() { return device_; }
+    /// Meshes drawn in the last frame.
+    int meshesDrawn() const { return meshesDrawn_; }
+
+    void meshEnabled(MeshRenderer& mesh) override;
+    void meshDisabled(MeshRenderer& mesh) override;
+    void cameraEnabled(Camera& camera) override;
+    void cameraDisabled(Camera& camera) override;
+    void elementEnabled(Component& element) override { canvas_.elementEnabled(element); }
+    void elementDisabled(Component& element) override { canvas_.elementDisabled(element); }
+
+  private:
+    struct Picture {
+        GlDevice::TextureId texture = GlDevice::kNoTexture;  ///< none: a JSON card
+    };
+
+    Camera* mainCamera() const;
+    GlDevice::MeshId meshFor(const std::string& kind);
+    static GlDevice::Surface surfaceOf(const Material* material);
+    const Picture& pictureFor(const std::string& path);
+
+    void drawMeshes(bool transparent);
+    void drawInterface(Engine& engine, int width, int height);
+    /// A solid (white-texel) or glyph quad into the interface batch.
+    void quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
+              Color c);
+    void flushInterface();
+    /// Lines of UTF-8 text, each centred in the rect (pixels) when `centred`, else from its
+    /// top left.
+    void text(std::string_view text, float x, float y, float w, float h, int pixelSize, Color c,
+              bool centred);
+
+    std::filesystem::path contentDir_;
+    GlDevice device_;
+    std::unique_ptr<GlyphAtlas> glyphs_;
+    std::string fontFile_;
+    CanvasElements canvas_;
+    std::vector<MeshRenderer*> meshes_;
+    std::vector<Camera*> cameras_;
+    std::unordered_map<std::string, GlDevice::MeshId> meshIds_;
+    std::unordered_map<std::string, Picture> pictures_;
+    std::vector<GlDevice::UiVertex> batch_;
+    std::vector<std::uint8_t> pixels_;  ///< reused for picture loading
+    const Button* hovered_ = nullptr;
+    const Button* pressed_ = nullptr;
+    int meshesDrawn_ = 0;
+};
+
+}  // namespace curbside

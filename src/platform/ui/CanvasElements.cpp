@@ -1,0 +1,131 @@
+#include "platform/ui/CanvasElements.h"
+
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+namespace curbside {
+
+namespace {
+
+CanvasElements::Kind kindOf(Component& c) {
+    if (dynamic_cast<Text*>(&c)) return CanvasElements::Kind::Text;
+    if (dynamic_cast<Button*>(&c)) return CanvasElements::Kind::Button;
+    return CanvasElements::Kind::Image;
+}
+
+// Where the object sits in the hierarchy, as the sibling indices from its root down (the root's
+// own index is its place among the engine's objects).
+void hierarchyPath(const GameObject& o, std::vector<std::size_t>& path) {
+    path.clear();
+    const GameObject* at = &o;
+    while (const GameObject* parent = at->parent()) {
+        const auto& siblings = parent->children();
+        path.push_back(
+            std::size_t(std::find(siblings.begin(), siblings.end(), at) - siblings.begin()));
+        at = parent;
+    }
+    const auto& all = at->engine().objects();
+    auto it = std::find_if(all.begin(), all.end(), [&](const auto& p) { return p.get() == at; });
+    path.push_back(std::size_t(it - all.begin()));
+    std::reverse(path.begin(), path.end());
+}
+
+}  // namespace
+
+CanvasElements::Fit CanvasElements::fit(int windowWidth, int windowHeight) {
+    Fit f;
+    if (windowWidth <= 0 || windowHeight <= 0) return f;
+    f.scale = std::min(float(windowWidth) / kWidth, float(windowHeight) / kHeight);
+    f.offsetX = (float(windowWidth) - kWidth * f.scale) * 0.5f;
+    f.offsetY = (float(windowHeight) - kHeight * f.scale) * 0.5f;
+    return f;
+}
+
+void CanvasElements::elementEnabled(Component& element) {
+    if (!element.gameObject().getComponent<RectTransform>()) return;  // not on a canvas
+    for (const Element& e : list_)
+        if (e.component == &element) return;
+    list_.push_back({&element, kindOf(element), {}});
+    dirty_ = true;
+}
+
+void CanvasElements::elementDisabled(Component& element) {
+    auto it = std::find_if(list_.begin(), list_.end(),
+                           [&](const Element& e) { return e.component == &element; });
+    if (it == list_.end()) return;
+    list_.erase(it);  // keeps the order of the rest
+}
+
+Rect CanvasElements::canvasRect(const GameObject& object) {
+    Rect r;
+    bool own = true;
+    for (const GameObject* o = &object; o; o = o->parent()) {
+        auto* t = o->getComponent<RectTransform>();
+        if (!t) continue;
+        if (own) {
+            r = t->rect;
+            own = false;
+        } else {
+            r.x += t->rect.x;
+            r.y += t->rect.y;
+        }
+    }
+    return r;
+}
+
+void CanvasElements::sort() {
+    struct Keyed {
+        std::vector<std::size_t> path;
+        Element element;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(list_.size());
+    for (const Element& e : list_) {
+        Keyed k{{}, e};
+        hierarchyPath(e.component->gameObject(), k.path);
+        keyed.push_back(std::move(k));
+    }
+    // A parent's path is a prefix of its children's, and a shorter prefix sorts first.
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        if (a.path != b.path) return a.path < b.path;
+        return a.element.kind < b.element.kind;
+    });
+    for (std::size_t i = 0; i < keyed.size(); ++i)
+        list_[i] = keyed[i].element;
+    dirty_ = false;
+}
+
+std::span<const CanvasElements::Element> CanvasElements::elements() {
+    if (dirty_) sort();
+    for (Element& e : list_)
+        e.rect = canvasRect(e.component->gameObject());
+    return list_;
+}
+
+Component* CanvasElements::hitElement(float x, float y) {
+    auto all = elements();
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
+        if (it->kind == Kind::Text) continue;
+        const Rect& r = it->rect;
+        if (x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height) return it->component;
+    }
+    return nullptr;
+}
+
+GameObject* CanvasElements::hitTest(float x, float y) {
+    Component* c = hitElement(x, y);
+    return c ? &c->gameObject() : nullptr;
+}
+
+bool CanvasElements::contains(const Component* element) const {
+    return std::any_of(list_.begin(), list_.end(),
+                       [&](const Element& e) { return e.component == element; });
+}
+
+}  // namespace curbside

@@ -1,0 +1,239 @@
+#include "platform/window/GameWindow.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <cstdlib>
+
+#include "platform/core/Engine.h"
+#include "platform/input/Input.h"
+
+namespace curbside {
+
+namespace {
+
+SDL_Window* sdlWindow(void* w) {
+    return static_cast<SDL_Window*>(w);
+}
+
+// SDL's keys as the game's: letters, digits, space, return, escape, backspace, tab and delete
+// already share their character codes; the rest by name.
+struct KeyEntry {
+    SDL_Keycode sdl;
+    KeyCode key;
+};
+constexpr KeyEntry kKeys[] = {
+    {SDLK_LEFT, KeyCode::LeftArrow}, {SDLK_RIGHT, KeyCode::RightArrow},
+    {SDLK_UP, KeyCode::UpArrow},     {SDLK_DOWN, KeyCode::DownArrow},
+    {SDLK_ESCAPE, KeyCode::Escape},  {SDLK_DELETE, KeyCode::Delete},
+    {SDLK_RETURN, KeyCode::Return},  {SDLK_KP_ENTER, KeyCode::Return},
+    {SDLK_SPACE, KeyCode::Space},    {SDLK_BACKSPACE, KeyCode::Backspace},
+    {SDLK_TAB, KeyCode::Tab},
+};
+
+KeyCode gameKey(SDL_Keycode k) {
+    for (const KeyEntry& e : kKeys)
+        if (e.sdl == k) return e.key;
+    if ((k >= SDLK_a && k <= SDLK_z) || (k >= SDLK_0 && k <= SDLK_9)) return KeyCode(int(k));
+    return KeyCode::None;
+}
+
+// The pedals on the keyboard: held keys press the on-screen controls of the same name.
+const char* pedalOf(SDL_Keycode k) {
+    switch (k) {
+        case SDLK_UP:
+        case SDLK_w:
+            return "gas";
+        case SDLK_DOWN:
+        case SDLK_s:
+            return "brake";
+        case SDLK_SPACE:
+            return "handbrake";
+        default:
+            return nullptr;
+    }
+}
+
+void GLAPIENTRY onDebugMessage(GLenum, GLenum type, GLuint, GLenum severity, GLsizei,
+                               const GLchar* message, const void* user) {
+    if (type != GL_DEBUG_TYPE_ERROR && severity != GL_DEBUG_SEVERITY_HIGH) return;
+    auto* out = static_cast<std::string*>(const_cast<void*>(user));
+    if (!out->empty()) *out += "; ";
+    *out += message;
+}
+
+}  // namespace
+
+std::unique_ptr<GameWindow> GameWindow::open(const Options& o, std::string& error) {
+    // Without a display SDL would quietly fall back to its offscreen driver, a window no one
+    // sees; that driver is for tests, which ask for it by name.
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (!(driver && *driver) && !(x11 && *x11) && !(wayland && *wayland)) {
+        error = "no display: DISPLAY and WAYLAND_DISPLAY are not set";
+        return nullptr;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    // The GL library stays loaded to the end of the process (SDL unloads it with the last
+    // window otherwise): the driver's own allocations then stay attributable to it.
+    if (SDL_GL_LoadLibrary(nullptr) != 0) {
+        error = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, o.glDebug ? SDL_GL_CONTEXT_DEBUG_FLAG : 0);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_FRAMEBUFFER_SRGB_CAPABLE, 1);
+    Uint32 flags =
+        SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | (o.resizable ? SDL_WINDOW_RESIZABLE : 0);
+    SDL_Window* w = nullptr;
+    // 4x multisampling first; a driver without it gets a plain framebuffer.
+    for (int samples : {4, 0}) {
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+        w = SDL_CreateWindow("Curbside", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
+                             o.height, flags);
+        if (w) break;
+    }
+    if (!w) {
+        error = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    SDL_GLContext ctx = SDL_GL_CreateContext(w);
+    if (!ctx) {
+        error = std::string("no OpenGL 3.3 context: ") + SDL_GetError();
+        SDL_DestroyWindow(w);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    std::unique_ptr<GameWindow> win(new GameWindow);
+    win->window_ = w;
+    win->context_ = ctx;
+    SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
+    if (o.glDebug && epoxy_has_gl_extension("GL_KHR_debug")) {
+        glEnable(GL_DEBUG_OUTPUT_SYNCHRONOUS);
+        glDebugMessageCallback(onDebugMessage, &win->debugErrors_);
+    }
+    win->renderer_ = std::make_unique<SceneRenderer>(o.contentDir, o.fontFile);
+    if (!win->renderer_->init(error)) return nullptr;
+    win->pointer_ = std::make_unique<PointerRouter>(win->renderer_->canvas());
+    win->refreshSize();
+    return win;
+}
+
+GameWindow::~GameWindow() {
+    renderer_.reset();  // its GL objects go while the context is still there
+    if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    if (window_) SDL_DestroyWindow(sdlWindow(window_));
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void GameWindow::refreshSize() {
+    SDL_GL_GetDrawableSize(sdlWindow(window_), &width_, &height_);
+    pointer_->setWindowSize(width_, height_);
+}
+
+void GameWindow::setSize(int width, int height) {
+    SDL_SetWindowSize(sdlWindow(window_), width, height);
+    refreshSize();
+}
+
+void GameWindow::toggleFullscreen() {
+    fullscreen_ = !fullscreen_;
+    SDL_SetWindowFullscreen(sdlWindow(window_), fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    refreshSize();
+}
+
+GameWindow::Requests GameWindow::pump(Input& input, bool player) {
+    Requests r;
+    int windowW = 0, windowH = 0;
+    SDL_GetWindowSize(sdlWindow(window_), &windowW, &windowH);
+    // Mouse positions come in window units; the drawable may have more pixels (high DPI).
+    float sx = windowW > 0 ? float(width_) / float(windowW) : 1;
+    float sy = windowH > 0 ? float(height_) / float(windowH) : 1;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) r.quit = true;
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            refreshSize();
+        if (!player) continue;
+        switch (e.type) {
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                bool down = e.type == SDL_KEYDOWN;
+                SDL_Keycode k = e.key.keysym.sym;
+                if (down && k == SDLK_F11 && !e.key.repeat) toggleFullscreen();
+                if (down && k == SDLK_F12 && !e.key.repeat) r.screenshot = true;
+                if (const char* pedal = pedalOf(k)) input.setControl(pedal, down ? 1.0f : 0.0f);
+                KeyCode key = gameKey(k);
+                if (key == KeyCode::None) break;
+                if (down && !e.key.repeat) input.pressKey(key);
+                input.setKeyHeld(key, down);
+                break;
+            }
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+                    pointer_->down(PointerRouter::kMouse, float(e.button.x) * sx,
+                                   float(e.button.y) * sy);
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+                    pointer_->up(PointerRouter::kMouse, float(e.button.x) * sx,
+                                 float(e.button.y) * sy);
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which != SDL_TOUCH_MOUSEID)
+                    pointer_->move(PointerRouter::kMouse, float(e.motion.x) * sx,
+                                   float(e.motion.y) * sy);
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                // Fingers come as 0 to 1 across the window; ids are the device's, kept small.
+                int id = 1 + int(e.tfinger.fingerId % (PointerRouter::kPointers - 1));
+                float x = e.tfinger.x * float(width_), y = e.tfinger.y * float(height_);
+                if (e.type == SDL_FINGERDOWN) pointer_->down(id, x, y);
+                if (e.type == SDL_FINGERMOTION) pointer_->move(id, x, y);
+                if (e.type == SDL_FINGERUP) pointer_->up(id, x, y);
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    return r;
+}
+
+void GameWindow::drawAndShow(Engine& engine) {
+    engine.setScreenSize(width_, height_);
+    renderer_->setPointerState(pointer_->hovered(), pointer_->pressed());
+    renderer_->drawFrame(engine, width_, height_);
+    SDL_GL_SwapWindow(sdlWindow(window_));
+}
+
+void GameWindow::capture(Engine& engine, std::vector<std::uint8_t>& rgba) {
+    renderer_->setPointerState(pointer_->hovered(), pointer_->pressed());
+    renderer_->drawFrame(engine, width_, height_);
+    renderer_->device().readPixels(width_, height_, rgba);
+}
+
+std::string GameWindow::takeGlErrors() {
+    std::string out = renderer_->device().takeErrors();
+    if (!debugErrors_.empty()) {
+        if (!out.empty()) out += "; ";
+        out += debugErrors_;
+        debugErrors_.clear();
+    }
+    return out;
+}
+
+}  // namespace curbside

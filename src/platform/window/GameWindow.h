@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/render/gl/SceneRenderer.h"
+#include "platform/window/PointerRouter.h"
+
+namespace curbside {
+
+class Engine;
+class Input;
+
+/// The game's window: an SDL window with an OpenGL 3.3 core context (4x multisampling and an
+/// sRGB framebuffer where the driver has them), the renderer drawing into it, and the event
+/// pump that hands keys to the engine's input and the mouse and fingers to the interface.
+class GameWindow {
+  public:
+    struct Options {
+        int width = 1280, height = 720;  ///< pixels
+        bool vsync = true;
+        bool resizable = true;
+        /// Collect the driver's debug messages; errors among them are reported by takeGlErrors.
+        bool glDebug = false;
+        std::filesystem::path contentDir;
+        std::string fontFile = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+    };
+    /// What the player asked for through the window in one pump.
+    struct Requests {
+        bool quit = false;        ///< the window was closed
+        bool screenshot = false;  ///< F12
+    };
+
+    /// Opens the window; null with `error` when there is no display or no usable OpenGL.
+    static std::unique_ptr<GameWindow> open(const Options& options, std::string& error);
+    ~GameWindow();
+    GameWindow(const GameWindow&) = delete;
+    GameWindow& operator=(const GameWindow&) = delete;
+
+    /// Handles the waiting events: keys into `input` (one table of SDL keys), mouse and fingers
+    /// into the interface, resizes, F11 (full screen) and F12. With `player` false the events
+    /// are drained but not acted on (a script plays the game).
+    Requests pump(Input& input, bool player = true);
+
+    /// Draws the engine's current state and shows it; tells the engine the window's size.
+    void drawAndShow(Engine& engine);
+    /// Draws the engine's current state again and reads it back (RGBA rows from the top); the
+    /// same picture the last drawAndShow showed when nothing changed since.
+    void capture(Engine& engine, std::vector<std::uint8_t>& rgba);
+
+    void toggleFullscreen();
+    void setSize(int width, int height);
+    /// The drawable size in pixels.
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+    SceneRenderer& renderer() { return *renderer_; }
+    PointerRouter& pointer() { return *pointer_; }
+
+    /// GL errors and the driver's error messages since the last call ("" when none).
+    std::string takeGlErrors();
+
+  private:
+    GameWindow() = default;
+    void refreshSize();
+
+    void* window_ = nullptr;   ///< SDL_Window
+    void* context_ = nullptr;  ///< SDL_GLContext
+    int width_ = 0, height_ = 0;
+    bool fullscreen_ = false;
+    std::string debugErrors_;  ///< filled by the driver's debug callback
+    std::unique_ptr<SceneRenderer> renderer_;
+    std::unique_ptr<PointerRouter> pointer_;
+};
+
+}  // namespace curbside

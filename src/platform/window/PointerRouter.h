@@ -1,0 +1,54 @@
+#pragma once
+
+#include <array>
+
+namespace curbside {
+
+class Button;
+class CanvasElements;
+class Component;
+
+/// A mouse or fingers on the interface, in window pixels, turned into what the elements under
+/// them do: a button is clicked when the press and the release land on it (through
+/// Button::click, as a script's `press`), the on-screen pedals are held while pressed, the
+/// touch wheel follows a drag. Each press goes to the topmost element under it (a panel stops
+/// it reaching what lies beneath) and up the hierarchy to the first object that takes it.
+/// Calls come between frames.
+class PointerRouter {
+  public:
+    static constexpr int kMouse = 0;      ///< pointer id of the mouse
+    static constexpr int kPointers = 11;  ///< the mouse and ten fingers (1 to 10)
+
+    explicit PointerRouter(CanvasElements& canvas) : canvas_(canvas) {}
+
+    /// The window's size in pixels, for the canvas' fit.
+    void setWindowSize(int width, int height) {
+        width_ = width;
+        height_ = height;
+    }
+
+    void down(int pointer, float x, float y);
+    void move(int pointer, float x, float y);
+    void up(int pointer, float x, float y);
+
+    /// The button under the mouse, and the one held down (for tints).
+    const Button* hovered() const { return hovered_; }
+    const Button* pressed() const;
+
+  private:
+    struct Held {
+        bool down = false;
+        Component* element = nullptr;  ///< the element pressed (checked alive before use)
+        Button* button = nullptr;
+    };
+    Component* elementAt(float x, float y) const;
+    /// Whether the press on `held` still points at a live element.
+    bool alive(const Held& held) const;
+
+    CanvasElements& canvas_;
+    int width_ = 1280, height_ = 720;
+    std::array<Held, kPointers> held_{};
+    const Button* hovered_ = nullptr;
+};
+
+}  // namespace curbside
