@@ -61,7 +61,8 @@ GameObject* ValuePath::targetOrNull(const std::string& spec) const {
         if (!cls) throw ScriptError{"unknown class \"" + head + "\""};
         Component* c = engine_.findComponent(*cls, true);
         if (!c && cls->staticInstance) c = cls->staticInstance();
-        o = c ? &c->gameObject() : nullptr;
+        // A static instance kept after its scene went has no object.
+        o = c && c->alive() ? &c->gameObject() : nullptr;
     }
     // "@Name/Child/Grandchild" walks down from the object found.
     while (o && slash != std::string::npos) {
@@ -132,8 +133,12 @@ ValuePath::Slot ValuePath::slot(const std::string& path) const {
             owner = componentByClass(*on, type);
             if (!owner) throw ScriptError{"object " + on->name() + " has no " + type};
         } else {
-            if (cls->staticInstance) owner = cls->staticInstance();
-            if (!owner) owner = engine_.findComponent(*cls, true);
+            // The static instance while it lives, else the first live component, else the
+            // static instance kept after its scene went (the last menu controller's flags,
+            // read in a driving scene).
+            Component* instance = cls->staticInstance ? cls->staticInstance() : nullptr;
+            owner = instance && instance->alive() ? instance : engine_.findComponent(*cls, true);
+            if (!owner) owner = instance;
             if (!owner) throw ScriptError{"no live " + type + " for " + path};
         }
     }

@@ -20,11 +20,11 @@ void nothingGranted(Engine& engine, std::string_view action, std::string_view wh
                        "\" granted nothing: " + std::string(why));
 }
 
-/// The object of a controller held in a static reference, or null (said in the log).
+/// The object of the live controller held in a static instance, or null (said in the log).
 template <class T>
-GameObject* holderOf(Engine& engine, const Ref<T>& instance, std::string_view cls,
+GameObject* holderOf(Engine& engine, const LastRef<T>& instance, std::string_view cls,
                      std::string_view action) {
-    if (T* controller = instance.get()) return &controller->gameObject();
+    if (T* controller = instance.live()) return &controller->gameObject();
     nothingGranted(engine, action, "no " + std::string(cls) + " is alive");
     return nullptr;
 }
@@ -38,7 +38,7 @@ GameObject* registeredHolder(Engine& engine, std::string_view cls, std::string_v
         return nullptr;
     }
     Component* component = info->staticInstance ? info->staticInstance() : nullptr;
-    if (!component) {
+    if (!component || !component->alive()) {
         nothingGranted(engine, action, "no " + std::string(cls) + " is alive");
         return nullptr;
     }

@@ -88,7 +88,7 @@ void GameController::awake() {
 }
 
 void GameController::start() {
-    instance = Ref<GameController>(this);
+    instance = this;
     engine().setTimeScale(1);
     oyunAcik = true;
     CarControl* bridge = playerBridge();
@@ -156,9 +156,12 @@ GameObject* GameController::spawnPlayer(const std::vector<std::shared_ptr<Templa
 }
 
 void GameController::placeTrialCar(int spawn, bool drift) {
-    MenuController* menu = MenuController::instance.get();
-    const std::vector<int>& owned = menu ? menu->carAcikKapali : MenuController::lastCarAcikKapali;
-    std::vector<int> pool = trialCarPool(owned);
+    // The owned flags as the last menu controller holds them in memory: it went with the menu
+    // scene and stays readable through its static. No menu before (a driving scene started on
+    // its own): no flags, no trial car.
+    std::vector<int> pool;
+    if (const MenuController* menu = MenuController::instance.get())
+        pool = trialCarPool(menu->carAcikKapali);
     // Every car owned: nothing to try out, so no trial car this run.
     if (pool.empty()) return;
     int k = engine().random().range(0, static_cast<int>(pool.size()));
@@ -200,7 +203,7 @@ void GameController::switchOnLevel(int level) {
 }
 
 void GameController::paintPlayerCar() {
-    if (MenuController* menu = MenuController::instance.get())
+    if (MenuController* menu = MenuController::instance.live())
         menu->loadAllSavedColorsGame();
     else
         MenuController::paintSavedColor(engine());
@@ -216,6 +219,7 @@ void GameController::bind(Registry& registry) {
         .base<Component>()
         .staticField("instance", &G::instance)
         .staticField("hepsineGirdi", &G::hepsineGirdi)
+        .instance(G::instance)
         .field("openvideoCar", &G::openvideoCar)
         .field("notimeBtn", &G::notimeBtn)
         .field("isNoTime_Career", &G::isNoTime_Career)

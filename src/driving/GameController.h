@@ -8,6 +8,7 @@
 #include "platform/content/AudioClip.h"
 #include "platform/content/Template.h"
 #include "platform/core/Component.h"
+#include "platform/core/LastRef.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
@@ -22,10 +23,11 @@ class GameController : public Component {
   public:
     static void bind(Registry& registry);
 
-    /// The one way to the scene's controller: set at its start-up, null once it goes with its
-    /// scene until the next scene's controller starts. Triggers, collisions, clicks, host
-    /// messages and routines all run after a scene's start pass, so they meet that scene's.
-    static inline Ref<GameController> instance;
+    /// The one way to the scene's controller: set at its start-up. Once it goes with its
+    /// scene, `live()` is null until the next scene's controller starts, and `get()` still
+    /// reads the last one's fields. Triggers, collisions, clicks, host messages and routines
+    /// all run after a scene's start pass, so through `live()` they meet that scene's.
+    static inline LastRef<GameController> instance;
     /// Parking checkpoints the player's car stands in, one entry per checkpoint.
     static inline std::vector<int> hepsineGirdi = std::vector<int>(4, 0);
 

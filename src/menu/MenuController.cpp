@@ -16,7 +16,7 @@ void MenuController::bind(Registry& registry) {
         .staticField("modeSec", &M::modeSec)
         .staticField("parkingLevel", &M::parkingLevel)
         .staticField("careerLevel", &M::careerLevel)
-        .staticField("lastCarAcikKapali", &M::lastCarAcikKapali);
+        .instance(M::instance);
     b.field("NolockOnceCarBtn", &M::NolockOnceCarBtn)
         .field("isCarLockPanel", &M::isCarLockPanel)
         .field("isaddCoinPanel", &M::isaddCoinPanel)

@@ -8,6 +8,7 @@
 #include "platform/content/Material.h"
 #include "platform/content/Sprite.h"
 #include "platform/core/Component.h"
+#include "platform/core/LastRef.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
@@ -28,15 +29,14 @@ class MenuController : public Component {
     static void bind(Registry& registry);
 
     // Hand-over values.
-    static inline Ref<MenuController> instance;  ///< the last menu controller that woke
-    static inline int carNumber = 0;             ///< selected car index
-    static inline int openvideoCarNumber = 0;    ///< the trial car of Free and Drift
-    static inline std::string modeSec;           ///< mode name; empty (none) until chosen
-    static inline int parkingLevel = 0;          ///< Parking level last chosen
-    static inline int careerLevel = 0;           ///< Career level last chosen
-    /// The owned flags as the garage last held them, kept when the menu goes so the driving
-    /// scene can draw its trial car from the cars the player does not own.
-    static inline std::vector<int> lastCarAcikKapali;
+    /// The last menu controller that woke. It stays readable after the menu scene goes, so
+    /// the driving scenes draw their trial car from its in-memory owned flags.
+    static inline LastRef<MenuController> instance;
+    static inline int carNumber = 0;           ///< selected car index
+    static inline int openvideoCarNumber = 0;  ///< the trial car of Free and Drift
+    static inline std::string modeSec;         ///< mode name; empty (none) until chosen
+    static inline int parkingLevel = 0;        ///< Parking level last chosen
+    static inline int careerLevel = 0;         ///< Career level last chosen
 
     /// The five palette colours, in their fixed order.
     static const std::vector<std::string>& palette();
@@ -102,7 +102,6 @@ class MenuController : public Component {
     void awake() override;
     void start() override;
     void update() override;
-    void onDestroy() override;
 
     // Navigation.
     void GarageMenu();

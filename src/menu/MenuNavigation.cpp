@@ -31,12 +31,8 @@ void MenuController::showBalance() {
         t->text = std::to_string(static_cast<std::int32_t>(toplamPara));
 }
 
-void MenuController::onDestroy() {
-    lastCarAcikKapali = carAcikKapali;
-}
-
 void MenuController::awake() {
-    instance = Ref<MenuController>(this);
+    instance = this;
     if (GameObject* sound = engine().find("Sound"))
         gameSound = Ref<AudioSource>(sound->getComponent<AudioSource>());
     if (ObscuredPreferenceStore* o = obscured()) {

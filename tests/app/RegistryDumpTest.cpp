@@ -145,7 +145,7 @@ TEST(RegistryDumpTest, KnownFieldsCarryTheirTypeAndKind) {
     };
     const Case cases[] = {
         {"MenuController", "carNumber", "int", true, false},
-        {"MenuController", "lastCarAcikKapali", "list of int", true, false},
+        {"MenuController", "instance", "MenuController", true, false},
         {"MenuController", "cars", "list of GameObject", false, false},
         {"Button", "onClick", "event", false, false},
         {"Component", "enabled", "bool", false, true},
@@ -191,7 +191,7 @@ TEST(RegistryDumpTest, StartOrdersAndStaticInstancesGoWithTheirClass) {
         {"AdmobYukle", {-200, false}},      {"Constant", {-100, false}},
         {"CarControl", {-50, false}},       {"VehicleController", {0, true}},
         {"LocalizationManager", {0, true}}, {"carOpenvideoCollider", {0, true}},
-        {"MenuController", {0, false}},
+        {"MenuController", {0, true}},      {"GameController", {0, true}},
     };
     for (const auto& [name, order] : expected) {
         SCOPED_TRACE(name);

@@ -82,6 +82,30 @@ TEST_F(ValuePathTest, PathsReachFieldsListEntriesAndStatics) {
     EXPECT_EQ(read("MenuController.carNumber").asInt(), 3);
 }
 
+TEST_F(ValuePathTest, AClassWithNoLiveComponentIsReadThroughItsKeptStaticInstance) {
+    // A menu controller that went with its scene: its fields stay readable and settable
+    // through the class, and it names no object.
+    engine().createObject("Menu").addComponent<MenuController>().carAcikKapali = {1, 0};
+    engine().destroy(*object("Menu"));
+    ASSERT_TRUE(MenuController::instance.kept());
+    MenuController& kept = *MenuController::instance;
+    EXPECT_EQ(read("MenuController.carAcikKapali[0]").asInt(), 1);
+    EXPECT_EQ(read("MenuController.carAcikKapali.count").asInt(), 2);
+    write("MenuController.carAcikKapali[1]", Value(1));
+    EXPECT_EQ(kept.carAcikKapali[1], 1);
+    EXPECT_TRUE(read("MenuController.instance").isNull());
+    EXPECT_EQ(paths().targetOrNull("MenuController"), nullptr);
+    EXPECT_EQ(paths().targetOrNull("MenuController.instance"), nullptr);
+
+    // A live one that has not woken (so is not the static instance) comes first.
+    GameObject& waiting = engine().createObject("Waiting");
+    waiting.setActive(false);
+    waiting.addComponent<MenuController>();
+    EXPECT_EQ(read("MenuController.carAcikKapali.count").asInt(), 0);
+    EXPECT_EQ(paths().target("MenuController"), &waiting);
+    EXPECT_EQ(MenuController::instance.get(), &kept);
+}
+
 TEST_F(ValuePathTest, TargetsAreObjectsByNameTagClassChildOrReference) {
     GameObject* panel = object("Panel");
     for (const char* spec : {"@Panel", "@Canvas/Panel", "tag:Player", "Text", "PanelSwitch/Panel",

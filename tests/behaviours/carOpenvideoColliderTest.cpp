@@ -21,7 +21,10 @@ class carOpenvideoColliderTest : public EngineFixture {
           "components": [{"type": "Rigidbody", "mass": 1200}, {"type": "BoxCollider", "size": [2, 1.4, 4.5], "center": [0, 0.7, 0]},
                          {"type": "CarControl", "player": true}]}})");
         buildList({"Free"});
-        MenuController::lastCarAcikKapali = {1, 1, 1, 1, 1, 1, 0, 1, 1, 1};  // only car 6 to try
+        // The garage the menu left behind: its controller goes with the first scene load and
+        // stays readable through its static. Only car 6 to try.
+        engine().createObject("Menu").addComponent<MenuController>().carAcikKapali = {
+            1, 1, 1, 1, 1, 1, 0, 1, 1, 1};
     }
     ~carOpenvideoColliderTest() override { engine().setPhysics(nullptr); }
 

@@ -32,7 +32,7 @@ class GameSetupTest : public EngineFixture {
                   std::string(R"({"object": {"name": ")") + kind + R"(", "tag": "Player",
                   "components": [{"type": "VehicleController"}, {"type": "CarControl", "player": true}],
                   "children": [{"name": "Chassis", "children": [{"name": "Body", "components": [{"type": "MeshRenderer"}]}]}]}})");
-        buildList({"Free"});
+        buildList({"Free", "MainMenu"});
         std::string points, places;
         for (int i = 0; i < 8; ++i) {
             points += (i ? "," : "") + std::string(R"({"name": "Spawn)") + std::to_string(i) +
@@ -69,8 +69,10 @@ class GameSetupTest : public EngineFixture {
             {"name": "Drift", "components": [{"type": "Text", "enabled": false}]},
             {"name": "NoTime"}, {"name": "Pause"}, {"name": "Luxury", "active": false},
             {"name": "Buttons"}, {"name": "Tilt"}, {"name": "Wheel"}]}]})");
-        // The garage owns cars 0 and 2.
-        MenuController::lastCarAcikKapali = {1, 0, 1, 0, 0, 0, 0, 0, 0, 0};
+        // The garage the menu left behind, owning cars 0 and 2: its controller goes with the
+        // first scene load and stays readable through its static.
+        engine().createObject("Menu").addComponent<MenuController>().carAcikKapali = {
+            1, 0, 1, 0, 0, 0, 0, 0, 0, 0};
     }
 
     void start(const char* mode, std::uint64_t seed = 1) {
@@ -134,8 +136,40 @@ TEST_F(GameSetupTest, TheTrialCarIsACarNotOwnedAtThePairedPlace) {
     EXPECT_EQ(drawn, (std::set<int>{1, 3, 4, 5, 6, 7, 8, 9}));
 }
 
+TEST_F(GameSetupTest, TheTrialCarComesFromTheOwnedFlagsTheLastMenuHeldInMemory) {
+    // A garage that saved nothing: its start-up owns car 0, then the player is given car 5,
+    // both in memory only.
+    scene("MainMenu", R"({"objects": [{"name": "MenuController", "components": [
+      {"type": "MenuController", "carAcikKapali": [0, 0, 0, 0, 0, 0, 0, 0, 0, 0]}]}]})");
+    enter("MainMenu");
+    MenuController* menu = MenuController::instance.live();
+    ASSERT_NE(menu, nullptr);
+    menu->carAcikKapali[5] = 1;
+    ASSERT_EQ(prefs_->obscured().kindOf("CarAcikKapali0"), PrefKind::Missing);
+    ASSERT_EQ(prefs_->obscured().kindOf("CarAcikKapali5"), PrefKind::Missing);
+
+    std::set<int> drawn;
+    for (std::uint64_t seed = 1; seed <= 80; ++seed) {
+        start(seed % 2 ? "Free" : "Drift", seed);
+        ASSERT_NE(game->openvideoCar.get(), nullptr);
+        drawn.insert(MenuController::openvideoCarNumber);
+    }
+    EXPECT_EQ(drawn, (std::set<int>{1, 2, 3, 4, 6, 7, 8, 9}));
+    EXPECT_EQ(MenuController::instance.get(), menu) << "the menu's controller, kept";
+    EXPECT_EQ(MenuController::instance.live(), nullptr);
+    EXPECT_EQ(menu->carAcikKapali, (std::vector<int>{1, 0, 0, 0, 0, 1, 0, 0, 0, 0}));
+
+    // Back in the menu, its new controller is the one published; the last driving scene's
+    // controller is kept with the values of its run.
+    enter("MainMenu");
+    EXPECT_NE(MenuController::instance.live(), nullptr);
+    EXPECT_EQ(GameController::instance.get(), game);
+    EXPECT_EQ(GameController::instance.live(), nullptr);
+    EXPECT_EQ(game->modeSec, "Drift");
+}
+
 TEST_F(GameSetupTest, EveryCarOwnedPlacesNoTrialCarAndSetsUpTheRest) {
-    MenuController::lastCarAcikKapali.assign(10, 1);
+    MenuController::instance->carAcikKapali.assign(10, 1);
     prefs_->obscured().setInt("OynamaSekli", 1);
     start("Free");
     EXPECT_EQ(game->openvideoCar.get(), nullptr);

@@ -6,10 +6,7 @@
 namespace curbside {
 
 Transform& Component::transform() const {
-    return gameObject_->transform();
-}
-Engine& Component::engine() const {
-    return gameObject_->engine();
+    return gameObject().transform();
 }
 
 void Component::setEnabled(bool enabled) {
@@ -19,7 +16,7 @@ void Component::setEnabled(bool enabled) {
 }
 
 bool Component::isActiveAndEnabled() const {
-    return enabled_ && gameObject_->activeInHierarchy();
+    return enabled_ && gameObject_ && gameObject_->activeInHierarchy();
 }
 
 RoutineId Component::startRoutine(Routine routine) {

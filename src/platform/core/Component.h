@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <string_view>
 
 #include "platform/core/Object.h"
@@ -8,6 +9,7 @@
 
 namespace curbside {
 
+class ComponentKeeper;
 class Engine;
 class GameObject;
 class Transform;
@@ -44,9 +46,15 @@ class Component : public Object {
 
     ~Component() override = default;
 
-    GameObject& gameObject() const { return *gameObject_; }
+    /// Its object. A component kept by a LastRef after its destruction has none: code that
+    /// reads a kept component reads its fields, never its object.
+    GameObject& gameObject() const {
+        assert(gameObject_ && "a kept component has no object");
+        return *gameObject_;
+    }
     Transform& transform() const;
-    Engine& engine() const;
+    /// The engine it was attached in (also for a kept component, while that engine runs).
+    Engine& engine() const { return *engine_; }
     /// The registered class of this component, or null for unregistered (test-only) types.
     const ClassInfo* classInfo() const { return class_; }
 
@@ -89,8 +97,10 @@ class Component : public Object {
     friend class GameObject;
     friend class Engine;
 
-    GameObject* gameObject_ = nullptr;
+    GameObject* gameObject_ = nullptr;  ///< null once a LastRef keeps the component
+    Engine* engine_ = nullptr;
     const ClassInfo* class_ = nullptr;
+    ComponentKeeper* keeper_ = nullptr;  ///< the LastRef that claimed it at its destruction
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
@@ -105,6 +115,6 @@ class Component : public Object {
 namespace curbside {
 template <class T>
 T* Component::getComponent() const {
-    return gameObject_->getComponent<T>();
+    return gameObject_ ? gameObject_->getComponent<T>() : nullptr;
 }
 }  // namespace curbside

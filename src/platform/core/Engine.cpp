@@ -5,6 +5,7 @@
 #include "platform/base/Log.h"
 #include "platform/content/Content.h"
 #include "platform/content/Template.h"
+#include "platform/core/LastRef.h"
 #include "platform/core/PhysicsWorld.h"
 #include "platform/core/SceneBuilder.h"
 #include "platform/host/HostApplication.h"
@@ -158,8 +159,9 @@ void Engine::componentAttached(GameObject& object, Component& c) {
 }
 
 void Engine::componentEnabledChanged(Component& c) {
+    if (c.destroying_) return;  // also a kept component, which has no object
     GameObject& o = *c.gameObject_;
-    if (!o.attached_ || !o.activeInHierarchy_ || c.destroying_) return;
+    if (!o.attached_ || !o.activeInHierarchy_) return;
     if (c.enabled_)
         wakeComponent(o, c);
     else
@@ -319,6 +321,8 @@ void Engine::destroyNow(GameObject& o) {
     }
     for (auto* obj : tree)
         obj->markDestroyed();
+    for (auto* obj : tree)
+        handOverKept(*obj);
 }
 
 void Engine::destroyComponentNow(Component& c) {
@@ -327,13 +331,37 @@ void Engine::destroyComponentNow(Component& c) {
     std::erase(components_, &c);
     auto& list = c.gameObject_->components_;
     auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &c; });
-    if (it != list.end()) list.erase(it);
+    if (it == list.end()) return;
+    if (c.keeper_ && c.keeper_->keep(*it)) c.gameObject_ = nullptr;
+    list.erase(it);
 }
 
 void Engine::retire(Component& c) {
     c.destroying_ = true;
     if (c.awoken_) c.onDestroy();
     c.markDestroyed();
+    // A LastRef that publishes it keeps it readable from now on.
+    for (const ClassInfo* cls = c.class_; cls && !c.keeper_; cls = cls->base)
+        for (ComponentKeeper* keeper : cls->keepers)
+            if (keeper->claim(c)) {
+                c.keeper_ = keeper;
+                break;
+            }
+}
+
+void Engine::handOverKept(GameObject& o) {
+    auto& list = o.components_;
+    for (auto it = list.begin(); it != list.end();) {
+        Component* c = it->get();
+        if (!c->keeper_ || !c->keeper_->keep(*it)) {
+            ++it;
+            continue;
+        }
+        // Out of the object and of every walk: nothing reaches the object through it.
+        c->gameObject_ = nullptr;
+        std::erase(components_, c);
+        it = list.erase(it);
+    }
 }
 
 void Engine::flushDestroyed() {

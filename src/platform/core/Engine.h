@@ -258,8 +258,12 @@ class Engine : public HostMessageSink {
     void destroyTrees(const std::vector<GameObject*>& roots);
     void destroyNow(GameObject& object);
     void destroyComponentNow(Component& component);
-    /// onDestroy (if it woke), then the component reads as destroyed.
+    /// onDestroy (if it woke), then the component reads as destroyed; a LastRef that
+    /// publishes it claims it.
     static void retire(Component& c);
+    /// Hands the claimed components of a destroyed object to their LastRefs; they leave the
+    /// object and the component list, so that freeing the object does not free them.
+    void handOverKept(GameObject& o);
     static void markDestroyPending(GameObject& object);
     /// Lets go of the objects and components destroyed so far.
     void sweepDestroyed();

@@ -17,6 +17,8 @@ class Material;
 class Sprite;
 class AudioClip;
 class Template;
+template <class T>
+class LastRef;
 
 namespace detail {
 /// "Image" for curbside::Image: the class name as messages show it.
@@ -137,6 +139,47 @@ struct FieldTraits<Ref<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
                 if (!err.empty() || isNull) return err;
                 ctx.deferReference(s, fieldTypeOf<Ref<C>>(), path, label);
                 return "";
+            };
+            return f;
+        }();
+        return t;
+    }
+};
+
+/// A static instance that keeps the last component published in it (LastRef): read like a
+/// reference to that component while it lives (a kept one has no object and reads as null);
+/// a script's `set` publishes the component of an object, or empties it with null.
+template <class C>
+struct FieldTraits<LastRef<C>> {
+    static const FieldType& type() {
+        static const FieldType t = [] {
+            FieldType f{};
+            f.kind = FieldKind::Component;
+            f.name = detail::readableTypeName(typeid(C));
+            f.get = [](const void* s) {
+                C* c = static_cast<const LastRef<C>*>(s)->live();
+                return c ? Value(ObjectValue{&c->gameObject(), c}) : Value();
+            };
+            f.target = [](const void* s) -> GameObject* {
+                C* c = static_cast<const LastRef<C>*>(s)->live();
+                return c ? &c->gameObject() : nullptr;
+            };
+            f.bind = [](void* s, GameObject* object) -> std::string {
+                C* c = object ? object->getComponent<C>() : nullptr;
+                if (object && !c)
+                    return "object \"" + object->name() + "\" has no " +
+                           fieldTypeOf<LastRef<C>>().name + " component";
+                *static_cast<LastRef<C>*>(s) = c;
+                return "";
+            };
+            f.set = [](void* s, const Value& v, Engine&) -> std::string {
+                if (v.isNull()) return fieldTypeOf<LastRef<C>>().bind(s, nullptr);
+                if (v.isObject()) return fieldTypeOf<LastRef<C>>().bind(s, v.asObject().object);
+                return "expected a reference or null, got " + std::string(v.kindName());
+            };
+            // Scenes set no statics; the scene builder refuses them before loading.
+            f.load = [](void*, const nlohmann::json&, LoadContext&, const std::string&) {
+                return std::string("a static instance is published by its component");
             };
             return f;
         }();

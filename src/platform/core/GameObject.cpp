@@ -72,6 +72,7 @@ GameObject& GameObject::root() {
 Component& GameObject::attachComponent(std::unique_ptr<Component> component, const ClassInfo* cls) {
     Component& c = *component;
     c.gameObject_ = this;
+    c.engine_ = &engine_;
     c.class_ = cls ? cls : engine_.registry().find(std::type_index(typeid(c)));
     components_.push_back(std::move(component));
     if (attached_) engine_.componentAttached(*this, c);

@@ -17,11 +17,14 @@
 namespace curbside {
 
 class Component;
+class ComponentKeeper;
 class Content;
 class Engine;
 class GameObject;
 struct ClassInfo;
 struct FieldType;
+template <class T>
+class LastRef;
 
 /// What a field loader may ask while a scene file or template is being built.
 class LoadContext {
@@ -117,8 +120,11 @@ struct ClassInfo {
     std::type_index type = typeid(void);
     const ClassInfo* base = nullptr;
     std::function<std::unique_ptr<Component>()> create;  ///< null for abstract classes
-    /// For classes reached through a static instance: returns that instance (or null).
+    /// For classes reached through a static instance: returns that instance (or null). A
+    /// LastRef's may be a kept component, which is not alive and has no object.
     std::function<Component*()> staticInstance;
+    /// The LastRef statics that keep a component of this class when the engine destroys it.
+    std::vector<ComponentKeeper*> keepers;
     /// Start pass order: lower starts first within a frame (default 0).
     int startOrder = 0;
 
@@ -205,7 +211,8 @@ class ClassBuilder {
         return addField(std::move(f));
     }
 
-    /// A static field; its value now is the one a fresh app start gets back.
+    /// A static field; its value now is the one a fresh app start gets back (a handle that
+    /// owns what it holds, a LastRef, is emptied instead).
     template <class F>
     ClassBuilder& staticField(std::string name, F* storage) {
         FieldInfo f;
@@ -213,7 +220,10 @@ class ClassBuilder {
         f.type = &fieldTypeOf<F>();
         f.isStatic = true;
         f.staticStorage = storage;
-        info_.staticResets.push_back([storage, initial = *storage] { *storage = initial; });
+        if constexpr (std::is_copy_assignable_v<F>)
+            info_.staticResets.push_back([storage, initial = *storage] { *storage = initial; });
+        else
+            info_.staticResets.push_back([storage] { storage->reset(); });
         return addField(std::move(f));
     }
 
@@ -295,6 +305,15 @@ class ClassBuilder {
     /// Scripts reach this class's instance fields through a static instance.
     ClassBuilder& instance(std::function<T*()> get) {
         info_.staticInstance = [get]() -> Component* { return get(); };
+        return *this;
+    }
+    /// The same through a LastRef, which the engine then hands the component it publishes
+    /// when it destroys it; scripts read a kept one when no live component of the class is
+    /// left. A fresh app start empties it (whether or not it is also a named static field).
+    ClassBuilder& instance(LastRef<T>& handle) {
+        info_.staticInstance = [&handle]() -> Component* { return handle.get(); };
+        info_.keepers.push_back(&handle);
+        info_.staticResets.push_back([&handle] { handle.reset(); });
         return *this;
     }
 
