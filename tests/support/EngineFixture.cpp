@@ -6,6 +6,12 @@ namespace curbside::test {
 
 namespace fs = std::filesystem;
 
+void Recorder::awake() {
+    note("awake");
+    if (destroyOnAwake == "self") engine().destroy(*this);
+    if (destroyOnAwake == "object") engine().destroy(gameObject());
+}
+
 void Recorder::note(const char* what) {
     if (journal) journal->push_back(std::string(what) + " " + label);
 }
@@ -18,6 +24,7 @@ Registry& sharedRegistry() {
             .base<Component>()
             .field("label", &Recorder::label)
             .field("logFrames", &Recorder::logFrames)
+            .field("destroyOnAwake", &Recorder::destroyOnAwake)
             .field("pings", &Recorder::pings)
             .method("Ping", &Recorder::Ping)
             .method("PingInt", &Recorder::PingInt)

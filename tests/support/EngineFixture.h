@@ -33,9 +33,10 @@ class Recorder : public Component {
     /// Where new recorders write: the running test's journal.
     static inline std::vector<std::string>* sink = nullptr;
     std::vector<std::string>* journal = sink;
-    bool logFrames = true;  ///< also record update/late/gui/fixed
+    bool logFrames = true;       ///< also record update/late/gui/fixed
+    std::string destroyOnAwake;  ///< "self" or "object": destroyed in its own awake
 
-    void awake() override { note("awake"); }
+    void awake() override;
     void onEnable() override { note("enable"); }
     void start() override { note("start"); }
     void fixedUpdate() override {

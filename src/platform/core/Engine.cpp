@@ -12,6 +12,19 @@
 
 namespace curbside {
 
+/// Between frames a destroy takes effect at once, but not in the middle of a wake-up walk:
+/// a component may destroy itself or its object in its own awake, and the walk still has to
+/// look at it. The destruction then happens when the outermost walk ends.
+struct Engine::WakeGuard {
+    Engine& engine;
+    explicit WakeGuard(Engine& e) : engine(e) { ++engine.wakeDepth_; }
+    ~WakeGuard() {
+        if (--engine.wakeDepth_ == 0 && !engine.inFrame_) engine.flushDestroyed();
+    }
+    WakeGuard(const WakeGuard&) = delete;
+    WakeGuard& operator=(const WakeGuard&) = delete;
+};
+
 Engine::Engine(Registry& registry, Content& content, Log& log, std::uint64_t seed)
     : registry_(registry),
       content_(content),
@@ -131,6 +144,7 @@ void Engine::postMessage(std::string objectName, std::string method, Value arg) 
 // Lifecycle
 
 void Engine::objectActivationChanged(GameObject& object) {
+    WakeGuard guard(*this);
     bool parentActive = object.parent_ ? object.parent_->activeInHierarchy_ : true;
     setActiveState(object, parentActive);
 }
@@ -155,6 +169,7 @@ void Engine::setActiveState(GameObject& o, bool parentActive) {
 
 void Engine::componentAttached(GameObject& object, Component& c) {
     components_.push_back(&c);
+    WakeGuard guard(*this);
     if (object.activeInHierarchy_ && !object.destroyPending_) wakeComponent(object, c);
 }
 
@@ -162,6 +177,7 @@ void Engine::componentEnabledChanged(Component& c) {
     if (c.destroying_) return;  // also a kept component, which has no object
     GameObject& o = *c.gameObject_;
     if (!o.attached_ || !o.activeInHierarchy_) return;
+    WakeGuard guard(*this);
     if (c.enabled_)
         wakeComponent(o, c);
     else
@@ -169,6 +185,7 @@ void Engine::componentEnabledChanged(Component& c) {
 }
 
 void Engine::attachBuild(SceneBuild& build, int sceneHandle) {
+    WakeGuard guard(*this);
     for (auto& o : build.objects) {
         o->attached_ = true;
         o->sceneHandle_ = sceneHandle;
@@ -201,7 +218,8 @@ void Engine::wakeComponent(GameObject& o, Component& c) {
         c.awoken_ = true;
         c.awake();
     }
-    if (c.enabled_ && !c.enableNotified_ && o.activeInHierarchy_ && !c.destroying_) {
+    if (c.enabled_ && !c.enableNotified_ && o.activeInHierarchy_ && !c.destroying_ &&
+        !o.destroyPending_) {
         c.enableNotified_ = true;
         c.onEnable();
     }
@@ -222,7 +240,7 @@ void Engine::markActive(GameObject& o, bool parentActive) {
 void Engine::wakeOwnComponents(GameObject& o) {
     // Over the components it had: ones added by a wake-up have woken as they were added.
     std::size_t n = o.components_.size();
-    for (std::size_t i = 0; i < n && o.activeInHierarchy_; ++i)
+    for (std::size_t i = 0; i < n && o.activeInHierarchy_ && !o.destroyPending_; ++i)
         wakeComponent(o, *o.components_[i]);
 }
 
@@ -286,14 +304,14 @@ void Engine::destroy(GameObject& object) {
     if (object.destroyPending_ || !object.attached_) return;
     markDestroyPending(object);
     destroyQueue_.push_back(&object);
-    if (!inFrame_) flushDestroyed();
+    if (!inFrame_ && wakeDepth_ == 0) flushDestroyed();
 }
 
 void Engine::destroy(Component& component) {
     if (component.destroying_) return;
     component.destroying_ = true;
     destroyedComponents_.push_back(&component);
-    if (!inFrame_) flushDestroyed();
+    if (!inFrame_ && wakeDepth_ == 0) flushDestroyed();
 }
 
 void Engine::destroyTrees(const std::vector<GameObject*>& roots) {

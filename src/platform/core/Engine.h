@@ -304,6 +304,9 @@ class Engine : public HostMessageSink {
     bool fixedStepsDropped_ = false;  ///< a frame has dropped fixed steps (said once per run)
     std::uint64_t frameCount_ = 0;
     bool inFrame_ = false;
+    /// Wake-up walks under way: destruction asked for between frames waits until they end.
+    int wakeDepth_ = 0;
+    struct WakeGuard;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;  ///< attached components, creation order

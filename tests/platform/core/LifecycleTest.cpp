@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "support/EngineFixture.h"
 
 namespace curbside::test {
@@ -153,6 +155,38 @@ TEST_F(LifecycleTest, ShutdownDisablesAndDestroysEverything) {
     EXPECT_EQ(journal_, (Strings{"disable A", "disable B", "destroy A", "destroy B"}))
         << "C never woke, so it gets no onDestroy";
     EXPECT_TRUE(engine().objects().empty());
+}
+
+}  // namespace
+}  // namespace curbside::test
+
+namespace curbside::test {
+namespace {
+
+// A component may destroy itself, or its object, in its own awake, also between frames (a
+// script or a click switching an object on): it goes once the wake-up is over, without the
+// wake-up reading what is gone, and gets no onEnable.
+class DestroyInAwakeTest : public EngineFixture {};
+
+TEST_F(DestroyInAwakeTest, AComponentDestroyingItselfInAwakeGoesCleanly) {
+    buildList({"self", "object"});
+    for (const char* what : {"self", "object"}) {
+        SCOPED_TRACE(what);
+        scene(what, std::string(R"({"objects": [{"name": "Later", "active": false,
+          "components": [{"type": "Recorder", "label": "L", "destroyOnAwake": ")") +
+                        what + R"("}, {"type": "Recorder", "label": "M"}]}]})");
+        enter(what);
+        GameObject* later = engine().findAnyByName("Later");
+        journal_.clear();
+        later->setActive(true);  // between frames: destruction is not deferred to a frame end
+        EXPECT_EQ(journal_.front(), "awake L");
+        EXPECT_EQ(std::count(journal_.begin(), journal_.end(), std::string("enable L")), 0);
+        EXPECT_EQ(std::count(journal_.begin(), journal_.end(), std::string("destroy L")), 1);
+        frames(2);
+        if (std::string(what) == "object") {
+            EXPECT_EQ(engine().findAnyByName("Later"), nullptr);
+        }
+    }
 }
 
 }  // namespace
