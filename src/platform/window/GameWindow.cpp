@@ -23,13 +23,35 @@ struct KeyEntry {
     KeyCode key;
 };
 constexpr KeyEntry kKeys[] = {
-    {SDLK_LEFT, KeyCode::LeftArrow}, {SDLK_RIGHT, KeyCode::RightArrow},
-    {SDLK_UP, KeyCode::UpArrow},     {SDLK_DOWN, KeyCode::DownArrow},
-    {SDLK_ESCAPE, KeyCode::Escape},  {SDLK_DELETE, KeyCode::Delete},
-    {SDLK_RETURN, KeyCode::Return},  {SDLK_KP_ENTER, KeyCode::Return},
-    {SDLK_SPACE, KeyCode::Space},    {SDLK_BACKSPACE, KeyCode::Backspace},
-    {SDLK_TAB, KeyCode::Tab},
+    {SDLK_LEFT, KeyCode::LeftArrow},      {SDLK_RIGHT, KeyCode::RightArrow},
+    {SDLK_UP, KeyCode::UpArrow},          {SDLK_DOWN, KeyCode::DownArrow},
+    {SDLK_ESCAPE, KeyCode::Escape},       {SDLK_RETURN, KeyCode::Return},
+    {SDLK_KP_ENTER, KeyCode::Return},     {SDLK_SPACE, KeyCode::Space},
+    {SDLK_BACKSPACE, KeyCode::Backspace}, {SDLK_TAB, KeyCode::Tab},
 };
+
+/// Delete erases every saved value. On a desktop keyboard a stray press would wipe the
+/// player's progress, so only Ctrl+Shift+Delete asks, and only a confirmed answer reaches the
+/// game as its Delete key.
+bool confirmErase(SDL_Window* window) {
+    const SDL_MessageBoxButtonData buttons[] = {
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "Keep my progress"},
+        {0, 1, "Erase"},
+    };
+    const SDL_MessageBoxData box{SDL_MESSAGEBOX_WARNING, window,  "Curbside", "Erase all progress?",
+                                 SDL_arraysize(buttons), buttons, nullptr};
+    int chosen = 0;
+    // No message box can be shown (no window manager): nothing is erased.
+    return SDL_ShowMessageBox(&box, &chosen) == 0 && chosen == 1;
+}
+
+}  // namespace
+
+bool GameWindow::isEraseChord(int sdlKey, unsigned modifiers) {
+    return sdlKey == SDLK_DELETE && (modifiers & KMOD_CTRL) && (modifiers & KMOD_SHIFT);
+}
+
+namespace {
 
 KeyCode gameKey(SDL_Keycode k) {
     for (const KeyEntry& e : kKeys)
@@ -174,6 +196,10 @@ GameWindow::Requests GameWindow::pump(Input& input, bool player) {
                 if (down && k == SDLK_F11 && !e.key.repeat) toggleFullscreen();
                 if (down && k == SDLK_F12 && !e.key.repeat) r.screenshot = true;
                 if (const char* pedal = pedalOf(k)) input.setControl(pedal, down ? 1.0f : 0.0f);
+                if (down && !e.key.repeat &&
+                    isEraseChord(k, static_cast<unsigned>(e.key.keysym.mod)) &&
+                    confirmErase(static_cast<SDL_Window*>(window_)))
+                    input.pressKey(KeyCode::Delete);
                 KeyCode key = gameKey(k);
                 if (key == KeyCode::None) break;
                 if (down && !e.key.repeat) input.pressKey(key);

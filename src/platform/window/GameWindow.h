@@ -34,6 +34,10 @@ class GameWindow {
         bool screenshot = false;  ///< F12
     };
 
+    /// Whether a key press with these SDL modifiers is the one that may erase all progress
+    /// (Ctrl+Shift+Delete, confirmed by the player first); a bare Delete does nothing.
+    static bool isEraseChord(int sdlKey, unsigned modifiers);
+
     /// Opens the window; null with `error` when there is no display or no usable OpenGL.
     static std::unique_ptr<GameWindow> open(const Options& options, std::string& error);
     ~GameWindow();
