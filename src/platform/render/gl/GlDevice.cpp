@@ -262,6 +262,8 @@ void GlDevice::beginFrame(int width, int height, const Lighting& lighting) {
     width_ = width;
     height_ = height;
     lighting_ = lighting;
+    drawCalls_ = 0;
+    triangles_ = 0;
     glViewport(0, 0, width, height);
     glEnable(GL_FRAMEBUFFER_SRGB);
     glEnable(GL_MULTISAMPLE);
@@ -301,6 +303,8 @@ void GlDevice::drawMesh(MeshId mesh, const Mat4& model, const Surface& s) {
     glUniform3f(uEmission_, s.emission.r, s.emission.g, s.emission.b);
     glBindVertexArray(m.vao);
     glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
+    ++drawCalls_;
+    triangles_ += m.count / 3;
 }
 
 void GlDevice::beginTransparent() {
@@ -347,6 +351,8 @@ void GlDevice::drawUi(const std::vector<UiVertex>& quads, UiMode mode, TextureId
     glUniform1i(uMode_, mode == UiMode::Solid ? 0 : mode == UiMode::Picture ? 1 : 2);
     if (texture != kNoTexture) glBindTexture(GL_TEXTURE_2D, textures_[std::size_t(texture)]);
     glDrawElements(GL_TRIANGLES, GLsizei(count * 6), GL_UNSIGNED_INT, nullptr);
+    ++drawCalls_;
+    triangles_ += 2 * static_cast<long long>(count);
 }
 
 void GlDevice::endFrame() {

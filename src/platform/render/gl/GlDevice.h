@@ -71,6 +71,10 @@ class GlDevice {
 
     /// The frame drawn last, still in the back buffer: RGBA rows from the top.
     void readPixels(int width, int height, std::vector<std::uint8_t>& rgba);
+    /// Draw calls and triangles since the frame began (beginFrame starts them at zero).
+    int drawCalls() const { return drawCalls_; }
+    long long triangles() const { return triangles_; }
+
     /// GL errors raised since the last call, as text ("" when none).
     std::string takeErrors();
 
@@ -83,6 +87,8 @@ class GlDevice {
     unsigned uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0;
     std::size_t uiQuadCapacity_ = 0;
     int width_ = 0, height_ = 0;
+    int drawCalls_ = 0;
+    long long triangles_ = 0;
     Lighting lighting_;
     std::vector<GpuMesh> meshes_;
     std::vector<unsigned> textures_;

@@ -9,9 +9,12 @@
 #include "platform/content/Sprite.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/BuiltInMeshes.h"
 #include "platform/render/Camera.h"
+#include "platform/render/DrawnPose.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ViewFrustum.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -36,6 +39,13 @@ Mat4 worldMatrix(const GameObject& o) {
     const Transform& t = o.transform();
     Mat4 local = Mat4::trs(t.localPosition(), t.localRotation(), t.localScale());
     return o.parent() ? worldMatrix(*o.parent()) * local : local;
+}
+
+// The body that moves the object: its own or its nearest ancestor's.
+Rigidbody* bodyOver(const GameObject& o) {
+    for (const GameObject* at = &o; at; at = at->parent())
+        if (auto* body = at->getComponent<Rigidbody>()) return body;
+    return nullptr;
 }
 
 // Whether the object or one of its children shows a text.
@@ -72,11 +82,16 @@ bool SceneRenderer::init(std::string& error) {
 }
 
 void SceneRenderer::meshEnabled(MeshRenderer& mesh) {
-    if (std::find(meshes_.begin(), meshes_.end(), &mesh) == meshes_.end()) meshes_.push_back(&mesh);
+    if (std::find(meshes_.begin(), meshes_.end(), &mesh) != meshes_.end()) return;
+    meshes_.push_back(&mesh);
+    bodies_.emplace_back(bodyOver(mesh.gameObject()));
 }
 
 void SceneRenderer::meshDisabled(MeshRenderer& mesh) {
-    std::erase(meshes_, &mesh);
+    auto it = std::find(meshes_.begin(), meshes_.end(), &mesh);
+    if (it == meshes_.end()) return;
+    bodies_.erase(bodies_.begin() + (it - meshes_.begin()));
+    meshes_.erase(it);
 }
 
 void SceneRenderer::cameraEnabled(Camera& camera) {
@@ -94,9 +109,10 @@ Camera* SceneRenderer::mainCamera() const {
     return cameras_.empty() ? nullptr : cameras_.front();
 }
 
-GlDevice::MeshId SceneRenderer::meshFor(const std::string& kind) {
+const SceneRenderer::MeshKind& SceneRenderer::meshFor(const std::string& kind) {
     if (auto it = meshIds_.find(kind); it != meshIds_.end()) return it->second;
-    return meshIds_[kind] = device_.upload(BuiltInMeshes::make(kind));
+    Mesh mesh = BuiltInMeshes::make(kind);
+    return meshIds_[kind] = {device_.upload(mesh), MeshBounds::of(mesh)};
 }
 
 GlDevice::Surface SceneRenderer::surfaceOf(const Material* m) {
@@ -134,10 +150,13 @@ void SceneRenderer::drawFrame(Engine& engine, int width, int height) {
         Mat4 view = Mat4::view(eye, t.rotation());
         Mat4 projection = Mat4::perspective(cam->fieldOfView, float(width) / float(height),
                                             cam->nearClip, cam->farClip);
-        device_.beginOpaque(projection * view, eye);
-        drawMeshes(false);
+        Mat4 viewProjection = projection * view;
+        ViewFrustum frustum(viewProjection);
+        float fraction = engine.fixedStepFraction();
+        device_.beginOpaque(viewProjection, eye);
+        drawMeshes(false, frustum, fraction);
         device_.beginTransparent();
-        drawMeshes(true);
+        drawMeshes(true, frustum, fraction);
     }
 
     // Interface: canvas elements in hierarchy order, then the immediate-mode labels.
@@ -146,12 +165,24 @@ void SceneRenderer::drawFrame(Engine& engine, int width, int height) {
     device_.endFrame();
 }
 
-void SceneRenderer::drawMeshes(bool transparent) {
-    for (MeshRenderer* r : meshes_) {
+void SceneRenderer::drawMeshes(bool transparent, const ViewFrustum& view, float stepFraction) {
+    for (std::size_t i = 0; i < meshes_.size(); ++i) {
+        MeshRenderer* r = meshes_[i];
         const Material* m = r->currentMaterial();
         bool seeThrough = m && m->color().a < 1;
         if (seeThrough != transparent) continue;
-        device_.drawMesh(meshFor(r->mesh), worldMatrix(r->gameObject()), surfaceOf(m));
+        Mat4 world = worldMatrix(r->gameObject());
+        // A part of a moving body is drawn where the body is drawn between two physics steps.
+        if (Rigidbody* body = bodies_[i].get(); body && body->isActiveAndEnabled()) {
+            Rigidbody::Pose drawn = body->drawnPose(stepFraction);
+            const Transform& t = body->transform();
+            world = DrawnPose::follow(world, t.position(), t.rotation(), drawn.position,
+                                      drawn.rotation);
+        }
+        const MeshKind& kind = meshFor(r->mesh);
+        MeshBounds bounds = kind.bounds.transformed(world);
+        if (!view.mayShow(bounds.centre, bounds.radius)) continue;
+        device_.drawMesh(kind.id, world, surfaceOf(m));
         ++meshesDrawn_;
     }
 }

@@ -6,7 +6,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/Object.h"
 #include "platform/core/RenderWorld.h"
+#include "platform/render/MeshBounds.h"
 #include "platform/render/RenderTracking.h"
 #include "platform/render/gl/GlDevice.h"
 #include "platform/render/gl/GlyphAtlas.h"
@@ -17,6 +19,8 @@ namespace curbside {
 class Button;
 class Engine;
 class Material;
+class Rigidbody;
+class ViewFrustum;
 
 /// Draws the engine's frame with OpenGL: the meshes of the scene lit by one sun under a sky
 /// with fog, then the interface over it (the canvas elements in hierarchy order, then the
@@ -43,8 +47,11 @@ class SceneRenderer : public RenderWorld, public RenderTracking, public CanvasTr
 
     CanvasElements& canvas() { return canvas_; }
     GlDevice& device() { return device_; }
-    /// Meshes drawn in the last frame.
+    /// Meshes drawn in the last frame (those the view culled are not counted).
     int meshesDrawn() const { return meshesDrawn_; }
+    /// Draw calls and triangles the last frame sent to the graphics card, interface included.
+    int drawCalls() const { return device_.drawCalls(); }
+    long long triangles() const { return device_.triangles(); }
 
     void meshEnabled(MeshRenderer& mesh) override;
     void meshDisabled(MeshRenderer& mesh) override;
@@ -59,11 +66,16 @@ class SceneRenderer : public RenderWorld, public RenderTracking, public CanvasTr
     };
 
     Camera* mainCamera() const;
-    GlDevice::MeshId meshFor(const std::string& kind);
+    /// A mesh kind on the graphics card, with the sphere round it.
+    struct MeshKind {
+        GlDevice::MeshId id = 0;
+        MeshBounds bounds;
+    };
+    const MeshKind& meshFor(const std::string& kind);
     static GlDevice::Surface surfaceOf(const Material* material);
     const Picture& pictureFor(const std::string& path);
 
-    void drawMeshes(bool transparent);
+    void drawMeshes(bool transparent, const ViewFrustum& view, float stepFraction);
     void drawInterface(Engine& engine, int width, int height);
     /// A solid (white-texel) or glyph quad into the interface batch.
     void quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
@@ -80,8 +92,11 @@ class SceneRenderer : public RenderWorld, public RenderTracking, public CanvasTr
     std::string fontFile_;
     CanvasElements canvas_;
     std::vector<MeshRenderer*> meshes_;
+    /// Beside each of meshes_: the physics body its object is or is under (null when none),
+    /// found once as the renderer joins, so that the mesh is drawn where the body is drawn.
+    std::vector<Ref<Rigidbody>> bodies_;
     std::vector<Camera*> cameras_;
-    std::unordered_map<std::string, GlDevice::MeshId> meshIds_;
+    std::unordered_map<std::string, MeshKind> meshIds_;
     std::unordered_map<std::string, Picture> pictures_;
     std::vector<GlDevice::UiVertex> batch_;
     std::vector<std::uint8_t> pixels_;  ///< reused for picture loading
