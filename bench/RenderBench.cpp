@@ -1,0 +1,162 @@
+// Drawing the game's frames in its window at 1280 x 720, the game assembled as DrivingBench
+// assembles it, with the window's renderer attached before any scene loads (as the app does).
+// SDL's offscreen driver is asked for unless SDL_VIDEODRIVER names another: on a machine
+// without a graphics card that is Mesa's llvmpipe, drawing on the CPU.
+//
+// - BM_RenderTrafficFrame: "Free" in mode Traffic, two seconds in, one frame drawn (the
+//   scene's passes and the interface) and waited for; the game does not move meanwhile.
+// - BM_RenderMenuFrame: the main menu after it started, one frame drawn and waited for.
+//
+// Counters: draw calls, triangles and meshes of the frame. A window that does not open skips
+// the benchmark with the reason. Figures live in docs/PERFORMANCE.md.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BenchTempDir.h"
+#include "app/GameClasses.h"
+#include "driving/GameController.h"
+#include "menu/MenuController.h"
+#include "platform/PlatformClasses.h"
+#include "platform/base/Log.h"
+#include "platform/content/Content.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
+#include "platform/host/RecordingAdsService.h"
+#include "platform/physics/bullet/BulletPhysicsWorld.h"
+#include "platform/storage/SqlitePreferences.h"
+#include "platform/window/GameWindow.h"
+#include "services/Constant.h"
+
+namespace {
+
+using namespace curbside;
+using bench::TempDir;
+
+constexpr double kFrame = 1.0 / 60;
+
+/// The game in a window of its own. The window outlives the engine: the meshes report to its
+/// renderer as the engine shuts them down.
+class WindowedGame {
+  public:
+    /// Empty on success, else why there is no window.
+    std::string open() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        GameWindow::Options w;
+        w.vsync = false;  // the benchmark's frames, not the display's
+        w.resizable = false;
+        w.contentDir = CURBSIDE_CONTENT_DIR;
+        std::string error;
+        window_ = GameWindow::open(w, error);
+        if (!window_) return "cannot open the window: " + error;
+
+        log_.setEcho(false);
+        registerPlatformClasses(registry_);
+        registerGameClasses(registry_);
+        prefs_ = std::make_unique<SqlitePreferences>(
+            dir_.dir(), log_, std::string(SqlitePreferences::kDefaultObscuringKey));
+        content_ = std::make_unique<Content>(CURBSIDE_CONTENT_DIR, log_);
+        engine_ = std::make_unique<Engine>(registry_, *content_, log_);
+        engine_->setPreferences(&prefs_->plain(), &prefs_->obscured());
+        engine_->setPhysics(&world_);
+        engine_->setAds(&ads_);
+        engine_->setRenderWorld(&window_->renderer());
+        GameObject& bridge = engine_->createObject("RewardNode");
+        engine_->dontDestroyOnLoad(bridge);
+        bridge.addComponent<Constant>().isTest = true;
+        engine_->tick(kFrame);
+        return {};
+    }
+    ~WindowedGame() {
+        if (!engine_) return;
+        engine_->shutdown();
+        engine_->setPhysics(nullptr);
+        engine_.reset();
+        prefs_->plain().flush();
+    }
+
+    Engine& engine() { return *engine_; }
+
+    /// Loads `scene` and runs `frames` frames. Empty on success, else why not.
+    std::string play(const char* scene, int frames) {
+        if (!engine_->loadScene(scene)) return std::string("scene \"") + scene + "\" did not load";
+        for (int i = 0; i < frames; ++i)
+            engine_->tick(kFrame);
+        log_.clear();
+        return {};
+    }
+
+    /// One frame drawn, shown and read back (one pixel): the read waits for the CPU renderer
+    /// to finish what the frame queued.
+    void drawFrame() {
+        window_->drawAndShow(*engine_);
+        window_->renderer().device().readPixels(1, 1, pixel_);
+    }
+
+    void counters(benchmark::State& state) {
+        SceneRenderer& r = window_->renderer();
+        state.counters["draw_calls"] = r.drawCalls();
+        state.counters["triangles"] = static_cast<double>(r.triangles());
+        state.counters["meshes"] = r.meshesDrawn();
+        if (std::string e = window_->takeGlErrors(); !e.empty())
+            state.SkipWithError(("GL error: " + e).c_str());
+    }
+
+  private:
+    std::unique_ptr<GameWindow> window_;  // outlives the engine (declared first)
+    TempDir dir_;
+    Log log_;
+    Registry registry_;
+    std::unique_ptr<SqlitePreferences> prefs_;
+    std::unique_ptr<Content> content_;
+    RecordingAdsService ads_;
+    BulletPhysicsWorld world_;
+    std::unique_ptr<Engine> engine_;
+    std::vector<std::uint8_t> pixel_;
+};
+
+void BM_RenderTrafficFrame(benchmark::State& state) {
+    WindowedGame game;
+    if (std::string why = game.open(); !why.empty()) {
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    MenuController::modeSec = "Traffic";
+    MenuController::carNumber = 0;
+    MenuController::parkingLevel = 0;
+    MenuController::careerLevel = 0;
+    if (std::string why = game.play("Free", 120); !why.empty()) {
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    if (!game.engine().findWithTag("Player") || !GameController::instance.get()) {
+        state.SkipWithError("\"Free\" in mode Traffic did not start");
+        return;
+    }
+    for (auto _ : state)
+        game.drawFrame();
+    game.counters(state);
+}
+BENCHMARK(BM_RenderTrafficFrame)->Unit(benchmark::kMillisecond);
+
+void BM_RenderMenuFrame(benchmark::State& state) {
+    WindowedGame game;
+    if (std::string why = game.open(); !why.empty()) {
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    if (std::string why = game.play("MainMenu", 2); !why.empty()) {
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    for (auto _ : state)
+        game.drawFrame();
+    game.counters(state);
+}
+BENCHMARK(BM_RenderMenuFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
