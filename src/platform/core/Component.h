@@ -97,15 +97,17 @@ class Component : public Object {
     friend class GameObject;
     friend class Engine;
 
+    // What every per-frame pass reads comes first, so that it shares the object's first
+    // cache line with the virtual table pointer: the passes walk thousands of components.
     GameObject* gameObject_ = nullptr;  ///< null once a LastRef keeps the component
-    Engine* engine_ = nullptr;
-    const ClassInfo* class_ = nullptr;
-    ComponentKeeper* keeper_ = nullptr;  ///< the LastRef that claimed it at its destruction
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
     bool enableNotified_ = false;  ///< onEnable was called and onDisable not yet
     bool destroying_ = false;
+    Engine* engine_ = nullptr;
+    const ClassInfo* class_ = nullptr;
+    ComponentKeeper* keeper_ = nullptr;  ///< the LastRef that claimed it at its destruction
 };
 
 }  // namespace curbside

@@ -678,8 +678,9 @@ struct BulletPhysicsWorld::Impl {
             }
             rb.velocity = b.vel = fromBt(body.getLinearVelocity());
             rb.angularVelocity = b.angVel = fromBt(body.getAngularVelocity());
-            const Transform& drawn = b.object->transform();
-            rb.recordStepPose(drawn.position(), drawn.rotation());
+            // The pose the mirror already holds: the step's result, or where the game put a
+            // kinematic body before the step.
+            rb.recordStepPose(b.pos, b.rot);
         }
     }
 
