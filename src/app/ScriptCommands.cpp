@@ -301,6 +301,8 @@ const ScriptCommand kAppCommands[] = {
     {"expect", takesAtLeast(2), "expect WHAT ...", ScriptExpectations::play},
     {"screenshot", takes(2), "screenshot FILE", WindowCommands::screenshot},
     {"click", takes(3), "click X Y", WindowCommands::click},
+    {"mouse", takesAtLeast(2), "mouse down|move|up ...", WindowCommands::mouse},
+    {"touch", takesAtLeast(2), "touch down|move|up ...", WindowCommands::touch},
 };
 
 }  // namespace

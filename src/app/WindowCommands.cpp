@@ -29,7 +29,82 @@ GameWindow& needWindow(ScriptSession& session, const char* command) {
     return *session.window();
 }
 
+float coordinate(const ScriptLexer::Token& word, const char* what) {
+    return float(ScriptLexer::number(word, what));
+}
+
+// A finger's script id (0 to 9) as the router's pointer: the mouse is pointer 0.
+int finger(const ScriptLexer::Token& word) {
+    auto n = ScriptLexer::parseInt(word.text);
+    if (!n || *n < 0 || *n >= PointerRouter::kPointers - 1)
+        throw ScriptError{"touch takes a finger from 0 to " +
+                          std::to_string(PointerRouter::kPointers - 2) + ", got \"" + word.text +
+                          "\""};
+    return 1 + int(*n);
+}
+
+// Pointer actions take effect from the next frame, as the window's own events do.
+void pointerDown(ScriptSession& session, int pointer, float x, float y) {
+    PointerRouter& p = needWindow(session, "mouse/touch").pointer();
+    p.move(pointer, x, y);
+    p.down(pointer, x, y);
+}
+
+void mouseDown(ScriptSession& session, const ScriptCommand::Words& w) {
+    needWindow(session, "mouse");
+    pointerDown(session, PointerRouter::kMouse, coordinate(w[2], "mouse x"),
+                coordinate(w[3], "mouse y"));
+}
+
+void mouseMove(ScriptSession& session, const ScriptCommand::Words& w) {
+    needWindow(session, "mouse")
+        .pointer()
+        .move(PointerRouter::kMouse, coordinate(w[2], "mouse x"), coordinate(w[3], "mouse y"));
+}
+
+void mouseUp(ScriptSession& session, const ScriptCommand::Words&) {
+    PointerRouter& p = needWindow(session, "mouse").pointer();
+    p.up(PointerRouter::kMouse, p.x(PointerRouter::kMouse), p.y(PointerRouter::kMouse));
+}
+
+void touchDown(ScriptSession& session, const ScriptCommand::Words& w) {
+    needWindow(session, "touch");
+    pointerDown(session, finger(w[2]), coordinate(w[3], "touch x"), coordinate(w[4], "touch y"));
+}
+
+void touchMove(ScriptSession& session, const ScriptCommand::Words& w) {
+    needWindow(session, "touch")
+        .pointer()
+        .move(finger(w[2]), coordinate(w[3], "touch x"), coordinate(w[4], "touch y"));
+}
+
+void touchUp(ScriptSession& session, const ScriptCommand::Words& w) {
+    PointerRouter& p = needWindow(session, "touch").pointer();
+    int id = finger(w[2]);
+    p.up(id, p.x(id), p.y(id));
+}
+
+constexpr auto takes = ScriptCommand::takes;
+const ScriptCommand kMouse[] = {
+    {"down", takes(4), "mouse down X Y", mouseDown},
+    {"move", takes(4), "mouse move X Y", mouseMove},
+    {"up", takes(2), "mouse up", mouseUp},
+};
+const ScriptCommand kTouch[] = {
+    {"down", takes(5), "touch down ID X Y", touchDown},
+    {"move", takes(5), "touch move ID X Y", touchMove},
+    {"up", takes(3), "touch up ID", touchUp},
+};
+
 }  // namespace
+
+void WindowCommands::mouse(ScriptSession& session, const ScriptCommand::Words& w) {
+    ScriptCommand::dispatch(kMouse, 1, "mouse action", session, w);
+}
+
+void WindowCommands::touch(ScriptSession& session, const ScriptCommand::Words& w) {
+    ScriptCommand::dispatch(kTouch, 1, "touch action", session, w);
+}
 
 void WindowCommands::window(ScriptSession& session, const ScriptCommand::Words& w) {
     int width = pixels(w[1], "window"), height = pixels(w[2], "window");
