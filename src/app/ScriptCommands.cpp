@@ -281,8 +281,10 @@ void print(ScriptSession& session, const Words& w) {
     ValuePath paths = session.paths();
     if (auto s = paths.trySlot(w[1].text))
         session.out << paths.read(*s).toString() << '\n';
-    else
-        session.out << summary(*paths.target(w[1].text)) << '\n';
+    else {
+        GameObject& o = *paths.target(w[1].text);
+        session.out << summary(o) << WindowCommands::rectSuffix(session, o) << '\n';
+    }
 }
 
 const ScriptCommand kAppCommands[] = {

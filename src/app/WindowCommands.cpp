@@ -1,9 +1,14 @@
 #include "app/WindowCommands.h"
 
+#include <cmath>
 #include <vector>
 
 #include "app/ScriptError.h"
 #include "app/ScriptSession.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Value.h"
+#include "platform/ui/CanvasElements.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/window/GameWindow.h"
 #include "platform/window/Screenshot.h"
 
@@ -96,7 +101,49 @@ const ScriptCommand kTouch[] = {
     {"up", takes(3), "touch up ID", touchUp},
 };
 
+// The interface element's rectangle in window pixels, top left origin.
+Rect windowRect(const GameWindow& window, const GameObject& object) {
+    CanvasElements::Fit fit = CanvasElements::fit(window.width(), window.height());
+    Rect c = CanvasElements::canvasRect(object);
+    Vec3 a = fit.toWindow(c.x, c.y);
+    return {a.x, a.y, c.width * fit.scale, c.height * fit.scale};
+}
+
+std::string rectText(const Rect& r) {
+    return formatFloat(r.x) + "," + formatFloat(r.y) + "," + formatFloat(r.width) + "," +
+           formatFloat(r.height);
+}
+
 }  // namespace
+
+std::string WindowCommands::rectSuffix(ScriptSession& session, const GameObject& object) {
+    if (!session.window() || !object.getComponent<RectTransform>()) return "";
+    return " rect=" + rectText(windowRect(*session.window(), object));
+}
+
+void WindowCommands::expectDrawn(ScriptSession& session, const ScriptCommand::Words& w) {
+    GameWindow& window = needWindow(session, "expect drawn");
+    GameObject* o = session.paths().target(w[2].text);
+    bool want = ScriptLexer::boolean(w[3]);
+    bool drawn = window.renderer().drew(*o);
+    if (drawn != want)
+        session.fail(w[2].text + " drawn " + (want ? "true" : "false"), drawn ? "true" : "false");
+}
+
+void WindowCommands::expectOnscreen(ScriptSession& session, const ScriptCommand::Words& w) {
+    GameWindow& window = needWindow(session, "expect onscreen");
+    GameObject* o = session.paths().target(w[2].text);
+    if (!o->getComponent<RectTransform>())
+        throw ScriptError{"expect onscreen: " + w[2].text + " is not an interface element"};
+    Rect want{coordinate(w[3], "x"), coordinate(w[4], "y"), coordinate(w[5], "width"),
+              coordinate(w[6], "height")};
+    Rect got = windowRect(window, *o);
+    // A pixel either way: the canvas' scale leaves fractions that drawing rounds.
+    constexpr float kSlack = 1;
+    if (std::abs(got.x - want.x) > kSlack || std::abs(got.y - want.y) > kSlack ||
+        std::abs(got.width - want.width) > kSlack || std::abs(got.height - want.height) > kSlack)
+        session.fail(w[2].text + " on screen at " + rectText(want), rectText(got));
+}
 
 void WindowCommands::mouse(ScriptSession& session, const ScriptCommand::Words& w) {
     ScriptCommand::dispatch(kMouse, 1, "mouse action", session, w);

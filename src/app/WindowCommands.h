@@ -1,9 +1,12 @@
 #pragma once
 
+#include <string>
+
 #include "app/ScriptCommand.h"
 
 namespace curbside {
 
+class GameObject;
 class ScriptSession;
 
 /// The script commands of the game's window (docs/AUTOMATION.md, "In the window"): `window`
@@ -21,6 +24,13 @@ class WindowCommands {
     static void mouse(ScriptSession& session, const ScriptCommand::Words& words);
     /// `touch down ID X Y` / `touch move ID X Y` / `touch up ID`: fingers 0 to 9
     static void touch(ScriptSession& session, const ScriptCommand::Words& words);
+    /// `expect drawn TARGET true|false`: the last frame drew the object
+    static void expectDrawn(ScriptSession& session, const ScriptCommand::Words& words);
+    /// `expect onscreen TARGET X Y W H`: the element's rectangle in window pixels, to a pixel
+    static void expectOnscreen(ScriptSession& session, const ScriptCommand::Words& words);
+    /// What `print TARGET` adds for an interface element in the window: " rect=X,Y,W,H" in
+    /// window pixels; "" headless or for any other object.
+    static std::string rectSuffix(ScriptSession& session, const GameObject& object);
 };
 
 }  // namespace curbside

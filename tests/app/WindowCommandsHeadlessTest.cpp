@@ -45,7 +45,7 @@ class WindowCommandsHeadlessTest : public ::testing::Test {
     fs::path dir_;
 };
 
-TEST_F(WindowCommandsHeadlessTest, PointerCommandsNeedTheWindow) {
+TEST_F(WindowCommandsHeadlessTest, WindowCommandsNeedTheWindow) {
     struct Case {
         const char* line;
         const char* message;
@@ -57,6 +57,10 @@ TEST_F(WindowCommandsHeadlessTest, PointerCommandsNeedTheWindow) {
         {"touch down 0 10 20", "touch needs the window (run the script without --headless)"},
         {"touch move 9 10 20", "touch needs the window (run the script without --headless)"},
         {"touch up 3", "touch needs the window (run the script without --headless)"},
+        {"expect drawn @Canvas true",
+         "expect drawn needs the window (run the script without --headless)"},
+        {"expect onscreen @Canvas 0 0 1280 720",
+         "expect onscreen needs the window (run the script without --headless)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -66,7 +70,7 @@ TEST_F(WindowCommandsHeadlessTest, PointerCommandsNeedTheWindow) {
     }
 }
 
-TEST_F(WindowCommandsHeadlessTest, WrongPointerLinesAreScriptErrorsFirst) {
+TEST_F(WindowCommandsHeadlessTest, MisspelledLinesAreUsageErrorsFirst) {
     struct Case {
         const char* line;
         const char* message;
@@ -77,6 +81,7 @@ TEST_F(WindowCommandsHeadlessTest, WrongPointerLinesAreScriptErrorsFirst) {
         {"mouse up 1 2", "usage: mouse up"},
         {"touch down 1 2", "usage: touch down ID X Y"},
         {"touch", "usage: touch down|move|up ..."},
+        {"expect onscreen @Canvas 0 0 1280", "usage: expect onscreen TARGET X Y W H"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
