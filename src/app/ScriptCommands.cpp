@@ -305,6 +305,7 @@ const ScriptCommand kAppCommands[] = {
     {"click", takes(3), "click X Y", WindowCommands::click},
     {"mouse", takesAtLeast(2), "mouse down|move|up ...", WindowCommands::mouse},
     {"touch", takesAtLeast(2), "touch down|move|up ...", WindowCommands::touch},
+    {"pad", takesAtLeast(2), "pad attach|axis|button|detach ...", WindowCommands::pad},
 };
 
 }  // namespace

@@ -101,6 +101,60 @@ const ScriptCommand kTouch[] = {
     {"up", takes(3), "touch up ID", touchUp},
 };
 
+// The script's pad, plugged in; its changes reach the game from the next frame, as the mouse's
+// do: the window's pump (the same one a frame runs) hands them on at once.
+GamePads& attachedPad(ScriptSession& session) {
+    GamePads& pads = needWindow(session, "pad").pads();
+    if (!pads.virtualAttached()) throw ScriptError{"no pad attached (use pad attach first)"};
+    return pads;
+}
+
+void sendPad(ScriptSession& session) {
+    session.window()->pump(session.engine(), false);
+}
+
+void padAttach(ScriptSession& session, const ScriptCommand::Words&) {
+    std::string error;
+    if (!needWindow(session, "pad").pads().attachVirtual(error))
+        throw ScriptError{"pad attach: " + error};
+    sendPad(session);
+}
+
+void padDetach(ScriptSession& session, const ScriptCommand::Words&) {
+    attachedPad(session).detachVirtual();
+    sendPad(session);
+}
+
+void padAxis(ScriptSession& session, const ScriptCommand::Words& w) {
+    GamePads& pads = attachedPad(session);
+    double v = ScriptLexer::number(w[3], "pad axis");
+    bool trigger = w[2].text.starts_with("trigger");
+    if (v < (trigger ? 0 : -1) || v > 1)
+        throw ScriptError{"pad axis " + w[2].text + " goes from " + (trigger ? "0" : "-1") +
+                          " to 1, got " + w[3].text};
+    if (!pads.setVirtualAxis(w[2].text, float(v)))
+        throw ScriptError{"unknown pad axis \"" + w[2].text +
+                          "\" (leftx, lefty, triggerleft, triggerright)"};
+    sendPad(session);
+}
+
+void padButton(ScriptSession& session, const ScriptCommand::Words& w) {
+    GamePads& pads = attachedPad(session);
+    const std::string& how = w[3].text;
+    if (how != "down" && how != "up")
+        throw ScriptError{"pad button takes down or up, got \"" + how + "\""};
+    if (!pads.setVirtualButton(w[2].text, how == "down"))
+        throw ScriptError{"unknown pad button \"" + w[2].text + "\" (a, b, x, y, start, back)"};
+    sendPad(session);
+}
+
+const ScriptCommand kPad[] = {
+    {"attach", takes(2), "pad attach", padAttach},
+    {"detach", takes(2), "pad detach", padDetach},
+    {"axis", takes(4), "pad axis NAME VALUE", padAxis},
+    {"button", takes(4), "pad button NAME down|up", padButton},
+};
+
 // The interface element's rectangle in window pixels, top left origin.
 Rect windowRect(const GameWindow& window, const GameObject& object) {
     CanvasElements::Fit fit = CanvasElements::fit(window.width(), window.height());
@@ -147,6 +201,10 @@ void WindowCommands::expectOnscreen(ScriptSession& session, const ScriptCommand:
 
 void WindowCommands::mouse(ScriptSession& session, const ScriptCommand::Words& w) {
     ScriptCommand::dispatch(kMouse, 1, "mouse action", session, w);
+}
+
+void WindowCommands::pad(ScriptSession& session, const ScriptCommand::Words& w) {
+    ScriptCommand::dispatch(kPad, 1, "pad action", session, w);
 }
 
 void WindowCommands::touch(ScriptSession& session, const ScriptCommand::Words& w) {

@@ -24,6 +24,9 @@ class WindowCommands {
     static void mouse(ScriptSession& session, const ScriptCommand::Words& words);
     /// `touch down ID X Y` / `touch move ID X Y` / `touch up ID`: fingers 0 to 9
     static void touch(ScriptSession& session, const ScriptCommand::Words& words);
+    /// `pad attach` / `pad axis NAME VALUE` / `pad button NAME down|up` / `pad detach`: SDL's
+    /// virtual game controller, read as a player's pad
+    static void pad(ScriptSession& session, const ScriptCommand::Words& words);
     /// `expect drawn TARGET true|false`: the last frame drew the object
     static void expectDrawn(ScriptSession& session, const ScriptCommand::Words& words);
     /// `expect onscreen TARGET X Y W H`: the element's rectangle in window pixels, to a pixel

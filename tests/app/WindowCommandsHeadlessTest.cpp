@@ -57,6 +57,10 @@ TEST_F(WindowCommandsHeadlessTest, WindowCommandsNeedTheWindow) {
         {"touch down 0 10 20", "touch needs the window (run the script without --headless)"},
         {"touch move 9 10 20", "touch needs the window (run the script without --headless)"},
         {"touch up 3", "touch needs the window (run the script without --headless)"},
+        {"pad attach", "pad needs the window (run the script without --headless)"},
+        {"pad axis triggerright 1", "pad needs the window (run the script without --headless)"},
+        {"pad button start down", "pad needs the window (run the script without --headless)"},
+        {"pad detach", "pad needs the window (run the script without --headless)"},
         {"expect drawn @Canvas true",
          "expect drawn needs the window (run the script without --headless)"},
         {"expect onscreen @Canvas 0 0 1280 720",
@@ -82,6 +86,8 @@ TEST_F(WindowCommandsHeadlessTest, MisspelledLinesAreUsageErrorsFirst) {
         {"touch down 1 2", "usage: touch down ID X Y"},
         {"touch", "usage: touch down|move|up ..."},
         {"expect onscreen @Canvas 0 0 1280", "usage: expect onscreen TARGET X Y W H"},
+        {"pad plug", "unknown pad action \"plug\""},
+        {"pad axis leftx", "usage: pad axis NAME VALUE"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
