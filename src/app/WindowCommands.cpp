@@ -49,16 +49,14 @@ int finger(const ScriptLexer::Token& word) {
 }
 
 // Pointer actions take effect from the next frame, as the window's own events do.
-void pointerDown(ScriptSession& session, int pointer, float x, float y) {
-    PointerRouter& p = needWindow(session, "mouse/touch").pointer();
+void pointerDown(PointerRouter& p, int pointer, float x, float y) {
     p.move(pointer, x, y);
     p.down(pointer, x, y);
 }
 
 void mouseDown(ScriptSession& session, const ScriptCommand::Words& w) {
-    needWindow(session, "mouse");
-    pointerDown(session, PointerRouter::kMouse, coordinate(w[2], "mouse x"),
-                coordinate(w[3], "mouse y"));
+    pointerDown(needWindow(session, "mouse").pointer(), PointerRouter::kMouse,
+                coordinate(w[2], "mouse x"), coordinate(w[3], "mouse y"));
 }
 
 void mouseMove(ScriptSession& session, const ScriptCommand::Words& w) {
@@ -73,8 +71,8 @@ void mouseUp(ScriptSession& session, const ScriptCommand::Words&) {
 }
 
 void touchDown(ScriptSession& session, const ScriptCommand::Words& w) {
-    needWindow(session, "touch");
-    pointerDown(session, finger(w[2]), coordinate(w[3], "touch x"), coordinate(w[4], "touch y"));
+    pointerDown(needWindow(session, "touch").pointer(), finger(w[2]), coordinate(w[3], "touch x"),
+                coordinate(w[4], "touch y"));
 }
 
 void touchMove(ScriptSession& session, const ScriptCommand::Words& w) {

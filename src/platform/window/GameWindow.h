@@ -16,7 +16,8 @@ class Engine;
 
 /// The game's window: an SDL window with an OpenGL 3.3 core context (4x multisampling and an
 /// sRGB framebuffer where the driver has them), the renderer drawing into it, and the event
-/// pump that hands keys to the engine's input and the mouse and fingers to the interface.
+/// pump that hands keys and game pads to the engine's input and the mouse and fingers to the
+/// interface.
 class GameWindow {
   public:
     struct Options {
