@@ -281,8 +281,10 @@ void print(ScriptSession& session, const Words& w) {
     ValuePath paths = session.paths();
     if (auto s = paths.trySlot(w[1].text))
         session.out << paths.read(*s).toString() << '\n';
-    else
-        session.out << summary(*paths.target(w[1].text)) << '\n';
+    else {
+        GameObject& o = *paths.target(w[1].text);
+        session.out << summary(o) << WindowCommands::rectSuffix(session, o) << '\n';
+    }
 }
 
 const ScriptCommand kAppCommands[] = {
@@ -301,6 +303,9 @@ const ScriptCommand kAppCommands[] = {
     {"expect", takesAtLeast(2), "expect WHAT ...", ScriptExpectations::play},
     {"screenshot", takes(2), "screenshot FILE", WindowCommands::screenshot},
     {"click", takes(3), "click X Y", WindowCommands::click},
+    {"mouse", takesAtLeast(2), "mouse down|move|up ...", WindowCommands::mouse},
+    {"touch", takesAtLeast(2), "touch down|move|up ...", WindowCommands::touch},
+    {"pad", takesAtLeast(2), "pad attach|axis|button|detach ...", WindowCommands::pad},
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "app/ScriptError.h"
 #include "app/ScriptSession.h"
+#include "app/WindowCommands.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/storage/SqlitePreferences.h"
@@ -381,6 +382,8 @@ const ScriptCommand kExpectations[] = {
     {"gui", takes(3), "expect gui \"TEXT\"", expectGui},
     {"interactable", takes(4), "expect interactable TARGET true|false", expectInteractable},
     {"fill", takes(4), "expect fill TARGET X", expectFill},
+    {"drawn", takes(4), "expect drawn TARGET true|false", WindowCommands::expectDrawn},
+    {"onscreen", takes(7), "expect onscreen TARGET X Y W H", WindowCommands::expectOnscreen},
 };
 
 }  // namespace

@@ -26,7 +26,7 @@ void ScriptSession::frame() {
     engine().tick(frameTime);
     if (!window_) return;
     // The player's hands stay off: the script alone plays.
-    window_->pump(engine().input(), false);
+    window_->pump(engine(), false);
     window_->drawAndShow(engine());
     if (options_.glDebug)
         if (std::string e = window_->takeGlErrors(); !e.empty())

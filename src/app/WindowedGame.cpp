@@ -55,7 +55,7 @@ int WindowedGame::run(AppOptions app, const Options& o, Log& log) {
     double elapsed = 0;
     std::vector<std::uint8_t> shot;
     while (!gStop && !engine.quitRequested() && (o.seconds <= 0 || elapsed < o.seconds)) {
-        GameWindow::Requests r = window->pump(engine.input());
+        GameWindow::Requests r = window->pump(engine);
         if (r.quit) break;
         if (r.screenshot) {
             window->capture(engine, shot);

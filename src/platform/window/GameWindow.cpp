@@ -148,11 +148,13 @@ std::unique_ptr<GameWindow> GameWindow::open(const Options& o, std::string& erro
     win->renderer_ = std::make_unique<SceneRenderer>(o.contentDir, o.fontFile);
     if (!win->renderer_->init(error)) return nullptr;
     win->pointer_ = std::make_unique<PointerRouter>(win->renderer_->canvas());
+    win->pads_ = std::make_unique<GamePads>();
     win->refreshSize();
     return win;
 }
 
 GameWindow::~GameWindow() {
+    pads_.reset();
     renderer_.reset();  // its GL objects go while the context is still there
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     if (window_) SDL_DestroyWindow(sdlWindow(window_));
@@ -175,7 +177,8 @@ void GameWindow::toggleFullscreen() {
     refreshSize();
 }
 
-GameWindow::Requests GameWindow::pump(Input& input, bool player) {
+GameWindow::Requests GameWindow::pump(Engine& engine, bool player) {
+    Input& input = engine.input();
     Requests r;
     int windowW = 0, windowH = 0;
     SDL_GetWindowSize(sdlWindow(window_), &windowW, &windowH);
@@ -187,6 +190,7 @@ GameWindow::Requests GameWindow::pump(Input& input, bool player) {
         if (e.type == SDL_QUIT) r.quit = true;
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
             refreshSize();
+        pads_->handle(e, player);
         if (!player) continue;
         switch (e.type) {
             case SDL_KEYDOWN:
@@ -236,6 +240,7 @@ GameWindow::Requests GameWindow::pump(Input& input, bool player) {
                 break;
         }
     }
+    pads_->update(engine);
     return r;
 }
 

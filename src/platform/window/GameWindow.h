@@ -7,16 +7,17 @@
 #include <vector>
 
 #include "platform/render/gl/SceneRenderer.h"
+#include "platform/window/GamePads.h"
 #include "platform/window/PointerRouter.h"
 
 namespace curbside {
 
 class Engine;
-class Input;
 
 /// The game's window: an SDL window with an OpenGL 3.3 core context (4x multisampling and an
 /// sRGB framebuffer where the driver has them), the renderer drawing into it, and the event
-/// pump that hands keys to the engine's input and the mouse and fingers to the interface.
+/// pump that hands keys and game pads to the engine's input and the mouse and fingers to the
+/// interface.
 class GameWindow {
   public:
     struct Options {
@@ -44,10 +45,11 @@ class GameWindow {
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
 
-    /// Handles the waiting events: keys into `input` (one table of SDL keys), mouse and fingers
-    /// into the interface, resizes, F11 (full screen) and F12. With `player` false the events
-    /// are drained but not acted on (a script plays the game).
-    Requests pump(Input& input, bool player = true);
+    /// Handles the waiting events: keys into the engine's input (one table of SDL keys), mouse
+    /// and fingers into the interface, game pads (GamePads), resizes, F11 (full screen) and
+    /// F12. With `player` false the events are drained but not acted on, and only the script's
+    /// virtual pad plays (a script plays the game).
+    Requests pump(Engine& engine, bool player = true);
 
     /// Draws the engine's current state and shows it; tells the engine the window's size.
     void drawAndShow(Engine& engine);
@@ -63,6 +65,7 @@ class GameWindow {
 
     SceneRenderer& renderer() { return *renderer_; }
     PointerRouter& pointer() { return *pointer_; }
+    GamePads& pads() { return *pads_; }
 
     /// GL errors and the driver's error messages since the last call ("" when none).
     std::string takeGlErrors();
@@ -78,6 +81,7 @@ class GameWindow {
     std::string debugErrors_;  ///< filled by the driver's debug callback
     std::unique_ptr<SceneRenderer> renderer_;
     std::unique_ptr<PointerRouter> pointer_;
+    std::unique_ptr<GamePads> pads_;
 };
 
 }  // namespace curbside

@@ -43,6 +43,7 @@ const Button* PointerRouter::pressed() const {
 
 void PointerRouter::down(int pointer, float x, float y) {
     if (pointer < 0 || pointer >= kPointers) return;
+    at_[std::size_t(pointer)] = {x, y};
     Held& h = held_[std::size_t(pointer)];
     h = {};
     h.down = true;
@@ -57,6 +58,7 @@ void PointerRouter::down(int pointer, float x, float y) {
 
 void PointerRouter::move(int pointer, float x, float y) {
     if (pointer < 0 || pointer >= kPointers) return;
+    at_[std::size_t(pointer)] = {x, y};
     if (pointer == kMouse) hovered_ = upwards<Button>(elementAt(x, y));
     Held& h = held_[std::size_t(pointer)];
     if (!alive(h)) return;
@@ -68,6 +70,7 @@ void PointerRouter::move(int pointer, float x, float y) {
 
 void PointerRouter::up(int pointer, float x, float y) {
     if (pointer < 0 || pointer >= kPointers) return;
+    at_[std::size_t(pointer)] = {x, y};
     Held h = held_[std::size_t(pointer)];
     held_[std::size_t(pointer)] = {};
     if (!alive(h)) return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 
 namespace curbside {
 
@@ -35,12 +36,22 @@ class PointerRouter {
     const Button* hovered() const { return hovered_; }
     const Button* pressed() const;
 
+    /// Where `pointer` was last put down or moved to, in window pixels (0, 0 before that).
+    float x(int pointer) const { return at_[index(pointer)].x; }
+    float y(int pointer) const { return at_[index(pointer)].y; }
+
   private:
     struct Held {
         bool down = false;
         Component* element = nullptr;  ///< the element pressed (checked alive before use)
         Button* button = nullptr;
     };
+    struct Place {
+        float x = 0, y = 0;
+    };
+    static std::size_t index(int pointer) {
+        return pointer >= 0 && pointer < kPointers ? std::size_t(pointer) : 0;
+    }
     Component* elementAt(float x, float y) const;
     /// Whether the press on `held` still points at a live element.
     bool alive(const Held& held) const;
@@ -48,6 +59,7 @@ class PointerRouter {
     CanvasElements& canvas_;
     int width_ = 1280, height_ = 720;
     std::array<Held, kPointers> held_{};
+    std::array<Place, kPointers> at_{};
     const Button* hovered_ = nullptr;
 };
 

@@ -139,6 +139,7 @@ void SceneRenderer::drawFrame(Engine& engine, int width, int height) {
     light.ambient = kAmbient;
     light.fogDensity = kFogDensity;
     meshesDrawn_ = 0;
+    drawn_.clear();
 
     // Sky: the clear colour, which the fog fades to.
     device_.beginFrame(width, height, light);
@@ -165,6 +166,10 @@ void SceneRenderer::drawFrame(Engine& engine, int width, int height) {
     device_.endFrame();
 }
 
+bool SceneRenderer::drew(const GameObject& object) const {
+    return std::find(drawn_.begin(), drawn_.end(), &object) != drawn_.end();
+}
+
 void SceneRenderer::drawMeshes(bool transparent, const ViewFrustum& view, float stepFraction) {
     for (std::size_t i = 0; i < meshes_.size(); ++i) {
         MeshRenderer* r = meshes_[i];
@@ -184,6 +189,7 @@ void SceneRenderer::drawMeshes(bool transparent, const ViewFrustum& view, float 
         if (!view.mayShow(bounds.centre, bounds.radius)) continue;
         device_.drawMesh(kind.id, world, surfaceOf(m));
         ++meshesDrawn_;
+        drawn_.push_back(&r->gameObject());
     }
 }
 
@@ -250,6 +256,8 @@ void SceneRenderer::drawInterface(Engine& engine, int width, int height) {
     for (const CanvasElements::Element& e : canvas_.elements()) {
         Vec3 a = fit.toWindow(e.rect.x, e.rect.y);
         Vec3 b = fit.toWindow(e.rect.x + e.rect.width, e.rect.y + e.rect.height);
+        if (b.x > 0 && a.x < float(width) && b.y > 0 && a.y < float(height))
+            drawn_.push_back(&e.component->gameObject());
         if (e.kind == CanvasElements::Kind::Text) {
             auto* t = static_cast<Text*>(e.component);
             int px = int(std::lround(float(t->fontSize) * fit.scale));

@@ -60,6 +60,11 @@ class SceneRenderer : public RenderWorld, public RenderTracking, public CanvasTr
     void elementEnabled(Component& element) override { canvas_.elementEnabled(element); }
     void elementDisabled(Component& element) override { canvas_.elementDisabled(element); }
 
+    /// Whether the last frame drew the object: its mesh, or its interface element inside the
+    /// window. Kept only as pointers, never read through, so an object gone since is simply
+    /// not found.
+    bool drew(const GameObject& object) const;
+
   private:
     struct Picture {
         GlDevice::TextureId texture = GlDevice::kNoTexture;  ///< none: a JSON card
@@ -103,6 +108,7 @@ class SceneRenderer : public RenderWorld, public RenderTracking, public CanvasTr
     const Button* hovered_ = nullptr;
     const Button* pressed_ = nullptr;
     int meshesDrawn_ = 0;
+    std::vector<const GameObject*> drawn_;  ///< the last frame's, cleared (not freed) per frame
 };
 
 }  // namespace curbside

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+union SDL_Event;
+
+namespace curbside {
+
+class Engine;
+
+/// Game controllers (SDL's mapped pads), plugged in and out while the game runs: the right
+/// trigger is the gas, the left trigger the brake, the left stick's x the steering (the
+/// "Horizontal" axis the arrow keys set), A the handbrake, Y the next camera view and Start the
+/// game's back key (Escape). A pad writes the input only when one of its values changes, so
+/// the keyboard and the on-screen controls keep working beside it.
+///
+/// Scripts plug in a virtual pad of SDL's own (attachVirtual), which comes through the same
+/// hot-plug events and state reads as a real one.
+class GamePads {
+  public:
+    GamePads();
+    ~GamePads();
+    GamePads(const GamePads&) = delete;
+    GamePads& operator=(const GamePads&) = delete;
+
+    /// Opens and closes pads on SDL's hot-plug events; other events are left alone. With
+    /// `player` false only the script's virtual pad is opened.
+    void handle(const SDL_Event& event, bool player);
+    /// Reads every open pad and hands what changed to the engine (after the events).
+    void update(Engine& engine);
+
+    /// The script's pad: plugged in (seen from the next event pump), set, pulled out. False
+    /// with `error` when SDL cannot make one or one is already in.
+    bool attachVirtual(std::string& error);
+    void detachVirtual();
+    bool virtualAttached() const { return virtualStick_ != nullptr; }
+    /// `name` one of leftx, lefty (-1 to 1), triggerleft, triggerright (0 to 1); false when
+    /// the name is not one of them.
+    bool setVirtualAxis(std::string_view name, float value);
+    /// `name` one of a, b, x, y, start, back.
+    bool setVirtualButton(std::string_view name, bool down);
+
+  private:
+    /// What one pad last gave the game, to hand on only what changes.
+    struct State {
+        float gas = 0, brake = 0, steer = 0;
+        bool handbrake = false, camera = false, back = false;
+    };
+    struct Pad {
+        void* controller = nullptr;  ///< SDL_GameController
+        int instance = -1;           ///< SDL's joystick instance id
+        bool gone = false;           ///< pulled out; released and closed in the next update
+        State last;
+    };
+    void open(int deviceIndex, bool player);
+
+    std::vector<Pad> pads_;         ///< changes only when a pad comes or goes
+    void* virtualStick_ = nullptr;  ///< SDL_Joystick of the script's pad
+    int virtualDevice_ = -1;        ///< its device index
+    bool ready_ = false;            ///< SDL's controller subsystem started
+};
+
+}  // namespace curbside
