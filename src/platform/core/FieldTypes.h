@@ -97,40 +97,65 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
     }
 };
 
+namespace detail {
+/// The field type of a handle H to a component C (a Ref, a LastRef): what scripts read and
+/// write through it is the same for both; `Read` gives the component (or null) and `Write`
+/// points the handle at a component (or at none).
+template <class H, class C, C* (*Read)(const H&), void (*Write)(H&, C*)>
+FieldType componentHandleType() {
+    FieldType f{};
+    f.kind = FieldKind::Component;
+    f.name = readableTypeName(typeid(C));
+    f.get = [](const void* s) {
+        C* c = Read(*static_cast<const H*>(s));
+        return c ? Value(ObjectValue{&c->gameObject(), c}) : Value();
+    };
+    f.target = [](const void* s) -> GameObject* {
+        C* c = Read(*static_cast<const H*>(s));
+        return c ? &c->gameObject() : nullptr;
+    };
+    f.bind = [](void* s, GameObject* object) -> std::string {
+        C* c = object ? object->getComponent<C>() : nullptr;
+        if (object && !c)
+            return "object \"" + object->name() + "\" has no " + fieldTypeOf<H>().name +
+                   " component";
+        Write(*static_cast<H*>(s), c);
+        return "";
+    };
+    f.set = [](void* s, const Value& v, Engine&) -> std::string {
+        if (v.isNull()) return fieldTypeOf<H>().bind(s, nullptr);
+        if (v.isObject()) return fieldTypeOf<H>().bind(s, v.asObject().object);
+        return "expected a reference or null, got " + std::string(v.kindName());
+    };
+    return f;
+}
+
+template <class C>
+C* readRef(const Ref<C>& r) {
+    return r.get();
+}
+template <class C>
+void writeRef(Ref<C>& r, C* c) {
+    r = Ref<C>(c);
+}
+/// A kept component has no object: scripts see a static instance only while it lives.
+template <class C>
+C* readLastRef(const LastRef<C>& r) {
+    return r.live();
+}
+template <class C>
+void writeLastRef(LastRef<C>& r, C* c) {
+    r = c;
+}
+}  // namespace detail
+
 /// A checked reference to a component of type C on some object of the same file.
 template <class C>
 struct FieldTraits<Ref<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
     static const FieldType& type() {
         static const FieldType t = [] {
-            FieldType f{};
-            f.kind = FieldKind::Component;
-            f.name = detail::readableTypeName(typeid(C));
-            f.get = [](const void* s) {
-                C* c = static_cast<const Ref<C>*>(s)->get();
-                return c ? Value(ObjectValue{&c->gameObject(), c}) : Value();
-            };
-            f.target = [](const void* s) -> GameObject* {
-                C* c = static_cast<const Ref<C>*>(s)->get();
-                return c ? &c->gameObject() : nullptr;
-            };
-            f.bind = [](void* s, GameObject* object) -> std::string {
-                auto& ref = *static_cast<Ref<C>*>(s);
-                if (!object) {
-                    ref.reset();
-                    return "";
-                }
-                C* c = object->getComponent<C>();
-                if (!c)
-                    return "object \"" + object->name() + "\" has no " +
-                           fieldTypeOf<Ref<C>>().name + " component";
-                ref = Ref<C>(c);
-                return "";
-            };
-            f.set = [](void* s, const Value& v, Engine&) -> std::string {
-                if (v.isNull()) return fieldTypeOf<Ref<C>>().bind(s, nullptr);
-                if (v.isObject()) return fieldTypeOf<Ref<C>>().bind(s, v.asObject().object);
-                return "expected a reference or null, got " + std::string(v.kindName());
-            };
+            FieldType f =
+                detail::componentHandleType<Ref<C>, C, &detail::readRef<C>, &detail::writeRef<C>>();
             f.load = [](void* s, const nlohmann::json& j, LoadContext& ctx,
                         const std::string& label) -> std::string {
                 std::string path;
@@ -153,30 +178,8 @@ template <class C>
 struct FieldTraits<LastRef<C>> {
     static const FieldType& type() {
         static const FieldType t = [] {
-            FieldType f{};
-            f.kind = FieldKind::Component;
-            f.name = detail::readableTypeName(typeid(C));
-            f.get = [](const void* s) {
-                C* c = static_cast<const LastRef<C>*>(s)->live();
-                return c ? Value(ObjectValue{&c->gameObject(), c}) : Value();
-            };
-            f.target = [](const void* s) -> GameObject* {
-                C* c = static_cast<const LastRef<C>*>(s)->live();
-                return c ? &c->gameObject() : nullptr;
-            };
-            f.bind = [](void* s, GameObject* object) -> std::string {
-                C* c = object ? object->getComponent<C>() : nullptr;
-                if (object && !c)
-                    return "object \"" + object->name() + "\" has no " +
-                           fieldTypeOf<LastRef<C>>().name + " component";
-                *static_cast<LastRef<C>*>(s) = c;
-                return "";
-            };
-            f.set = [](void* s, const Value& v, Engine&) -> std::string {
-                if (v.isNull()) return fieldTypeOf<LastRef<C>>().bind(s, nullptr);
-                if (v.isObject()) return fieldTypeOf<LastRef<C>>().bind(s, v.asObject().object);
-                return "expected a reference or null, got " + std::string(v.kindName());
-            };
+            FieldType f = detail::componentHandleType<LastRef<C>, C, &detail::readLastRef<C>,
+                                                      &detail::writeLastRef<C>>();
             // Scenes set no statics; the scene builder refuses them before loading.
             f.load = [](void*, const nlohmann::json&, LoadContext&, const std::string&) {
                 return std::string("a static instance is published by its component");
