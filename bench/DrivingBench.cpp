@@ -20,26 +20,15 @@
 #include <string>
 #include <vector>
 
-#include "BenchTempDir.h"
-#include "app/GameClasses.h"
+#include "BenchGame.h"
 #include "behaviours/CarControl.h"
 #include "driving/GameController.h"
 #include "menu/MenuController.h"
-#include "platform/PlatformClasses.h"
-#include "platform/base/Log.h"
-#include "platform/content/Content.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Registry.h"
-#include "platform/host/RecordingAdsService.h"
-#include "platform/physics/bullet/BulletPhysicsWorld.h"
-#include "platform/storage/SqlitePreferences.h"
 #include "platform/vehicle/Traffic.h"
-#include "services/Constant.h"
 
 namespace {
 
 using namespace curbside;
-using bench::TempDir;
 
 constexpr double kFrame = 1.0 / 60;
 
@@ -55,37 +44,11 @@ constexpr Mode kTraffic{"Traffic", "Free", 0, "TrafficCarsContainer"};
 constexpr Mode kCareer{"Career", "Free", 12, "CareerBaslangic"};
 constexpr Mode kParking{"Parking", "Parking", 12, "UretmeNoktasi"};
 
-/// The game assembled outside the app, with a fresh data folder.
+/// The game assembled outside the app, with a fresh data folder, and the modes' set-up.
 class Game {
   public:
-    Game() {
-        log_.setEcho(false);
-        registerPlatformClasses(registry_);
-        registerGameClasses(registry_);
-        prefs_ = std::make_unique<SqlitePreferences>(
-            dir_.dir(), log_, std::string(SqlitePreferences::kDefaultObscuringKey));
-        content_ = std::make_unique<Content>(CURBSIDE_CONTENT_DIR, log_);
-        engine_ = std::make_unique<Engine>(registry_, *content_, log_);
-        engine_->setPreferences(&prefs_->plain(), &prefs_->obscured());
-        engine_->setPhysics(&world_);
-        engine_->setAds(&ads_);
-        // The host bridge lives on a persistent object of the start-up scene.
-        GameObject& bridge = engine_->createObject("RewardNode");
-        engine_->dontDestroyOnLoad(bridge);
-        bridge.addComponent<Constant>().isTest = true;
-        engine_->tick(kFrame);
-    }
-    ~Game() {
-        engine_->shutdown();
-        engine_->setPhysics(nullptr);
-        engine_.reset();
-        prefs_->plain().flush();
-    }
-    Game(const Game&) = delete;
-    Game& operator=(const Game&) = delete;
-
-    Engine& engine() { return *engine_; }
-    BulletPhysicsWorld& world() { return world_; }
+    Engine& engine() { return game_.engine(); }
+    BulletPhysicsWorld& world() { return game_.world(); }
 
     /// Hands the mode over as the menu does and requests its scene. Empty on success, else why
     /// the benchmark cannot run.
@@ -94,8 +57,8 @@ class Game {
         MenuController::carNumber = 0;
         MenuController::parkingLevel = mode.name == std::string("Parking") ? mode.level : 0;
         MenuController::careerLevel = mode.name == std::string("Career") ? mode.level : 0;
-        std::size_t from = log_.size();
-        if (engine_->loadScene(mode.scene)) return {};
+        std::size_t from = log().size();
+        if (engine().loadScene(mode.scene)) return {};
         return std::string("scene \"") + mode.scene + "\" did not load" + lastError(from);
     }
 
@@ -103,12 +66,12 @@ class Game {
     /// the scene is the real one (the mode's objects and the player's car are there).
     std::string start(const Mode& mode) {
         if (std::string why = request(mode); !why.empty()) return why;
-        std::size_t from = log_.size();
-        engine_->tick(kFrame);
-        if (!engine_->findAnyByName(mode.needs))
+        std::size_t from = log().size();
+        engine().tick(kFrame);
+        if (!engine().findAnyByName(mode.needs))
             return std::string("scene \"") + mode.scene + "\" has no \"" + mode.needs +
                    "\" (still a placeholder?)";
-        if (!engine_->findWithTag("Player"))
+        if (!engine().findWithTag("Player"))
             return std::string("no player car in \"") + mode.scene + "\" in mode " + mode.name +
                    lastError(from);
         if (!GameController::instance.get()) return "the GameController did not start";
@@ -117,28 +80,22 @@ class Game {
 
     void frames(int n) {
         for (int i = 0; i < n; ++i)
-            engine_->tick(kFrame);
+            engine().tick(kFrame);
     }
 
     /// The game keeps every log line; a long timed run should not measure a growing log.
-    void clearLog() { log_.clear(); }
+    void clearLog() { log().clear(); }
 
   private:
-    std::string lastError(std::size_t from) const {
-        const auto& lines = log_.lines();
+    Log& log() { return game_.log(); }
+    std::string lastError(std::size_t from) {
+        const auto& lines = log().lines();
         for (std::size_t i = lines.size(); i > from; --i)
             if (lines[i - 1].level == Log::Level::Error) return ": " + lines[i - 1].text;
         return {};
     }
 
-    TempDir dir_;
-    Log log_;
-    Registry registry_;
-    std::unique_ptr<SqlitePreferences> prefs_;
-    std::unique_ptr<Content> content_;
-    RecordingAdsService ads_;
-    BulletPhysicsWorld world_;  // outlives the engine
-    std::unique_ptr<Engine> engine_;
+    bench::BenchGame game_;
 };
 
 void physicsCounters(benchmark::State& state, Game& game) {

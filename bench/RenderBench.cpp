@@ -17,25 +17,14 @@
 #include <string>
 #include <vector>
 
-#include "BenchTempDir.h"
-#include "app/GameClasses.h"
+#include "BenchGame.h"
 #include "driving/GameController.h"
 #include "menu/MenuController.h"
-#include "platform/PlatformClasses.h"
-#include "platform/base/Log.h"
-#include "platform/content/Content.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Registry.h"
-#include "platform/host/RecordingAdsService.h"
-#include "platform/physics/bullet/BulletPhysicsWorld.h"
-#include "platform/storage/SqlitePreferences.h"
 #include "platform/window/GameWindow.h"
-#include "services/Constant.h"
 
 namespace {
 
 using namespace curbside;
-using bench::TempDir;
 
 constexpr double kFrame = 1.0 / 60;
 
@@ -54,46 +43,24 @@ class WindowedGame {
         window_ = GameWindow::open(w, error);
         if (!window_) return "cannot open the window: " + error;
 
-        log_.setEcho(false);
-        registerPlatformClasses(registry_);
-        registerGameClasses(registry_);
-        prefs_ = std::make_unique<SqlitePreferences>(
-            dir_.dir(), log_, std::string(SqlitePreferences::kDefaultObscuringKey));
-        content_ = std::make_unique<Content>(CURBSIDE_CONTENT_DIR, log_);
-        engine_ = std::make_unique<Engine>(registry_, *content_, log_);
-        engine_->setPreferences(&prefs_->plain(), &prefs_->obscured());
-        engine_->setPhysics(&world_);
-        engine_->setAds(&ads_);
-        engine_->setRenderWorld(&window_->renderer());
-        GameObject& bridge = engine_->createObject("RewardNode");
-        engine_->dontDestroyOnLoad(bridge);
-        bridge.addComponent<Constant>().isTest = true;
-        engine_->tick(kFrame);
+        game_ = std::make_unique<bench::BenchGame>(&window_->renderer());
         return {};
     }
-    ~WindowedGame() {
-        if (!engine_) return;
-        engine_->shutdown();
-        engine_->setPhysics(nullptr);
-        engine_.reset();
-        prefs_->plain().flush();
-    }
-
-    Engine& engine() { return *engine_; }
+    Engine& engine() { return game_->engine(); }
 
     /// Loads `scene` and runs `frames` frames. Empty on success, else why not.
     std::string play(const char* scene, int frames) {
-        if (!engine_->loadScene(scene)) return std::string("scene \"") + scene + "\" did not load";
+        if (!engine().loadScene(scene)) return std::string("scene \"") + scene + "\" did not load";
         for (int i = 0; i < frames; ++i)
-            engine_->tick(kFrame);
-        log_.clear();
+            engine().tick(kFrame);
+        game_->log().clear();
         return {};
     }
 
     /// One frame drawn, shown and read back (one pixel): the read waits for the CPU renderer
     /// to finish what the frame queued.
     void drawFrame() {
-        window_->drawAndShow(*engine_);
+        window_->drawAndShow(engine());
         window_->renderer().device().readPixels(1, 1, pixel_);
     }
 
@@ -107,15 +74,8 @@ class WindowedGame {
     }
 
   private:
-    std::unique_ptr<GameWindow> window_;  // outlives the engine (declared first)
-    TempDir dir_;
-    Log log_;
-    Registry registry_;
-    std::unique_ptr<SqlitePreferences> prefs_;
-    std::unique_ptr<Content> content_;
-    RecordingAdsService ads_;
-    BulletPhysicsWorld world_;
-    std::unique_ptr<Engine> engine_;
+    std::unique_ptr<GameWindow> window_;      // outlives the engine (declared first)
+    std::unique_ptr<bench::BenchGame> game_;  // goes before the window
     std::vector<std::uint8_t> pixel_;
 };
 

@@ -5,7 +5,25 @@
 namespace curbside::test {
 namespace {
 
-class ContentErrorTest : public EngineFixture {};
+class ContentErrorTest : public EngineFixture {
+  protected:
+    /// Enters a good scene that must survive every refused load.
+    void enterGood() {
+        buildList({"Good", "Bad"});
+        scene("Good", R"({"objects": [{"name": "Stays"}]})");
+        enter("Good");
+    }
+    /// Loads `json` as the scene "Bad" with a fresh content cache (the engine and its scene
+    /// stay); `loaded` says whether the load was accepted. Returns the errors it logged.
+    std::vector<std::string> loadBad(const std::string& json, bool& loaded) {
+        scene("Bad", json);
+        Content content(dir_, log_);
+        Engine engine(registry_, content, log_);
+        log_.clear();
+        loaded = engine.loadScene("Bad");
+        return errors();
+    }
+};
 
 struct BadScene {
     const char* what;
@@ -51,19 +69,14 @@ TEST_F(ContentErrorTest, MalformedScenesAreRefusedWithFileObjectAndField) {
         {"unknown key of an object", R"({"objects": [{"name": "A", "colour": 3}]})",
          R"(content/scenes/Bad.json: object "A": unknown field "colour")"},
     };
-    buildList({"Good", "Bad"});
-    scene("Good", R"({"objects": [{"name": "Stays"}]})");
-    enter("Good");
+    enterGood();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        scene("Bad", c.json);
-        // A fresh content cache for every file; the engine and its scene stay.
-        Content content(dir_, log_);
-        Engine engine(registry_, content, log_);
-        log_.clear();
-        EXPECT_FALSE(engine.loadScene("Bad"));
-        ASSERT_EQ(errors().size(), 1u);
-        EXPECT_EQ(errors()[0], std::string("scene Bad not loaded: ") + c.message);
+        bool loaded = true;
+        auto errs = loadBad(c.json, loaded);
+        EXPECT_FALSE(loaded);
+        ASSERT_EQ(errs.size(), 1u);
+        EXPECT_EQ(errs[0], std::string("scene Bad not loaded: ") + c.message);
     }
     EXPECT_NE(this->engine().find("Stays"), nullptr);
 }
@@ -111,18 +124,14 @@ TEST_F(ContentErrorTest, HostileFilesAreRefusedNamingTheFile) {
         {"objects just past the object limit", nestedObjects(SceneBuilder::kMaxObjectDepth + 1),
          "content/scenes/Bad.json: object \"N/N/N"},
     };
-    buildList({"Good", "Bad"});
-    scene("Good", R"({"objects": [{"name": "Stays"}]})");
-    enter("Good");
+    enterGood();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        scene("Bad", c.json);
-        Content content(dir_, log_);
-        Engine engine(registry_, content, log_);
-        log_.clear();
-        EXPECT_FALSE(engine.loadScene("Bad"));
-        ASSERT_EQ(errors().size(), 1u);
-        EXPECT_NE(errors()[0].find(c.message), std::string::npos) << errors()[0];
+        bool loaded = true;
+        auto errs = loadBad(c.json, loaded);
+        EXPECT_FALSE(loaded);
+        ASSERT_EQ(errs.size(), 1u);
+        EXPECT_NE(errs[0].find(c.message), std::string::npos) << errs[0];
     }
     // A file at the limits builds.
     scene("Bad", nestedObjects(SceneBuilder::kMaxObjectDepth));

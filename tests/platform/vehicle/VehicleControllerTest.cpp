@@ -9,7 +9,8 @@ namespace {
 /// A flat road of 2 km and one car on it, with the physics world attached.
 class VehicleControllerTest : public EngineFixture {
   protected:
-    void load(float grip = 3.0f) {
+    /// The car on a long road; `children` (a JSON list) gives it child objects.
+    void load(float grip = 3.0f, const std::string& children = "[]") {
         buildList({"Road"});
         scene("Road", R"({"objects": [
           {"name": "Road", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [200, 1, 2000]}]},
@@ -17,7 +18,7 @@ class VehicleControllerTest : public EngineFixture {
            "components": [{"type": "Rigidbody", "mass": 1200}, {"type": "BoxCollider", "size": [1.8, 0.8, 4.2]},
                           {"type": "VehicleController", "frontGrip": )" +
                           std::to_string(grip) + R"(, "rearGrip": )" + std::to_string(grip) +
-                          "}]}]}");
+                          "}], \"children\": " + children + "}]}");
         // A fresh engine and world for every drive, so that two drives can be compared.
         engine_.reset();
         world_ = std::make_unique<BulletPhysicsWorld>();
@@ -99,23 +100,10 @@ TEST_F(VehicleControllerTest, BrakeHeldAtAStandstillReversesWithANegativeWheelSp
 // What the player sees of the wheels follows the simulated ones: they roll as the car moves,
 // the front pair steers, and each hangs from its mount by the suspension's travel.
 TEST_F(VehicleControllerTest, TheVisualWheelsRollSteerAndRideTheSuspension) {
-    buildList({"Road"});
-    scene("Road", R"({"objects": [
-      {"name": "Road", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [200, 1, 2000]}]},
-      {"name": "Car", "tag": "Player", "position": [0, 0.6, -900],
-       "components": [{"type": "Rigidbody", "mass": 1200}, {"type": "BoxCollider", "size": [1.8, 0.8, 4.2]},
-                      {"type": "VehicleController"}],
-       "children": [{"name": "WheelFL", "position": [-0.82, -0.26, 1.35]},
-                    {"name": "WheelFR", "position": [0.82, -0.26, 1.35]},
-                    {"name": "WheelRL", "position": [-0.82, -0.26, -1.3]},
-                    {"name": "WheelRR", "position": [0.82, -0.26, -1.3]}]}]})");
-    engine_.reset();
-    world_ = std::make_unique<BulletPhysicsWorld>();
-    engine_ = std::make_unique<Engine>(registry_, *content_, log_);
-    engine().setPhysics(world_.get());
-    enter("Road");
-    car = engine().find("Car")->getComponent<VehicleController>();
-    frames(60);
+    load(3.0f, R"([{"name": "WheelFL", "position": [-0.82, -0.26, 1.35]},
+                   {"name": "WheelFR", "position": [0.82, -0.26, 1.35]},
+                   {"name": "WheelRL", "position": [-0.82, -0.26, -1.3]},
+                   {"name": "WheelRR", "position": [0.82, -0.26, -1.3]}])");
     auto wheel = [&](const char* name) -> Transform& {
         return engine().find("Car")->findChild(name)->transform();
     };
