@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/ScriptError.h"
+#include "app/ThrownMessage.h"
 
 namespace curbside {
 namespace {
@@ -25,14 +26,7 @@ std::vector<std::string> words(const std::string& line) {
     return out;
 }
 
-std::string thrown(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const ScriptError& e) {
-        return e.message;
-    }
-    return "nothing thrown";
-}
+using test::thrown;
 
 TEST(ScriptLexerTest, SplitsLinesIntoWordsAndQuotedText) {
     struct Case {

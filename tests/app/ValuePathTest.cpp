@@ -1,3 +1,4 @@
+#include "app/ThrownMessage.h"
 #include "app/ValuePath.h"
 
 #include <gtest/gtest.h>
@@ -32,15 +33,6 @@ class ValuePathTest : public EngineFixture {
     void write(const std::string& path, const Value& v) { paths().write(paths().slot(path), v); }
     GameObject* object(const std::string& name) { return engine().findAnyByName(name); }
 };
-
-std::string thrown(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const ScriptError& e) {
-        return e.message;
-    }
-    return "nothing thrown";
-}
 
 TEST_F(ValuePathTest, EngineFieldsAreTheDocumentedOnesAndOnlyTimeScaleAndVolumeCanBeSet) {
     EXPECT_EQ(ValuePath::engineFieldNames(),
