@@ -154,15 +154,20 @@ void MenuController::loadAllSavedColorsGame() {
 void MenuController::paintSavedColor(Engine& engine) {
     Log& log = engine.log();
     PlainPreferenceStore* p = engine.plainPrefs();
-    std::string text = p ? p->getString(keys::indexed(keys::kCarColorPrefix, carNumber), "") : "";
+    std::string key = keys::indexed(keys::kCarColorPrefix, carNumber);
+    bool painted = p && p->hasKey(key);
+    std::string text = painted ? p->getString(key, "") : "";
     log.info(text);
-    Color color = parseColorString(text, log);
     GameObject* player = engine.findWithTag("Player");
     if (!player) {
         log.error("No car with 'Player' tag found in the game scene.");
         return;
     }
     log.info(player->name());
+    // A car the player never painted keeps its model's paint, as the garage showed it; an empty
+    // colour would read as black.
+    if (!painted) return;
+    Color color = parseColorString(text, log);
     GameObject* chassis = player->child(0);
     paint(chassis ? chassis->child(0) : nullptr, color);
 }

@@ -6,6 +6,7 @@
 #include "menu/MenuController.h"
 #include "platform/host/RecordingAdsService.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/storage/SqlitePreferences.h"
 #include "support/EngineFixture.h"
 
@@ -31,7 +32,9 @@ class GameSetupTest : public EngineFixture {
             write(std::string("templates/") + kind + ".json",
                   std::string(R"({"object": {"name": ")") + kind + R"(", "tag": "Player",
                   "components": [{"type": "VehicleController"}, {"type": "CarControl", "player": true}],
-                  "children": [{"name": "Chassis", "children": [{"name": "Body", "components": [{"type": "MeshRenderer"}]}]}]}})");
+                  "children": [{"name": "Chassis", "children": [{"name": "Body", "components": [{"type": "MeshRenderer",
+                  "material": "materials/Red"}]}]}]}})");
+        write("materials/Red.json", R"({"colors": {"_BaseColor": [1, 0, 0, 1]}})");
         buildList({"Free", "MainMenu"});
         std::string points, places;
         for (int i = 0; i < 8; ++i) {
@@ -255,6 +258,20 @@ TEST_F(GameSetupTest, AnUnknownControlTypeChangesNoGroupButReachesTheCar) {
     EXPECT_TRUE(shown("Tilt"));
     EXPECT_TRUE(shown("Wheel"));
     EXPECT_EQ(player()->getComponent<CarControl>()->oynamaSekli, 3);
+}
+
+TEST_F(GameSetupTest, TheCarKeepsItsModelsPaintUntilThePlayerPaintsIt) {
+    auto bodyColor = [&] {
+        return player()->child(0)->child(0)->getComponent<MeshRenderer>()->material().color();
+    };
+    start("Free");
+    EXPECT_EQ(bodyColor(), (Color{1, 0, 0, 1})) << "never painted: not black";
+    engine().plainPrefs()->setString("CarColor_0", "0,255,0");
+    start("Free");
+    EXPECT_EQ(bodyColor(), (Color{0, 1, 0, 1}));
+    engine().plainPrefs()->setString("CarColor_0", "12,200");
+    start("Free");
+    EXPECT_EQ(bodyColor(), Color::black()) << "a bad saved colour still reads as black";
 }
 
 }  // namespace
