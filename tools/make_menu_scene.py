@@ -271,7 +271,8 @@ def main_menu():
 
 
 def change_color_panel():
-    """The palette: five colours unlocked per car (by video), each with its lock marker."""
+    """The palette: five colours unlocked per car (by video), each with its lock marker. Its close
+    button only hides it: the car keeps the colour just chosen (and saved)."""
     swatches = []
     for k, (name, rgb) in enumerate(PALETTE):
         r, g, b = (int(v) / 255 for v in rgb.split(","))
@@ -288,7 +289,7 @@ def change_color_panel():
                     [bind(path + "/MoreColorsBtn", "Show")], BUTTON,
                     [panel_switch(Scene.NOLOCK_COLOR)]),
         text_button("ChangeColorCloseBtn", (310, 220, 260, 80), "关闭",
-                    [on_menu("close"), bind(path + "/ChangeColorCloseBtn", "Hide")], BUTTON_NO,
+                    [bind(path + "/ChangeColorCloseBtn", "Hide")], BUTTON_NO,
                     [panel_switch(path)]),
     ], active=False)
 
