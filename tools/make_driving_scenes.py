@@ -218,10 +218,19 @@ def flat(name, position, size_x, size_z, mat, yaw=0.0, y=0.0):
 # Interface
 
 
-def button(*bindings):
+# Keys that press buttons, as the player sees them on top: Escape (a game controller's Start)
+# pauses, resumes, is the "no" of every offer and leaves a finished or lost run for the menu;
+# C (the controller's Y) is the camera button.
+BACK_KEY = "Escape"
+CAMERA_KEY = "C"
+
+
+def button(*bindings, shortcut=None):
     c = {"type": "Button"}
     if bindings:
         c["onClick"] = list(bindings)
+    if shortcut is not None:
+        c["shortcut"] = shortcut
     return c
 
 
@@ -230,10 +239,10 @@ def label(name, r, s, size=28, color=WHITE, active=None):
 
 
 def text_button(name, r, caption, bindings=(), color=BUTTON, extra=(), children=(), active=None,
-                size=30):
+                size=30, shortcut=None):
     """A button with a background and a caption child "Label" filling it."""
     x, y, w, h = r
-    return obj(name, [rect(*r), image(color), button(*bindings)] + list(extra),
+    return obj(name, [rect(*r), image(color), button(*bindings, shortcut=shortcut)] + list(extra),
                [label("Label", (0, 0, w, h), caption, size)] + list(children), active)
 
 
@@ -732,8 +741,10 @@ def hud():
         # hide it).
         text_button("notimeBtn", (1060, 100, 200, 60), "无限时间", [on_game("showNotimePanel")], GOLD,
                     active=True, size=26),
-        text_button("PauseBtn", (20, 10, 90, 80), "暂停", [on_game("PauseMenu")], BUTTON_DARK, size=26),
-        text_button("CameraBtn", (1170, 10, 90, 80), "视角", [on_game("KameraDegis")], BUTTON_DARK, size=26),
+        text_button("PauseBtn", (20, 10, 90, 80), "暂停", [on_game("PauseMenu")], BUTTON_DARK, size=26,
+                    shortcut=BACK_KEY),
+        text_button("CameraBtn", (1170, 10, 90, 80), "视角", [on_game("KameraDegis")], BUTTON_DARK, size=26,
+                    shortcut=CAMERA_KEY),
         text_button("RepairBtn", (1070, 10, 90, 80), "修车", [on_game("showRepairPanel")], BUTTON_DARK, size=26),
         # Coin offers by video: the balance doubled (once a run: the button goes after it) and
         # gift money.
@@ -766,7 +777,8 @@ def pause_menu(free):
     ])
     kids = [
         label("Title", (340, 40, 600, 70), "暂停", 44, GOLD),
-        text_button("ResumeBtn", (340, 130, 190, 80), "继续", [on_game("ResumeMenu")], BUTTON_OK),
+        text_button("ResumeBtn", (340, 130, 190, 80), "继续", [on_game("ResumeMenu")], BUTTON_OK,
+                    shortcut=BACK_KEY),
         text_button("RestartBtn", (545, 130, 190, 80), "重新开始", [on_game("RestartMenu")]),
         text_button("MainMenuBtn", (750, 130, 190, 80), "主菜单", [on_game("MainMenu")], BUTTON_NO),
         text_button("FreeMoneyBtn", (340, 230, 290, 80), "领取金币", [on_game("CarpiMoney")], GOLD),
@@ -783,7 +795,8 @@ def game_over_menu():
         obj("Box", [rect(340, 170, 600, 380), image(BOX)]),
         label("Title", (340, 200, 600, 80), "游戏结束", 48, GOLD),
         text_button("RestartBtn", (400, 420, 220, 80), "重新开始", [on_game("RestartMenu")]),
-        text_button("MainMenuBtn", (660, 420, 220, 80), "主菜单", [on_game("MainMenu")], BUTTON_NO),
+        text_button("MainMenuBtn", (660, 420, 220, 80), "主菜单", [on_game("MainMenu")], BUTTON_NO,
+                    shortcut=BACK_KEY),
     ], active=False)
 
 
@@ -805,7 +818,8 @@ def finish_menu(name, title, time_label, coin_label, next_name, two_coin_buttons
                     [on_game("showNextPanel" if next_name == "ParkingNext" else "CareerNext")], BUTTON_OK),
         text_button("CarpiMoneyBtn", (310, 300, 250, 70), "金币翻倍", [on_game("CarpiMoney")], GOLD),
         text_button("RestartBtn", (40, 390, 250, 70), "重新开始", [on_game("RestartMenu")]),
-        text_button("MainMenuBtn", (310, 390, 250, 70), "主菜单", [on_game("MainMenu")], BUTTON_NO),
+        text_button("MainMenuBtn", (310, 390, 250, 70), "主菜单", [on_game("MainMenu")], BUTTON_NO,
+                    shortcut=BACK_KEY),
         text_button("CoinX2Btn1", (40, 480, 250, 60), "双倍金币", [on_game("showCoinX2Panel")], GOLD, size=26),
     ]
     if two_coin_buttons:
@@ -822,7 +836,8 @@ def offer_panel(name, title, message, action):
         label("Title", (340, 190, 600, 60), title, 36, GOLD),
         label("Message", (370, 270, 540, 140), message, 28),
         text_button("YesBtn", (400, 440, 220, 80), "观看视频", [bind(path, "confirm", action)], BUTTON_OK),
-        text_button("NoBtn", (660, 440, 220, 80), "取消", [bind(path, "noconfirm")], BUTTON_NO),
+        text_button("NoBtn", (660, 440, 220, 80), "取消", [bind(path, "noconfirm")], BUTTON_NO,
+                    shortcut=BACK_KEY),
     ], active=False)
 
 

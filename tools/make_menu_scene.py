@@ -152,11 +152,19 @@ def picture(name):
     return Res("pictures/" + name)
 
 
-def button(*bindings, interactable=None):
+# The game's back key (Escape, a game controller's Start), as on a phone: it presses the back
+# button, closes the paint palettes and is the "no" of every confirm panel. The main menu
+# itself has none, so that a stray press never quits.
+BACK_KEY = "Escape"
+
+
+def button(*bindings, interactable=None, shortcut=None):
     c = {"type": "Button"}
     if interactable is not None:
         c["interactable"] = interactable
     c["onClick"] = list(bindings)
+    if shortcut is not None:
+        c["shortcut"] = shortcut
     return c
 
 
@@ -169,10 +177,10 @@ def label(name, r, s, size=28, color=WHITE):
 
 
 def text_button(name, r, caption, bindings, color=BUTTON, extra=(), children=(), active=None,
-                size=30):
+                size=30, shortcut=None):
     """A button with a background and a caption child "Label" filling it."""
     x, y, w, h = r
-    return obj(name, [rect(*r), image(color), button(*bindings)] + list(extra),
+    return obj(name, [rect(*r), image(color), button(*bindings, shortcut=shortcut)] + list(extra),
                [label("Label", (0, 0, w, h), caption, size)] + list(children), active)
 
 
@@ -290,7 +298,7 @@ def change_color_panel():
                     [panel_switch(Scene.NOLOCK_COLOR)]),
         text_button("ChangeColorCloseBtn", (310, 220, 260, 80), "关闭",
                     [bind(path + "/ChangeColorCloseBtn", "Hide")], BUTTON_NO,
-                    [panel_switch(path)]),
+                    [panel_switch(path)], shortcut=BACK_KEY),
     ], active=False)
 
 
@@ -306,7 +314,8 @@ def nolock_color_panel():
     return obj("NolockColorPanel", [rect(340, 100, 600, 400), image(BOX)], [
         label("Title", (0, 10, 600, 60), "试喷颜色", 32),
         *buttons,
-        text_button("NolockColorCloseBtn", (170, 310, 260, 70), "关闭", [on_menu("close")], BUTTON_NO),
+        text_button("NolockColorCloseBtn", (170, 310, 260, 70), "关闭", [on_menu("close")], BUTTON_NO,
+                    shortcut=BACK_KEY),
     ], active=False)
 
 
@@ -431,9 +440,11 @@ def dialog(name, prefix, title, message, confirm, cancel, cancel_caption="取消
     close_name = prefix + ("CancelBtn" if cancel is not None else "CloseBtn")
     if cancel is None:
         cancel_btn = text_button(close_name, (660, 440, 220, 80), cancel_caption,
-                                 [bind(path + "/" + close_name, "Hide")], BUTTON_NO, [panel_switch(path)])
+                                 [bind(path + "/" + close_name, "Hide")], BUTTON_NO, [panel_switch(path)],
+                                 shortcut=BACK_KEY)
     else:
-        cancel_btn = text_button(close_name, (660, 440, 220, 80), cancel_caption, cancel, BUTTON_NO)
+        cancel_btn = text_button(close_name, (660, 440, 220, 80), cancel_caption, cancel, BUTTON_NO,
+                                 shortcut=BACK_KEY)
     return obj(name, [rect(0, 0, 1280, 720), image(DIM)] + list(extra), [
         obj("Box", [rect(340, 170, 600, 380), image(BOX)]),
         label("Title", (340, 190, 600, 60), title, 36, GOLD),
@@ -495,7 +506,8 @@ def canvas():
         garage_menu(),
         level_select_menu(),
         advert_panel(),
-        text_button("BackBtn", (20, 96, 140, 64), "返回", [on_menu("BackButton")], BUTTON_DARK, active=False),
+        text_button("BackBtn", (20, 96, 140, 64), "返回", [on_menu("BackButton")], BUTTON_DARK, active=False,
+                    shortcut=BACK_KEY),
         service_buttons(),
         offer_panel("OnceCarPanel", "OnceCar", "限时福利", "观看视频，免费试驾4号豪华跑车！", "onceCar"),
         offer_panel("CarLockPanel", "CarLock", "车辆未解锁", "金币不足。观看视频解锁这辆车？", "car"),
@@ -524,7 +536,7 @@ def rating_panel():
         text_button("RateBtn", (360, 440, 180, 80), "去评分", [bind(r, "RateUs")], BUTTON_OK, size=26),
         text_button("NeverBtn", (550, 440, 180, 80), "不再提醒", [bind(r, "NeverRate")], BUTTON_NO, size=26),
         text_button("LaterBtn", (740, 440, 180, 80), "以后再说", [bind(r, "AfterRating")], BUTTON_DARK,
-                    size=26),
+                    size=26, shortcut=BACK_KEY),
     ], active=False)
 
 

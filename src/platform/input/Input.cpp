@@ -9,6 +9,13 @@ bool Input::getKeyDown(KeyCode key) const {
     return std::find(down_.begin(), down_.end(), key) != down_.end();
 }
 
+bool Input::takeKeyDown(KeyCode key) {
+    if (!getKeyDown(key) || std::find(taken_.begin(), taken_.end(), key) != taken_.end())
+        return false;
+    taken_.push_back(key);
+    return true;
+}
+
 float Input::getAxis(std::string_view name) const {
     return axes_.get(name, 0.0f);
 }
@@ -38,8 +45,9 @@ bool Input::getKey(KeyCode key) const {
 void Input::beginFrame() {
     down_.swap(pending_);
     pending_.clear();
-    bool right = getKey(KeyCode::RightArrow) || getKey(static_cast<KeyCode>('d'));
-    bool left = getKey(KeyCode::LeftArrow) || getKey(static_cast<KeyCode>('a'));
+    taken_.clear();
+    bool right = getKey(KeyCode::RightArrow) || getKey(KeyCode::D);
+    bool left = getKey(KeyCode::LeftArrow) || getKey(KeyCode::A);
     // The keyboard takes the axis while a steering key is held, and centres it once on release;
     // otherwise the axis keeps what was set (a game pad, a script).
     if (right || left) {
@@ -54,6 +62,7 @@ void Input::beginFrame() {
 void Input::clear() {
     pending_.clear();
     down_.clear();
+    taken_.clear();
     held_.clear();
     steeringKeys_ = false;
     axes_.clear();
@@ -61,24 +70,39 @@ void Input::clear() {
     acceleration_ = {};
 }
 
+namespace {
+
+struct Named {
+    std::string_view name;
+    KeyCode code;
+};
+// The first name of a key is the one keyName gives.
+constexpr Named kNames[] = {
+    {"Backspace", KeyCode::Backspace}, {"Tab", KeyCode::Tab},
+    {"Return", KeyCode::Return},       {"Enter", KeyCode::Return},
+    {"Escape", KeyCode::Escape},       {"Space", KeyCode::Space},
+    {"Delete", KeyCode::Delete},       {"UpArrow", KeyCode::UpArrow},
+    {"DownArrow", KeyCode::DownArrow}, {"RightArrow", KeyCode::RightArrow},
+    {"LeftArrow", KeyCode::LeftArrow},
+};
+
+}  // namespace
+
 std::optional<KeyCode> Input::keyFromName(std::string_view name) {
-    struct Named {
-        std::string_view name;
-        KeyCode code;
-    };
-    static constexpr Named kNames[] = {
-        {"Backspace", KeyCode::Backspace}, {"Tab", KeyCode::Tab},
-        {"Return", KeyCode::Return},       {"Enter", KeyCode::Return},
-        {"Escape", KeyCode::Escape},       {"Space", KeyCode::Space},
-        {"Delete", KeyCode::Delete},       {"UpArrow", KeyCode::UpArrow},
-        {"DownArrow", KeyCode::DownArrow}, {"RightArrow", KeyCode::RightArrow},
-        {"LeftArrow", KeyCode::LeftArrow},
-    };
     for (auto& n : kNames)
         if (n.name == name) return n.code;
     if (name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0])))
         return static_cast<KeyCode>(std::tolower(static_cast<unsigned char>(name[0])));
     return std::nullopt;
+}
+
+std::string Input::keyName(KeyCode key) {
+    for (auto& n : kNames)
+        if (n.code == key) return std::string(n.name);
+    int c = static_cast<int>(key);
+    if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
+        return std::string(1, static_cast<char>(std::toupper(c)));
+    return "";
 }
 
 }  // namespace curbside

@@ -10,7 +10,8 @@
 
 namespace curbside {
 
-/// Keyboard keys by their classic key codes (Delete is 127).
+/// Keyboard keys by their classic key codes (Delete is 127). Letters and digits are their
+/// lower-case characters ('c' is 99); the ones the game names have enumerators of their own.
 enum class KeyCode : int {
     None = 0,
     Backspace = 8,
@@ -18,6 +19,9 @@ enum class KeyCode : int {
     Return = 13,
     Escape = 27,
     Space = 32,
+    A = 97,   ///< steers left
+    C = 99,   ///< the next camera view
+    D = 100,  ///< steers right
     Delete = 127,
     UpArrow = 273,
     DownArrow = 274,
@@ -33,6 +37,10 @@ class Input {
     /// The key goes down in the next frame (reported by getKeyDown for that frame only).
     void pressKey(KeyCode key) { pending_.push_back(key); }
     bool getKeyDown(KeyCode key) const;
+    /// The key went down this frame and nothing has taken the press yet: takes it. What acts
+    /// on a press once (the interface's shortcut buttons) asks this, so that one press does
+    /// one thing however many listeners see it; getKeyDown still answers true.
+    bool takeKeyDown(KeyCode key);
 
     float getAxis(std::string_view name) const;
     void setAxis(std::string_view name, float value);
@@ -52,12 +60,18 @@ class Input {
     void beginFrame();
     void clear();
 
-    /// "Delete", "Escape", "Space", "Return", "a".."z", letters and digits by their character.
+    /// "Backspace", "Tab", "Return" (or "Enter"), "Escape", "Space", "Delete", "UpArrow",
+    /// "DownArrow", "RightArrow", "LeftArrow", and letters (either case) and digits by their
+    /// character.
     static std::optional<KeyCode> keyFromName(std::string_view name);
+    /// The name keyFromName reads back: the named keys as listed there, letters in upper case
+    /// ("C"), digits; "" for KeyCode::None and for codes that have no name.
+    static std::string keyName(KeyCode key);
 
   private:
     std::vector<KeyCode> pending_;
     std::vector<KeyCode> down_;
+    std::vector<KeyCode> taken_;  ///< presses of this frame already acted on
     std::vector<KeyCode> held_;
     bool steeringKeys_ = false;  ///< the keyboard drives "Horizontal" (a key was held)
     NamedValues<float> axes_;

@@ -36,6 +36,7 @@ void Text::onDisable() {
     reportDisabled(*this);
 }
 void Button::onEnable() {
+    noteShown();
     reportEnabled(*this);
 }
 void Button::onDisable() {

@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "platform/core/Engine.h"
-#include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 
 namespace curbside {
@@ -105,9 +104,12 @@ void GamePads::update(Engine& engine) {
         if (now.brake != was.brake) input.setControl("brake", now.brake);
         if (now.handbrake != was.handbrake) input.setControl("handbrake", now.handbrake ? 1 : 0);
         if (now.steer != was.steer) input.setAxis("Horizontal", now.steer);
-        if (now.camera && !was.camera)
-            if (GameObject* camera = engine.findWithTag("MainCamera"))
-                camera->sendMessage("ChangeCamera");
+        // Y and Start are keys on the keyboard's way: whatever button answers C and Escape
+        // (the camera button, the back and pause buttons) takes them, and nothing else.
+        if (now.camera != was.camera) {
+            if (now.camera) input.pressKey(KeyCode::C);
+            input.setKeyHeld(KeyCode::C, now.camera);
+        }
         if (now.back != was.back) {
             if (now.back) input.pressKey(KeyCode::Escape);
             input.setKeyHeld(KeyCode::Escape, now.back);

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/input/Input.h"
+
+namespace curbside {
+
+class Button;
+class Engine;
+
+/// Which button a key presses (Button::shortcut): the one the player sees on top, as a phone's
+/// back key acts on the screen in front. Headless and in the window alike:
+///
+/// 1. Candidates are the buttons on the canvas with that shortcut that are shown (enabled, on
+///    an active object, with a RectTransform) and interactable.
+/// 2. A candidate that a tap on its middle would not press is left out: the interface's own
+///    hit order (CanvasElements, as a click) finds what lies on top there, and a panel over
+///    it (the pause menu's full-screen shade over the pause button) keeps the key from it.
+/// 3. Of the rest, the one shown last wins (a palette opened over the garage beats the
+///    garage's back button beside it); of two shown together, the one drawn later.
+///
+/// The interface list is built afresh for each press, from the engine's objects, so that a
+/// run without a renderer answers the same as the window.
+class ButtonShortcuts {
+  public:
+    /// The button a press of `key` clicks now, or null when none takes it.
+    static Button* target(Engine& engine, KeyCode key);
+    /// Clicks that button (Button::click, as a tap); false when none takes the key.
+    static bool press(Engine& engine, KeyCode key);
+};
+
+}  // namespace curbside
