@@ -164,9 +164,9 @@ float HostOverlay::tipAlpha(std::size_t i) const {
     return float(std::clamp(1 - (age - kTipSeconds) / kTipFadeSeconds, 0.0, 1.0));
 }
 
-Rect HostOverlay::closeButton() const {
+Rect HostOverlay::closeButtonOf(Layer layer) const {
     const float s = scale_;
-    switch (top()) {
+    switch (layer) {
         case Layer::Panel: {
             Rect b = panelBox();
             float side = kPanelClose * s, m = kPanelCloseMargin * s;
@@ -212,10 +212,10 @@ void HostOverlay::fittedText(SceneRenderer& r, std::string_view text, Rect box, 
     r.overlayText(text, box.x, box.y, box.width, box.height, size, c);
 }
 
-void HostOverlay::drawClose(SceneRenderer& r, Color back, Color ink) {
-    Rect c = closeButton();
+void HostOverlay::drawClose(SceneRenderer& r, Layer layer, Color back, Color ink) {
+    Rect c = closeButtonOf(layer);
     // Held down: a shade darker, as the game's own buttons.
-    if (press_.target == Target::Close)
+    if (press_.target == Target::Close && press_.layer == layer)
         back = {back.r * 0.7f, back.g * 0.7f, back.b * 0.7f, back.a};
     r.overlayRect(c.x, c.y, c.width, c.height, back);
     r.overlayText("×", c.x, c.y, c.width, c.height, px(c.height / scale_ * 0.75f, scale_), ink);
@@ -238,7 +238,7 @@ void HostOverlay::drawVideo(SceneRenderer& r, const Video& v) {
     Rect badge{kCloseMargin * s, kCloseMargin * s, kClose * s, kClose * s};
     r.overlayRect(badge.x, badge.y, badge.width, badge.height, {1, 1, 1, 0.16f});
     r.overlayText(number, badge.x, badge.y, badge.width, badge.height, px(32, s), {1, 1, 1, 1});
-    drawClose(r, {1, 1, 1, 0.16f}, {1, 1, 1, 1});
+    drawClose(r, Layer::Video, {1, 1, 1, 0.16f}, {1, 1, 1, 1});
     // Caption and progress along the bottom.
     float captionH = 32 * s;
     fittedText(r, kVideoCaption, {0, H - kBar * s - captionH - 8 * s, W, captionH}, 20 * s,
@@ -265,7 +265,7 @@ void HostOverlay::drawAdvert(SceneRenderer& r) {
     Rect badge{kCloseMargin * s, kCloseMargin * s, 120 * s, 40 * s};
     r.overlayRect(badge.x, badge.y, badge.width, badge.height, {1.0f, 0.78f, 0.2f, 1});
     fittedText(r, kAdvertCaption, badge, 22 * s, {0.1f, 0.1f, 0.12f, 1});
-    drawClose(r, {0, 0, 0, 0.45f}, {1, 1, 1, 1});
+    drawClose(r, Layer::Advert, {0, 0, 0, 0.45f}, {1, 1, 1, 1});
 }
 
 void HostOverlay::drawPanel(SceneRenderer& r, const Panel& p) {
@@ -282,7 +282,7 @@ void HostOverlay::drawPanel(SceneRenderer& r, const Panel& p) {
         Rect body{b.x + 24 * s, b.y + titleH, b.width - 48 * s, b.height - titleH};
         fittedText(r, p.text, body, 24 * s, {0.22f, 0.24f, 0.28f, 1});
     }
-    drawClose(r, {0, 0, 0, 0.07f}, {0.2f, 0.2f, 0.22f, 1});
+    drawClose(r, Layer::Panel, {0, 0, 0, 0.07f}, {0.2f, 0.2f, 0.22f, 1});
 }
 
 void HostOverlay::drawTips(SceneRenderer& r) {

@@ -73,7 +73,7 @@ class HostOverlay : public HostScreen {
     /// Canvas units to window pixels.
     float scale() const { return scale_; }
     /// The close button of the top layer in window pixels; empty when nothing covers the game.
-    Rect closeButton() const;
+    Rect closeButton() const { return closeButtonOf(top()); }
     /// The topmost panel's box in window pixels.
     Rect panelBox() const;
 
@@ -103,11 +103,12 @@ class HostOverlay : public HostScreen {
     };
 
     void close(Layer layer);
+    Rect closeButtonOf(Layer layer) const;
     void drawVideo(SceneRenderer& r, const Video& video);
     void drawAdvert(SceneRenderer& r);
     void drawPanel(SceneRenderer& r, const Panel& panel);
     void drawTips(SceneRenderer& r);
-    void drawClose(SceneRenderer& r, Color back, Color ink);
+    void drawClose(SceneRenderer& r, Layer layer, Color back, Color ink);
     /// One line centred in the rectangle, smaller than `pixelSize` when it would not fit.
     void fittedText(SceneRenderer& r, std::string_view text, Rect box, float pixelSize, Color c);
 
