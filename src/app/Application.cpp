@@ -51,6 +51,12 @@ bool Application::start(double firstFrameTime) {
     engine_->setPhysics(physics_.get());
     engine_->setAds(&ads_);
     engine_->setRenderWorld(options_.renderWorld);
+    if (HostScreen* screen = options_.hostScreen) {
+        screen->clear();
+        host_.setScreen(screen);
+        ads_.setScreen(screen);
+        engine_->setLinkHook([screen](const std::string& url) { screen->showLink(url); });
+    }
     if (options_.hostPresent) {
         engine_->setHost(&host_);
         host_.attach(engine_.get());
@@ -76,6 +82,10 @@ void Application::stop() {
     if (!engine_) return;
     engine_->shutdown();
     host_.attach(nullptr);
+    // What the last run showed goes with it, and nothing shown calls back into it.
+    if (HostScreen* screen = options_.hostScreen) screen->clear();
+    host_.setScreen(nullptr);
+    ads_.setScreen(nullptr);
     engine_->setPhysics(nullptr);
     engine_.reset();
     physics_.reset();

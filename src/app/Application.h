@@ -26,6 +26,9 @@ struct AppOptions {
     bool hostPresent = true;           ///< a host application is attached
     std::string obscuringKey;          ///< key of the obscured store; empty: obscuringKeySetting()
     RenderWorld* renderWorld = nullptr;  ///< the window's renderer; none headless
+    /// Where the host's and the ads' screens and the opened links are seen (the window's
+    /// overlay); none headless, where they are only logged and recorded.
+    HostScreen* hostScreen = nullptr;
 };
 
 /// Assembles the game: the one place that picks the concrete platform pieces (the SQLite

@@ -5,6 +5,7 @@
 #include "app/ScriptError.h"
 #include "platform/storage/SqlitePreferences.h"
 #include "platform/window/GameWindow.h"
+#include "platform/window/HostOverlay.h"
 
 namespace curbside {
 
@@ -62,6 +63,7 @@ void ScriptSession::launch() {
         window_ = GameWindow::open(w, error);
         if (!window_) throw ScriptError{"cannot open the window: " + error};
         o.renderWorld = &window_->renderer();
+        o.hostScreen = &window_->hostOverlay();
     }
     app_ = std::make_unique<Application>(o, log);
     app_->host().settings() = hostSettings_;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/window/GameWindow.h"
+#include "platform/window/HostOverlay.h"
 #include "platform/window/Screenshot.h"
 
 namespace curbside {
@@ -16,6 +17,8 @@ namespace {
 // A frame longer than this (a stall, a debugger) counts as this long, so the game does not
 // jump ahead by the whole pause.
 constexpr double kMaxFrameTime = 0.25;
+// Real seconds a rewarded video plays before it pays (scripts keep the host's one second).
+constexpr double kVideoSeconds = 5.0;
 
 volatile std::sig_atomic_t gStop = 0;
 void onSignal(int) {
@@ -47,7 +50,12 @@ int WindowedGame::run(AppOptions app, const Options& o, Log& log) {
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
     app.renderWorld = &window->renderer();
+    app.hostScreen = &window->hostOverlay();
+    // A player's session: links open in the browser too, and a rewarded video plays as long
+    // as a short one on a phone.
+    window->hostOverlay().setOpensLinks(true);
     Application game(app, log);
+    game.host().settings().rewardDelay = kVideoSeconds;
     if (!game.start(1.0 / 60.0)) return 1;
     Engine& engine = game.engine();
     using Clock = std::chrono::steady_clock;

@@ -448,6 +448,7 @@ void Engine::quit() {
 
 void Engine::openURL(std::string url) {
     log_.info("app: open link " + url);
+    if (linkHook_) linkHook_(url);
     openedURLs_.push_back(std::move(url));
 }
 

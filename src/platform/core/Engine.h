@@ -202,6 +202,11 @@ class Engine : public HostMessageSink {
     bool quitRequested() const { return quitRequested_; }
     void openURL(std::string url);
     const std::vector<std::string>& openedURLs() const { return openedURLs_; }
+    /// Where a link goes besides the record: the window's host screen names it, and a player's
+    /// session opens it in the browser. Set by the app; none headless.
+    void setLinkHook(std::function<void(const std::string& url)> hook) {
+        linkHook_ = std::move(hook);
+    }
     float listenerVolume() const { return listenerVolume_; }
     void setListenerVolume(float v) { listenerVolume_ = v; }
 
@@ -320,6 +325,7 @@ class Engine : public HostMessageSink {
 
     bool quitRequested_ = false;
     std::vector<std::string> openedURLs_;
+    std::function<void(const std::string&)> linkHook_;
     float listenerVolume_ = 1;
 };
 

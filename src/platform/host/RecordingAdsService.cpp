@@ -10,6 +10,10 @@ void RecordingAdsService::showInterstitial() {
     // A shown interstitial is used up; the next one has to be loaded again.
     loaded_ = false;
     if (log_) log_->info("ads: interstitial shown");
+    if (screen_)
+        screen_->showInterstitial([log = log_] {
+            if (log) log->info("ads: interstitial closed");
+        });
 }
 
 }  // namespace curbside

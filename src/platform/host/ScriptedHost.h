@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/host/HostApplication.h"
+#include "platform/host/HostScreen.h"
 
 namespace curbside {
 
@@ -14,6 +15,11 @@ class Log;
 /// after a rewarded-video request that ends "complete" sends "RewardSuccess" to the receiver
 /// object one second of real time later (a video the player cancels sends nothing). Tips and
 /// dialogs it is asked to show are logged, as the player would see them.
+///
+/// With a screen (the window's), the video plays there for the same `rewardDelay` and the
+/// reward comes when it has played to the end, unless the settings say the video is cancelled
+/// or the player closes it early; tips, dialogs, the privacy policy and the more-games page are
+/// shown there too.
 class ScriptedHost : public HostApplication {
   public:
     struct Settings {
@@ -30,6 +36,9 @@ class ScriptedHost : public HostApplication {
     Settings& settings() { return settings_; }
     /// Where the host's messages go (the engine); null detaches it (pending rewards are dropped).
     void attach(HostMessageSink* sink);
+    /// Where the host's screens are seen; null: nowhere (headless). Videos already playing
+    /// there end without a reward.
+    void setScreen(HostScreen* screen);
 
     std::optional<HostResult> call(std::string_view method,
                                    std::span<const HostArgument> arguments) override;
@@ -42,11 +51,17 @@ class ScriptedHost : public HostApplication {
     const std::vector<std::string>& calls() const { return calls_; }
 
   private:
+    void playOnScreen();
+
     Settings settings_;
     Log* log_;
     HostMessageSink* sink_ = nullptr;
     std::vector<std::string> calls_;
     std::vector<double> pendingRewards_;  ///< real seconds left until each reward
+    HostScreen* screen_ = nullptr;
+    /// Counts attachments and screens: a video that ends after its run (a relaunch, another
+    /// screen) pays nothing.
+    int screenRun_ = 0;
 };
 
 }  // namespace curbside

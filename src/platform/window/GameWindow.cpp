@@ -7,6 +7,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
+#include "platform/window/HostOverlay.h"
 
 namespace curbside {
 
@@ -149,6 +150,8 @@ std::unique_ptr<GameWindow> GameWindow::open(const Options& o, std::string& erro
     if (!win->renderer_->init(error)) return nullptr;
     win->pointer_ = std::make_unique<PointerRouter>(win->renderer_->canvas());
     win->pads_ = std::make_unique<GamePads>();
+    win->overlay_ = std::make_unique<HostOverlay>();
+    win->pointer_->setOverlay(win->overlay_.get());
     win->refreshSize();
     return win;
 }
@@ -164,6 +167,7 @@ GameWindow::~GameWindow() {
 void GameWindow::refreshSize() {
     SDL_GL_GetDrawableSize(sdlWindow(window_), &width_, &height_);
     pointer_->setWindowSize(width_, height_);
+    overlay_->setWindowSize(width_, height_);
 }
 
 void GameWindow::setSize(int width, int height) {
@@ -248,12 +252,14 @@ void GameWindow::drawAndShow(Engine& engine) {
     engine.setScreenSize(width_, height_);
     renderer_->setPointerState(pointer_->hovered(), pointer_->pressed());
     renderer_->drawFrame(engine, width_, height_);
+    overlay_->draw(*renderer_);
     SDL_GL_SwapWindow(sdlWindow(window_));
 }
 
 void GameWindow::capture(Engine& engine, std::vector<std::uint8_t>& rgba) {
     renderer_->setPointerState(pointer_->hovered(), pointer_->pressed());
     renderer_->drawFrame(engine, width_, height_);
+    overlay_->draw(*renderer_);
     renderer_->device().readPixels(width_, height_, rgba);
 }
 

@@ -13,6 +13,7 @@
 namespace curbside {
 
 class Engine;
+class HostOverlay;
 
 /// The game's window: an SDL window with an OpenGL 3.3 core context (4x multisampling and an
 /// sRGB framebuffer where the driver has them), the renderer drawing into it, and the event
@@ -66,6 +67,8 @@ class GameWindow {
     SceneRenderer& renderer() { return *renderer_; }
     PointerRouter& pointer() { return *pointer_; }
     GamePads& pads() { return *pads_; }
+    /// The host's screens, drawn over each frame and asked first by the pointer.
+    HostOverlay& hostOverlay() { return *overlay_; }
 
     /// GL errors and the driver's error messages since the last call ("" when none).
     std::string takeGlErrors();
@@ -82,6 +85,7 @@ class GameWindow {
     std::unique_ptr<SceneRenderer> renderer_;
     std::unique_ptr<PointerRouter> pointer_;
     std::unique_ptr<GamePads> pads_;
+    std::unique_ptr<HostOverlay> overlay_;
 };
 
 }  // namespace curbside

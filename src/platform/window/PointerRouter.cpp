@@ -6,6 +6,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasElements.h"
 #include "platform/vehicle/TouchControls.h"
+#include "platform/window/HostOverlay.h"
 
 namespace curbside {
 
@@ -46,6 +47,7 @@ void PointerRouter::down(int pointer, float x, float y) {
     at_[std::size_t(pointer)] = {x, y};
     Held& h = held_[std::size_t(pointer)];
     h = {};
+    if (overlay_ && overlay_->pointerDown(pointer, x, y)) return;
     h.down = true;
     h.element = elementAt(x, y);
     h.button = upwards<Button>(h.element);
@@ -59,7 +61,8 @@ void PointerRouter::down(int pointer, float x, float y) {
 void PointerRouter::move(int pointer, float x, float y) {
     if (pointer < 0 || pointer >= kPointers) return;
     at_[std::size_t(pointer)] = {x, y};
-    if (pointer == kMouse) hovered_ = upwards<Button>(elementAt(x, y));
+    bool covered = overlay_ && overlay_->covers();
+    if (pointer == kMouse) hovered_ = covered ? nullptr : upwards<Button>(elementAt(x, y));
     Held& h = held_[std::size_t(pointer)];
     if (!alive(h)) return;
     if (auto* wheel = upwards<TouchSteeringWheel>(h.element)) {
@@ -73,11 +76,12 @@ void PointerRouter::up(int pointer, float x, float y) {
     at_[std::size_t(pointer)] = {x, y};
     Held h = held_[std::size_t(pointer)];
     held_[std::size_t(pointer)] = {};
+    bool taken = overlay_ && overlay_->pointerUp(pointer, x, y);
     if (!alive(h)) return;
     if (auto* pedal = upwards<TouchPedal>(h.element)) pedal->PointerUp();
     if (auto* wheel = upwards<TouchSteeringWheel>(h.element)) wheel->Release();
     // A click: released over the same button it was pressed on.
-    if (h.button && upwards<Button>(elementAt(x, y)) == h.button) h.button->click();
+    if (!taken && h.button && upwards<Button>(elementAt(x, y)) == h.button) h.button->click();
 }
 
 }  // namespace curbside

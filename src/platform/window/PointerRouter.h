@@ -8,6 +8,7 @@ namespace curbside {
 class Button;
 class CanvasElements;
 class Component;
+class HostOverlay;
 
 /// A mouse or fingers on the interface, in window pixels, turned into what the elements under
 /// them do: a button is clicked when the press and the release land on it (through
@@ -27,6 +28,10 @@ class PointerRouter {
         width_ = width;
         height_ = height;
     }
+
+    /// The host's screens over the interface: asked first, and while they cover the game no
+    /// element beneath is pressed, hovered or clicked (a press held from before still lets go).
+    void setOverlay(HostOverlay* overlay) { overlay_ = overlay; }
 
     void down(int pointer, float x, float y);
     void move(int pointer, float x, float y);
@@ -61,6 +66,7 @@ class PointerRouter {
     std::array<Held, kPointers> held_{};
     std::array<Place, kPointers> at_{};
     const Button* hovered_ = nullptr;
+    HostOverlay* overlay_ = nullptr;
 };
 
 }  // namespace curbside

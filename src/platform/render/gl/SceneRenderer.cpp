@@ -170,6 +170,23 @@ bool SceneRenderer::drew(const GameObject& object) const {
     return std::find(drawn_.begin(), drawn_.end(), &object) != drawn_.end();
 }
 
+void SceneRenderer::overlayRect(float x, float y, float w, float h, Color c) {
+    quad(x, y, x + w, y + h, 0, 0, kWhiteU, kWhiteU, c);
+}
+
+float SceneRenderer::textWidth(std::string_view s, int pixelSize) {
+    float width = 0;
+    for (std::size_t at = 0; pixelSize > 0 && at < s.size();)
+        width += glyphs_->glyph(GlyphAtlas::decode(s, at), pixelSize).advance;
+    return width;
+}
+
+void SceneRenderer::flushOverlay() {
+    device_.beginInterface();
+    flushInterface();
+    device_.endFrame();
+}
+
 void SceneRenderer::drawMeshes(bool transparent, const ViewFrustum& view, float stepFraction) {
     for (std::size_t i = 0; i < meshes_.size(); ++i) {
         MeshRenderer* r = meshes_[i];

@@ -65,6 +65,17 @@ class SceneRenderer : public RenderWorld, public RenderTracking, public CanvasTr
     /// not found.
     bool drew(const GameObject& object) const;
 
+    /// Over the finished frame, in window pixels (what covers the game: the host's screens):
+    /// solid rectangles and text centred in a rectangle queue in call order, `flushOverlay`
+    /// draws them. `textWidth` is one line's width in pixels at that size.
+    void overlayRect(float x, float y, float w, float h, Color c);
+    void overlayText(std::string_view s, float x, float y, float w, float h, int pixelSize,
+                     Color c) {
+        text(s, x, y, w, h, pixelSize, c, true);
+    }
+    float textWidth(std::string_view s, int pixelSize);
+    void flushOverlay();
+
   private:
     struct Picture {
         GlDevice::TextureId texture = GlDevice::kNoTexture;  ///< none: a JSON card
