@@ -16,6 +16,13 @@ bool Input::takeKeyDown(KeyCode key) {
     return true;
 }
 
+bool Input::takePendingKey(KeyCode key) {
+    auto at = std::find(pending_.begin(), pending_.end(), key);
+    if (at == pending_.end()) return false;
+    pending_.erase(at);
+    return true;
+}
+
 float Input::getAxis(std::string_view name) const {
     return axes_.get(name, 0.0f);
 }

@@ -36,6 +36,9 @@ class Input {
   public:
     /// The key goes down in the next frame (reported by getKeyDown for that frame only).
     void pressKey(KeyCode key) { pending_.push_back(key); }
+    /// Withdraws a press made since the last frame before the game sees it (a screen over the
+    /// game that answers the key itself); false if there was none.
+    bool takePendingKey(KeyCode key);
     bool getKeyDown(KeyCode key) const;
     /// The key went down this frame and nothing has taken the press yet: takes it. What acts
     /// on a press once (the interface's shortcut buttons) asks this, so that one press does

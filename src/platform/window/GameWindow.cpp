@@ -245,7 +245,14 @@ GameWindow::Requests GameWindow::pump(Engine& engine, bool player) {
         }
     }
     pads_->update(engine);
+    answerBackOnOverlay(engine);
     return r;
+}
+
+void GameWindow::answerBackOnOverlay(Engine& engine) {
+    // Escape or Start on a host screen answers that screen, as a phone's back key closes an
+    // advert; the game underneath does not see the press.
+    if (overlay_->covers() && engine.input().takePendingKey(KeyCode::Escape)) overlay_->closeTop();
 }
 
 void GameWindow::drawAndShow(Engine& engine) {

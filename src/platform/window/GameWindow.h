@@ -51,6 +51,9 @@ class GameWindow {
     /// F12. With `player` false the events are drained but not acted on, and only the script's
     /// virtual pad plays (a script plays the game).
     Requests pump(Engine& engine, bool player = true);
+    /// Escape pressed since the last frame closes the topmost host screen, if one covers the
+    /// game, instead of reaching it. Part of pump; a script calls it before each frame.
+    void answerBackOnOverlay(Engine& engine);
 
     /// Draws the engine's current state and shows it; tells the engine the window's size.
     void drawAndShow(Engine& engine);

@@ -120,6 +120,14 @@ void HostOverlay::close(Layer layer) {
     }
 }
 
+bool HostOverlay::closeTop() {
+    Layer layer = top();
+    if (layer == Layer::None) return false;
+    press_ = {};
+    close(layer);
+    return true;
+}
+
 bool HostOverlay::pointerDown(int pointer, float x, float y) {
     Layer layer = top();
     if (layer == Layer::None) return false;

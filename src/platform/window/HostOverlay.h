@@ -55,6 +55,9 @@ class HostOverlay : public HostScreen {
 
     Layer top() const;
     bool covers() const { return top() != Layer::None; }
+    /// The back key on the topmost screen: as its × (a video closed early pays nothing);
+    /// false when nothing covers the game.
+    bool closeTop();
 
     /// The video on screen: real seconds left, the whole seconds its countdown shows (rounded
     /// up) and how many more wait behind it. 0 when none plays.
