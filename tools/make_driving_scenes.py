@@ -31,8 +31,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import class_registry  # noqa: E402
 import lang_table  # noqa: E402
-from scene_blocks import (Ref, Res, bind, dumps, encode, find, image, obj, rect, text, walk,  # noqa: E402
-                          write_json)
+from scene_blocks import (Ref, Res, apply_anchors, bind, dumps, encode, find, image, obj, rect,  # noqa: E402
+                          text, walk, write_json)
 
 try:
     import parking_levels
@@ -844,6 +844,30 @@ def canvas(free):
     return obj(C, [rect(0, 0, 1280, 720)], kids)
 
 
+# Anchors: what each element keeps when the window is wider or taller than 16:9 (the canvas
+# grows that way). The first pattern that fits an object's path wins; elements that cover
+# their whole parent (the control sets, the pause and game-over dims, the offer panels)
+# stretch with it without being listed (scene_blocks.apply_anchors).
+ANCHORS = [
+    # The steering side at the bottom left, the pedals at the bottom right, under the thumbs.
+    (C + "/Controls/*/Sol", "Left", "Bottom"),
+    (C + "/Controls/*/Sag", "Left", "Bottom"),
+    (C + "/Controls/*/steeringWheel", "Left", "Bottom"),
+    (C + "/Controls/*/*", "Right", "Bottom"),
+    (C + "/Dashboard", "Centre", "Bottom"),
+    (C + "/reklamGosterText", "Centre", "Top"),
+    (C + "/driftScoreText", "Centre", "Top"),
+    (C + "/ParkingYesil", "Centre", "Top"),
+    (C + "/ucIkiBirGo", "Centre", "Middle"),
+    (C + "/PauseBtn", "Left", "Top"),
+    (C + "/*Btn", "Right", "Top"),                 # camera, repair, unlimited time, gift money
+    (C + "/coinx2", "Right", "Top"),
+    (C + "/*Menu", "Centre", "Middle"),            # the finish panels
+    (C + "/*Menu/*", "Centre", "Middle"),          # what is on the pause and game-over dims
+    (C + "/*Panel/*", "Centre", "Middle"),         # an offer's box and buttons on its dim
+]
+
+
 # ---------------------------------------------------------------------------------------------
 # Scenes
 
@@ -1093,6 +1117,8 @@ def main():
         return 1
 
     scenes = {"scenes/Free": free_scene(), "scenes/Parking": parking_scene()}
+    for doc in scenes.values():
+        apply_anchors(doc["objects"], ANCHORS)
     temps = templates()
     generated = set(temps) | {"materials/" + m for m in MATERIALS} | {"sounds/" + s for s in SOUNDS}
     errors = []

@@ -24,8 +24,8 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import class_registry  # noqa: E402
 import lang_table  # noqa: E402
-from scene_blocks import (Ref, Res, bind, dumps, encode, find, image, obj, rect, text, walk,  # noqa: E402
-                          write_json)
+from scene_blocks import (Ref, Res, apply_anchors, bind, dumps, encode, find, image, obj, rect,  # noqa: E402
+                          text, walk, write_json)
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
@@ -609,6 +609,35 @@ def scene():
 
 
 # ---------------------------------------------------------------------------------------------
+# Anchors: what each element keeps when the window is wider or taller than 16:9 (the canvas
+# grows that way). The first pattern that fits an object's path wins; elements that cover
+# their whole parent stretch with it without being listed (scene_blocks.apply_anchors).
+
+ANCHORS = [
+    ("Canvas/UstPanel", "Stretch", "Top"),              # the top bar spans the window
+    # The three screens fill the canvas under the top bar; what is on them keeps to the middle,
+    # the promotions and the garage's own buttons to their edges.
+    ("Canvas/MainMenu", "Stretch", "Stretch"),
+    ("Canvas/GarageMenu", "Stretch", "Stretch"),
+    ("Canvas/LevelSelectMenu", "Stretch", "Stretch"),
+    ("Canvas/MainMenu/Promo*Btn", "Left", "Middle"),
+    ("Canvas/GarageMenu/PaintBtn", "Left", "Top"),
+    ("Canvas/GarageMenu/NolockOnceCarBtn", "Right", "Top"),
+    ("Canvas/GarageMenu/PriceTag", "Centre", "Bottom"),  # above the advert, under the car
+    ("Canvas/GarageMenu/DriveBtn", "Centre", "Bottom"),
+    ("Canvas/MainMenu/*", "Centre", "Middle"),
+    ("Canvas/GarageMenu/*", "Centre", "Middle"),         # the arrows stay beside the car
+    ("Canvas/LevelSelectMenu/*", "Centre", "Middle"),
+    ("Canvas/LevelSelectMenu/*/*", "Centre", "Middle"),  # a level menu's title, pages, turns
+    ("Canvas/ReklamPanel", "Centre", "Bottom"),
+    ("Canvas/BackBtn", "Left", "Top"),
+    ("Canvas/ServiceButtons/*", "Right", "Top"),         # a column down the right edge
+    ("Canvas/*Panel/*", "Centre", "Middle"),             # a dialog's box and buttons on its dim
+    ("Canvas/LoadingMenu/*", "Centre", "Middle"),
+]
+
+
+# ---------------------------------------------------------------------------------------------
 # Checks and output
 
 
@@ -670,6 +699,7 @@ def main():
         return 1
 
     doc = scene()
+    apply_anchors(doc["objects"], ANCHORS)
     localize_pictures(doc["objects"])
     errors = check(doc)
     # Labels the menu writes itself ("Drive!" / "Buy!") keep their own text.

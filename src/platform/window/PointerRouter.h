@@ -3,6 +3,8 @@
 #include <array>
 #include <cstddef>
 
+#include "platform/ui/CanvasScaler.h"
+
 namespace curbside {
 
 class Button;
@@ -10,8 +12,9 @@ class CanvasElements;
 class Component;
 
 /// A mouse or fingers on the interface, in window pixels, turned into what the elements under
-/// them do: a button is clicked when the press and the release land on it (through
-/// Button::click, as a script's `press`), the on-screen pedals are held while pressed, the
+/// them do, on the canvas laid out for the window's size as it is drawn (CanvasScaler,
+/// CanvasElements::canvasRect): a button is clicked when the press and the release land on it
+/// (through Button::click, as a script's `press`), the on-screen pedals are held while pressed, the
 /// touch wheel follows a drag. Each press goes to the topmost element under it (a panel stops
 /// it reaching what lies beneath) and up the hierarchy to the first object that takes it.
 /// Calls come between frames.
@@ -23,10 +26,7 @@ class PointerRouter {
     explicit PointerRouter(CanvasElements& canvas) : canvas_(canvas) {}
 
     /// The window's size in pixels, for the canvas' fit.
-    void setWindowSize(int width, int height) {
-        width_ = width;
-        height_ = height;
-    }
+    void setWindowSize(int width, int height) { fit_ = CanvasScaler::fit(width, height); }
 
     void down(int pointer, float x, float y);
     void move(int pointer, float x, float y);
@@ -57,7 +57,7 @@ class PointerRouter {
     bool alive(const Held& held) const;
 
     CanvasElements& canvas_;
-    int width_ = 1280, height_ = 720;
+    CanvasScaler::Fit fit_ = CanvasScaler::fit(1280, 720);
     std::array<Held, kPointers> held_{};
     std::array<Place, kPointers> at_{};
     const Button* hovered_ = nullptr;

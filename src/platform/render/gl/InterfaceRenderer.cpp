@@ -16,7 +16,7 @@ namespace curbside {
 
 namespace {
 
-constexpr int kGuiFontSize = 16;  // a label that gives no size
+constexpr float kGuiFontSize = 16;  // canvas units, for a label that gives no size
 // Button tints, as multipliers of the image's colour.
 constexpr float kHoverTint = 0.92f, kPressedTint = 0.75f, kDisabledTint = 0.7f,
                 kDisabledAlpha = 0.55f;
@@ -109,11 +109,11 @@ void InterfaceRenderer::text(std::string_view s, float x, float y, float w, floa
 
 void InterfaceRenderer::draw(CanvasElements& canvas, const Gui& gui, int width, int height,
                              std::vector<const GameObject*>& drawn) {
-    CanvasElements::Fit fit = CanvasElements::fit(width, height);
+    CanvasScaler::Fit fit = CanvasScaler::fit(width, height);
     auto solid = [&](float x0, float y0, float x1, float y1, Color c) {
         quad(x0, y0, x1, y1, 0, 0, kWhiteU, kWhiteU, c);
     };
-    for (const CanvasElements::Element& e : canvas.elements()) {
+    for (const CanvasElements::Element& e : canvas.elements(fit)) {
         Vec3 a = fit.toWindow(e.rect.x, e.rect.y);
         Vec3 b = fit.toWindow(e.rect.x + e.rect.width, e.rect.y + e.rect.height);
         if (b.x > 0 && a.x < float(width) && b.y > 0 && a.y < float(height))
@@ -158,11 +158,13 @@ void InterfaceRenderer::draw(CanvasElements& canvas, const Gui& gui, int width, 
             text(sprite->caption(), a.x, a.y, b.x - a.x, b.y - a.y, px, ink, true);
         }
     }
+    // Immediate-mode labels are placed and sized in window pixels by the code that draws them
+    // (as the screen's size measures them); one that gives no size reads as the interface's
+    // small print at the canvas' scale.
     for (const Gui::Label& l : gui.labels()) {
-        Vec3 a = fit.toWindow(l.rect.x, l.rect.y);
-        int size = l.fontSize > 0 ? l.fontSize : kGuiFontSize;
-        text(l.text, a.x, a.y, l.rect.width * fit.scale, l.rect.height * fit.scale,
-             int(std::lround(float(size) * fit.scale)), l.color, false);
+        float size = l.fontSize > 0 ? float(l.fontSize) : kGuiFontSize * fit.scale;
+        text(l.text, l.rect.x, l.rect.y, l.rect.width, l.rect.height, int(std::lround(size)),
+             l.color, false);
     }
     flush();
 }
