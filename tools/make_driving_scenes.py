@@ -716,7 +716,7 @@ def controls():
 
 def dashboard():
     return obj("Dashboard", [rect(500, 600, 280, 110), image([0, 0, 0, 0.5])], [
-        obj("RPM", [rect(10, 10, 110, 90), image([0.95, 0.35, 0.10, 1], fill=0)]),
+        obj("RPM", [rect(10, 10, 110, 90), dict(image([0.95, 0.35, 0.10, 1], fill=0), fillMethod="Horizontal")]),
         obj("KMH", [rect(130, 5, 140, 60), text("0", 44)]),
         label("KmhUnit", (200, 60, 70, 40), "km/h", 20),
         obj("Vites", [rect(130, 60, 60, 45), text("1", 32, GOLD)]),
@@ -746,10 +746,13 @@ def hud():
 
 
 def check_button(name, r, caption, method):
-    """A settings switch with its check mark child "Check"."""
-    return text_button(name, r, caption, [on_game(method)], BUTTON, children=[
-        obj("Check", [rect(r[2] - 44, 8, 36, 36), image(GREEN)]),
+    """A settings switch with its check mark child "Check" at its right end; the caption takes
+    the rest of the button."""
+    b = text_button(name, r, caption, [on_game(method)], BUTTON, children=[
+        obj("Check", [rect(r[2] - 44, 12, 36, 36), image(GREEN)]),
     ])
+    b["children"][0]["components"][0]["rect"] = [0, 0, r[2] - 44, r[3]]
+    return b
 
 
 def pause_menu(free):
@@ -770,7 +773,8 @@ def pause_menu(free):
         text_button("RestartBtn", (545, 130, 190, 80), "重新开始", [on_game("RestartMenu")]),
         text_button("MainMenuBtn", (750, 130, 190, 80), "主菜单", [on_game("MainMenu")], BUTTON_NO),
         text_button("FreeMoneyBtn", (340, 230, 290, 80), "领取金币", [on_game("CarpiMoney")], GOLD),
-        text_button("ShareBtn", (960, 130, 160, 80), "分享", [on_game("shareGame")], BUTTON_DARK),
+        # In the title's row, inside the menu's column (340 to 940).
+        text_button("ShareBtn", (800, 40, 140, 70), "分享", [on_game("shareGame")], BUTTON_DARK),
         settings,
     ]
     if free:

@@ -79,49 +79,69 @@ void InterfaceRenderer::flush() {
     batch_.clear();
 }
 
-void InterfaceRenderer::text(std::string_view s, float x, float y, float w, float h, int pixelSize,
-                             Color c, bool centred) {
-    if (pixelSize <= 0 || s.empty()) return;
-    GlyphAtlas::Metrics m = glyphs_->metrics(pixelSize);
-    int lines = 1 + int(std::count(s.begin(), s.end(), '\n'));
-    float top = centred ? y + (h - m.lineHeight * float(lines)) * 0.5f : y;
-    std::size_t start = 0;
-    for (int line = 0; line < lines; ++line) {
-        std::size_t end = s.find('\n', start);
-        if (end == std::string_view::npos) end = s.size();
-        std::string_view row = s.substr(start, end - start);
-        float rowWidth = 0;
-        for (std::size_t at = 0; at < row.size();)
-            rowWidth += glyphs_->glyph(GlyphAtlas::decode(row, at), pixelSize).advance;
-        float pen = std::round(centred ? x + (w - rowWidth) * 0.5f : x);
+namespace {
+
+// Character widths as the atlas makes the glyphs at one size.
+class AtlasMeasure : public TextLayout::Measure {
+  public:
+    AtlasMeasure(GlyphAtlas& atlas, int pixelSize) : atlas_(atlas), size_(pixelSize) {}
+    float advance(char32_t c) const override { return atlas_.glyph(c, size_).advance; }
+
+  private:
+    GlyphAtlas& atlas_;
+    int size_;
+};
+
+}  // namespace
+
+void InterfaceRenderer::text(std::string_view s, const Rect& box, const TextStyle& style) {
+    if (style.pixelSize <= 0 || s.empty()) return;
+    GlyphAtlas::Metrics m = glyphs_->metrics(style.pixelSize);
+    AtlasMeasure measure(*glyphs_, style.pixelSize);
+    float wrapWidth = style.wrapWidth > 0 ? style.wrapWidth : box.width;
+    TextLayout::breakLines(s, wrapWidth, style.wrap, measure, lines_);
+    float top = TextLayout::blockTop(lines_.size(), m.lineHeight, style.alignY, box.y, box.height);
+    for (std::size_t line = 0; line < lines_.size(); ++line) {
+        const TextLayout::Line& l = lines_[line];
+        // Whole pixels for the pen and the baseline: the glyphs' texels land on the window's
+        // pixels one to one (the atlas is sampled nearest), so text stays sharp at any scale.
+        float pen = std::round(TextLayout::lineLeft(l.width, style.alignX, box.x, box.width));
         float baseline = std::round(top + m.ascender + m.lineHeight * float(line));
+        std::string_view row = s.substr(l.begin, l.end - l.begin);
         for (std::size_t at = 0; at < row.size();) {
-            const GlyphAtlas::Glyph& g = glyphs_->glyph(GlyphAtlas::decode(row, at), pixelSize);
+            const GlyphAtlas::Glyph& g =
+                glyphs_->glyph(TextLayout::decode(row, at), style.pixelSize);
             if (g.width > 0) {
-                float gx = pen + float(g.left), gy = baseline - float(g.top);
-                quad(gx, gy, gx + float(g.width), gy + float(g.height), g.u0, g.v0, g.u1, g.v1, c);
+                float gx = std::round(pen) + float(g.left), gy = baseline - float(g.top);
+                quad(gx, gy, gx + float(g.width), gy + float(g.height), g.u0, g.v0, g.u1, g.v1,
+                     style.color);
             }
             pen += g.advance;
         }
-        start = end + 1;
     }
 }
 
 void InterfaceRenderer::draw(CanvasElements& canvas, const Gui& gui, int width, int height,
                              std::vector<const GameObject*>& drawn) {
+    glyphs_->beginFrame();
     CanvasScaler::Fit fit = CanvasScaler::fit(width, height);
     auto solid = [&](float x0, float y0, float x1, float y1, Color c) {
         quad(x0, y0, x1, y1, 0, 0, kWhiteU, kWhiteU, c);
     };
     for (const CanvasElements::Element& e : canvas.elements(fit)) {
-        Vec3 a = fit.toWindow(e.rect.x, e.rect.y);
-        Vec3 b = fit.toWindow(e.rect.x + e.rect.width, e.rect.y + e.rect.height);
-        if (b.x > 0 && a.x < float(width) && b.y > 0 && a.y < float(height))
+        Rect box = fit.toWindow(e.rect);
+        if (box.x + box.width > 0 && box.x < float(width) && box.y + box.height > 0 &&
+            box.y < float(height))
             drawn.push_back(&e.component->gameObject());
         if (e.kind == CanvasElements::Kind::Text) {
             auto* t = static_cast<Text*>(e.component);
-            int px = int(std::lround(float(t->fontSize) * fit.scale));
-            text(t->text, a.x, a.y, b.x - a.x, b.y - a.y, px, t->color, true);
+            // The glyphs are made at whole pixel sizes: the line may take as much more room as
+            // the rounding made them bigger (and a pixel for hinting), so that a label breaks
+            // where it does on the reference canvas at every window size.
+            float exact = float(t->fontSize) * fit.scale;
+            int px = int(std::lround(exact));
+            float room = exact > 0 ? box.width * float(px) / exact + 1 : box.width;
+            text(t->text, box, TextStyle{px, t->color, t->alignX, t->alignY, t->wrap, room});
             continue;
         }
         if (e.kind != CanvasElements::Kind::Image) continue;  // a button is seen by its image
@@ -135,36 +155,47 @@ void InterfaceRenderer::draw(CanvasElements& canvas, const Gui& gui, int width, 
                                             : 1.0f;
             c = {c.r * k, c.g * k, c.b * k, !button->interactable ? c.a * kDisabledAlpha : c.a};
         }
+        // The part the fill amount shows, and the same part of the picture (v grows downwards).
         float fill = std::clamp(image->fillAmount, 0.0f, 1.0f);
-        float x1 = a.x + (b.x - a.x) * fill;
+        Rect shown = box;
+        float u1 = 1, v0 = 0;
+        if (image->fillMethod == FillMethod::Vertical) {
+            shown.height = box.height * fill;
+            shown.y = box.y + box.height - shown.height;
+            v0 = 1 - fill;
+        } else {
+            shown.width = box.width * fill;
+            u1 = fill;
+        }
+        float x0 = shown.x, y0 = shown.y, x1 = shown.x + shown.width, y1 = shown.y + shown.height;
         const Sprite* sprite = image->shownSprite();
         if (!sprite) {
-            solid(a.x, a.y, x1, b.y, c);
+            solid(x0, y0, x1, y1, c);
             continue;
         }
         const Picture& p = pictureFor(sprite->path());
         if (p.texture != GlDevice::kNoTexture) {
             flush();
-            quad(a.x, a.y, x1, b.y, 0, 0, fill, 1, c);
+            quad(x0, y0, x1, y1, 0, v0, u1, 1, c);
             device_.drawUi(batch_, GlDevice::UiMode::Picture, p.texture);
             batch_.clear();
             continue;
         }
         // A picture card: its colour, and its caption unless a label of its own names it.
-        solid(a.x, a.y, x1, b.y, times(sprite->color(), c));
+        solid(x0, y0, x1, y1, times(sprite->color(), c));
         if (!sprite->caption().empty() && !hasLabel(image->gameObject())) {
-            int px = int(std::lround(std::clamp(e.rect.height * 0.35f, 14.0f, 48.0f) * fit.scale));
-            Color ink{0.1f, 0.1f, 0.12f, c.a * 0.85f};
-            text(sprite->caption(), a.x, a.y, b.x - a.x, b.y - a.y, px, ink, true);
+            float size = std::clamp(e.rect.height * 0.35f, 14.0f, 48.0f) * fit.scale;
+            TextStyle ink{int(std::lround(size)), Color{0.1f, 0.1f, 0.12f, c.a * 0.85f},
+                          TextAlignX::Centre, TextAlignY::Middle, true};
+            text(sprite->caption(), box, ink);
         }
     }
     // Immediate-mode labels are placed and sized in window pixels by the code that draws them
-    // (as the screen's size measures them); one that gives no size reads as the interface's
-    // small print at the canvas' scale.
+    // (as the screen's size measures them), from their top left; one that gives no size reads
+    // as the interface's small print at the canvas' scale.
     for (const Gui::Label& l : gui.labels()) {
         float size = l.fontSize > 0 ? float(l.fontSize) : kGuiFontSize * fit.scale;
-        text(l.text, l.rect.x, l.rect.y, l.rect.width, l.rect.height, int(std::lround(size)),
-             l.color, false);
+        text(l.text, l.rect, TextStyle{int(std::lround(size)), l.color});
     }
     flush();
 }

@@ -10,6 +10,7 @@
 #include "platform/render/gl/GlDevice.h"
 #include "platform/render/gl/GlyphAtlas.h"
 #include "platform/ui/CanvasElements.h"
+#include "platform/ui/TextLayout.h"
 
 namespace curbside {
 
@@ -54,10 +55,18 @@ class InterfaceRenderer {
     void quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
               Color c);
     void flush();
-    /// Lines of UTF-8 text, each centred in the rect (pixels) when `centred`, else from its
-    /// top left.
-    void text(std::string_view text, float x, float y, float w, float h, int pixelSize, Color c,
-              bool centred);
+    /// How a text is set in its rectangle.
+    struct TextStyle {
+        int pixelSize = 16;  ///< the glyphs are made at this size, so they are drawn 1:1
+        Color color;
+        TextAlignX alignX = TextAlignX::Left;
+        TextAlignY alignY = TextAlignY::Top;
+        bool wrap = false;
+        float wrapWidth = 0;  ///< pixels a line may take; 0: the rectangle's width
+    };
+    /// UTF-8 text in the rectangle (window pixels), broken into lines and aligned (TextLayout);
+    /// every glyph on whole pixels.
+    void text(std::string_view text, const Rect& box, const TextStyle& style);
 
     GlDevice& device_;
     std::filesystem::path contentDir_;
@@ -65,6 +74,7 @@ class InterfaceRenderer {
     std::unique_ptr<GlyphAtlas> glyphs_;
     std::unordered_map<std::string, Picture> pictures_;
     std::vector<GlDevice::UiVertex> batch_;
+    std::vector<TextLayout::Line> lines_;  ///< reused by every text
     const Button* hovered_ = nullptr;
     const Button* pressed_ = nullptr;
 };
