@@ -618,6 +618,7 @@ def scene():
 
 ANCHORS = [
     ("Canvas/UstPanel", "Stretch", "Top"),              # the top bar spans the window
+    ("Canvas/UstPanel/*", "Left", "Top"),               # the coins at its left end
     # The three screens fill the canvas under the top bar; what is on them keeps to the middle,
     # the promotions and the garage's own buttons to their edges.
     ("Canvas/MainMenu", "Stretch", "Stretch"),
