@@ -31,8 +31,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import class_registry  # noqa: E402
 import lang_table  # noqa: E402
-from scene_blocks import (Ref, Res, bind, dumps, encode, find, image, obj, rect, text, walk,  # noqa: E402
-                          write_json)
+from scene_blocks import (Ref, Res, apply_anchors, bind, dumps, encode, find, image, obj, rect,  # noqa: E402
+                          text, walk, write_json)
 
 try:
     import parking_levels
@@ -725,7 +725,7 @@ def controls():
 
 def dashboard():
     return obj("Dashboard", [rect(500, 600, 280, 110), image([0, 0, 0, 0.5])], [
-        obj("RPM", [rect(10, 10, 110, 90), image([0.95, 0.35, 0.10, 1], fill=0)]),
+        obj("RPM", [rect(10, 10, 110, 90), dict(image([0.95, 0.35, 0.10, 1], fill=0), fillMethod="Horizontal")]),
         obj("KMH", [rect(130, 5, 140, 60), text("0", 44)]),
         label("KmhUnit", (200, 60, 70, 40), "km/h", 20),
         obj("Vites", [rect(130, 60, 60, 45), text("1", 32, GOLD)]),
@@ -757,10 +757,13 @@ def hud():
 
 
 def check_button(name, r, caption, method):
-    """A settings switch with its check mark child "Check"."""
-    return text_button(name, r, caption, [on_game(method)], BUTTON, children=[
-        obj("Check", [rect(r[2] - 44, 8, 36, 36), image(GREEN)]),
+    """A settings switch with its check mark child "Check" at its right end; the caption takes
+    the rest of the button."""
+    b = text_button(name, r, caption, [on_game(method)], BUTTON, children=[
+        obj("Check", [rect(r[2] - 44, 12, 36, 36), image(GREEN)]),
     ])
+    b["children"][0]["components"][0]["rect"] = [0, 0, r[2] - 44, r[3]]
+    return b
 
 
 def pause_menu(free):
@@ -782,7 +785,8 @@ def pause_menu(free):
         text_button("RestartBtn", (545, 130, 190, 80), "重新开始", [on_game("RestartMenu")]),
         text_button("MainMenuBtn", (750, 130, 190, 80), "主菜单", [on_game("MainMenu")], BUTTON_NO),
         text_button("FreeMoneyBtn", (340, 230, 290, 80), "领取金币", [on_game("CarpiMoney")], GOLD),
-        text_button("ShareBtn", (960, 130, 160, 80), "分享", [on_game("shareGame")], BUTTON_DARK),
+        # In the title's row, inside the menu's column (340 to 940).
+        text_button("ShareBtn", (800, 40, 140, 70), "分享", [on_game("shareGame")], BUTTON_DARK),
         settings,
     ]
     if free:
@@ -857,6 +861,30 @@ def canvas(free):
         offer_panel("CarLockPanel", "豪华跑车", "观看视频解锁这辆豪华跑车", "luxury"),
     ]
     return obj(C, [rect(0, 0, 1280, 720)], kids)
+
+
+# Anchors: what each element keeps when the window is wider or taller than 16:9 (the canvas
+# grows that way). The first pattern that fits an object's path wins; elements that cover
+# their whole parent (the control sets, the pause and game-over dims, the offer panels)
+# stretch with it without being listed (scene_blocks.apply_anchors).
+ANCHORS = [
+    # The steering side at the bottom left, the pedals at the bottom right, under the thumbs.
+    (C + "/Controls/*/Sol", "Left", "Bottom"),
+    (C + "/Controls/*/Sag", "Left", "Bottom"),
+    (C + "/Controls/*/steeringWheel", "Left", "Bottom"),
+    (C + "/Controls/*/*", "Right", "Bottom"),
+    (C + "/Dashboard", "Centre", "Bottom"),
+    (C + "/reklamGosterText", "Centre", "Top"),
+    (C + "/driftScoreText", "Centre", "Top"),
+    (C + "/ParkingYesil", "Centre", "Top"),
+    (C + "/ucIkiBirGo", "Centre", "Middle"),
+    (C + "/PauseBtn", "Left", "Top"),
+    (C + "/*Btn", "Right", "Top"),                 # camera, repair, unlimited time, gift money
+    (C + "/coinx2", "Right", "Top"),
+    (C + "/*Menu", "Centre", "Middle"),            # the finish panels
+    (C + "/*Menu/*", "Centre", "Middle"),          # what is on the pause and game-over dims
+    (C + "/*Panel/*", "Centre", "Middle"),         # an offer's box and buttons on its dim
+]
 
 
 # ---------------------------------------------------------------------------------------------
@@ -1108,6 +1136,8 @@ def main():
         return 1
 
     scenes = {"scenes/Free": free_scene(), "scenes/Parking": parking_scene()}
+    for doc in scenes.values():
+        apply_anchors(doc["objects"], ANCHORS)
     temps = templates()
     generated = set(temps) | {"materials/" + m for m in MATERIALS} | {"sounds/" + s for s in SOUNDS}
     errors = []

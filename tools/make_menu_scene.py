@@ -24,8 +24,8 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import class_registry  # noqa: E402
 import lang_table  # noqa: E402
-from scene_blocks import (Ref, Res, bind, dumps, encode, find, image, obj, rect, text, walk,  # noqa: E402
-                          write_json)
+from scene_blocks import (Ref, Res, apply_anchors, bind, dumps, encode, find, image, obj, rect,  # noqa: E402
+                          text, walk, write_json)
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
@@ -250,7 +250,7 @@ def showroom():
 def top_panel():
     return obj("UstPanel", [rect(0, 0, 1280, 80), image(PANEL_BG)], [
         obj("CoinIcon", [rect(20, 16, 48, 48), image(WHITE, picture("Coin"))]),
-        obj("ToplamParaText", [rect(76, 16, 200, 48), text("0", 34, GOLD)]),
+        obj("ToplamParaText", [rect(76, 16, 200, 48), dict(text("0", 34, GOLD), alignX="Left")]),
         text_button("AddCoinBtn", (280, 16, 48, 48), "+", [bind(Scene.UST + "/AddCoinBtn", "Show")],
                     BUTTON_OK, [panel_switch(Scene.CANVAS + "/AddCoinPanel")], size=34),
         text_button("FreeCoinsBtn", (350, 12, 180, 56), "免费金币", [on_menu("GetFreeCoins")], GOLD,
@@ -338,8 +338,10 @@ def garage_menu():
         ]),
         obj("DriveBtn", [rect(490, 450, 300, 90), image(WHITE, picture("Drive")), button(on_menu("DriveMenu"))],
             [obj("DriveText", [rect(0, 0, 300, 90), text("开始", 38, BLACK)])]),
-        text_button("PaintBtn", (40, 40, 180, 70), "喷漆", [on_menu("ShowisNolockColorPanel", "open")]),
-        text_button("NolockOnceCarBtn", (860, 40, 260, 70), "免费试驾跑车",
+        # Below the back button (20, 96 to 160, 160 on the canvas), on the same left edge.
+        text_button("PaintBtn", (20, 96, 180, 70), "喷漆", [on_menu("ShowisNolockColorPanel", "open")]),
+        # Clear of the service buttons' column (from 1120).
+        text_button("NolockOnceCarBtn", (840, 40, 260, 70), "免费试驾跑车",
                     [bind(g + "/NolockOnceCarBtn", "Show")], GOLD,
                     [panel_switch(Scene.CANVAS + "/OnceCarPanel")], size=28),
         change_color_panel(),
@@ -387,16 +389,17 @@ def level_menu(parking):
         for k in range(LEVELS_PER_PAGE):
             n = p * LEVELS_PER_PAGE + k + 1
             col, row = k % 4, k // 4
-            cells.append(level_cell(parking, n, (10 + 250 * col, 10 + 210 * row, 220, 190)))
-        pages.append(obj("%sPage%d" % (prefix, p + 1), [rect(140, 80, 1000, 430)], cells, active=True))
+            cells.append(level_cell(parking, n, (10 + 250 * col, 10 + 190 * row, 220, 170)))
+        pages.append(obj("%sPage%d" % (prefix, p + 1), [rect(140, 70, 1000, 380)], cells, active=True))
     title = "停车关卡" if parking else "生涯关卡"
     forward = "ParkingLevellarIleri" if parking else "CareerLevellarIleri"
     back = "ParkingLevellarGeri" if parking else "CareerLevellarGeri"
-    return obj(name, [rect(0, 0, 1280, 640), image(PANEL_BG)], [
+    # Opaque over the mode buttons; the page turns above the advert strip (from 570 here).
+    return obj(name, [rect(0, 0, 1280, 640), image(PANEL_BG[:3] + [1])], [
         label("Title", (340, 10, 600, 60), title, 36),
         *pages,
-        text_button(prefix + "PrevBtn", (140, 530, 180, 70), "上一页", [on_menu(back)], BUTTON_DARK),
-        text_button(prefix + "NextBtn", (960, 530, 180, 70), "下一页", [on_menu(forward)], BUTTON_DARK),
+        text_button(prefix + "PrevBtn", (140, 460, 180, 60), "上一页", [on_menu(back)], BUTTON_DARK),
+        text_button(prefix + "NextBtn", (960, 460, 180, 60), "下一页", [on_menu(forward)], BUTTON_DARK),
     ], active=False)
 
 
@@ -465,7 +468,7 @@ def loading_menu():
     return obj("LoadingMenu", [rect(0, 0, 1280, 720), image([0.05, 0.05, 0.08, 1])], [
         label("Title", (340, 220, 600, 110), "Curbside", 72, GOLD),
         obj("LoadingBarBack", [rect(240, 560, 800, 24), image([0.2, 0.2, 0.25, 1])]),
-        obj("LoadingBar", [rect(240, 560, 800, 24), image(GOLD, fill=0)]),
+        obj("LoadingBar", [rect(240, 560, 800, 24), dict(image(GOLD, fill=0), fillMethod="Horizontal")]),
         label("LoadingText", (240, 510, 800, 40), "加载中...", 26),
     ], active=False)
 
@@ -622,6 +625,36 @@ def scene():
 
 
 # ---------------------------------------------------------------------------------------------
+# Anchors: what each element keeps when the window is wider or taller than 16:9 (the canvas
+# grows that way). The first pattern that fits an object's path wins; elements that cover
+# their whole parent stretch with it without being listed (scene_blocks.apply_anchors).
+
+ANCHORS = [
+    ("Canvas/UstPanel", "Stretch", "Top"),              # the top bar spans the window
+    ("Canvas/UstPanel/*", "Left", "Top"),               # the coins at its left end
+    # The three screens fill the canvas under the top bar; what is on them keeps to the middle,
+    # the promotions and the garage's own buttons to their edges.
+    ("Canvas/MainMenu", "Stretch", "Stretch"),
+    ("Canvas/GarageMenu", "Stretch", "Stretch"),
+    ("Canvas/LevelSelectMenu", "Stretch", "Stretch"),
+    ("Canvas/MainMenu/Promo*Btn", "Left", "Middle"),
+    ("Canvas/GarageMenu/PaintBtn", "Left", "Top"),
+    ("Canvas/GarageMenu/NolockOnceCarBtn", "Right", "Top"),
+    ("Canvas/GarageMenu/PriceTag", "Centre", "Bottom"),  # above the advert, under the car
+    ("Canvas/GarageMenu/DriveBtn", "Centre", "Bottom"),
+    ("Canvas/MainMenu/*", "Centre", "Middle"),
+    ("Canvas/GarageMenu/*", "Centre", "Middle"),         # the arrows stay beside the car
+    ("Canvas/LevelSelectMenu/*", "Centre", "Middle"),
+    ("Canvas/LevelSelectMenu/*/*", "Centre", "Middle"),  # a level menu's title, pages, turns
+    ("Canvas/ReklamPanel", "Centre", "Bottom"),
+    ("Canvas/BackBtn", "Left", "Top"),
+    ("Canvas/ServiceButtons/*", "Right", "Top"),         # a column down the right edge
+    ("Canvas/*Panel/*", "Centre", "Middle"),             # a dialog's box and buttons on its dim
+    ("Canvas/LoadingMenu/*", "Centre", "Middle"),
+]
+
+
+# ---------------------------------------------------------------------------------------------
 # Checks and output
 
 
@@ -683,6 +716,7 @@ def main():
         return 1
 
     doc = scene()
+    apply_anchors(doc["objects"], ANCHORS)
     localize_pictures(doc["objects"])
     errors = check(doc)
     # Labels the menu writes itself ("Drive!" / "Buy!") keep their own text.

@@ -117,3 +117,37 @@ def write_json(path, data):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w", encoding="utf-8", newline="\n") as f:
         f.write(dumps(data) + "\n")
+
+
+def _matches(pattern, path):
+    """Whether an object's path fits a pattern of names, "*" standing for any part of one name."""
+    import fnmatch
+    want, have = pattern.split("/"), path.split("/")
+    return len(want) == len(have) and all(fnmatch.fnmatchcase(h, w) for w, h in zip(want, have))
+
+
+def apply_anchors(roots, table, reference=(1280, 720)):
+    """Gives every RectTransform of the objects `roots` (and their children) its anchors
+    (RectTransform.anchorX, .anchorY): an element that covers its whole parent (or the whole
+    1280 x 720 canvas at the top) stretches with it both ways; otherwise the first entry of
+    `table` ((path pattern, anchorX, anchorY), ...) whose pattern fits its path of names;
+    otherwise it keeps the default, left and top, the plain rect's layout."""
+    def visit(o, path, parent_size):
+        p = path + "/" + o["name"] if path else o["name"]
+        size = parent_size
+        for c in o.get("components", []):
+            if c.get("type") != "RectTransform":
+                continue
+            x, y, w, h = c["rect"]
+            size = (w, h)
+            anchors = None
+            if (x, y, w, h) == (0, 0) + tuple(parent_size):
+                anchors = ("Stretch", "Stretch")
+            else:
+                anchors = next(((ax, ay) for pattern, ax, ay in table if _matches(pattern, p)), None)
+            if anchors and anchors != ("Left", "Top"):
+                c["anchorX"], c["anchorY"] = anchors
+        for child in o.get("children", []):
+            visit(child, p, size)
+    for root in roots:
+        visit(root, "", reference)

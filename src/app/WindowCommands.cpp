@@ -153,12 +153,11 @@ const ScriptCommand kPad[] = {
     {"button", takes(4), "pad button NAME down|up", padButton},
 };
 
-// The interface element's rectangle in window pixels, top left origin.
+// The interface element's rectangle in window pixels, top left origin: the layout the
+// renderer draws and the pointer hit-tests.
 Rect windowRect(const GameWindow& window, const GameObject& object) {
-    CanvasElements::Fit fit = CanvasElements::fit(window.width(), window.height());
-    Rect c = CanvasElements::canvasRect(object);
-    Vec3 a = fit.toWindow(c.x, c.y);
-    return {a.x, a.y, c.width * fit.scale, c.height * fit.scale};
+    CanvasScaler::Fit fit = CanvasScaler::fit(window.width(), window.height());
+    return fit.toWindow(CanvasElements::canvasRect(object, fit));
 }
 
 std::string rectText(const Rect& r) {

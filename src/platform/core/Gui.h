@@ -9,14 +9,18 @@
 
 namespace curbside {
 
-/// The immediate-mode interface: labels drawn by components' onGUI in the current frame.
+/// The immediate-mode interface: labels drawn by components' onGUI in the current frame, over
+/// the canvas elements. A label is placed and sized in window pixels, as the screen's size
+/// (Engine::screenWidth, screenHeight) measures them, from the window's top left, y downwards:
+/// code that wants it to grow with the window sizes it from the screen, as the frame-time
+/// overlay does (2% of the screen's height).
 class Gui {
   public:
     struct Label {
-        Rect rect;
-        std::string text;
+        Rect rect;         ///< window pixels; the text starts at its top left
+        std::string text;  ///< UTF-8; "\n" starts a new line
         Color color;
-        int fontSize = 0;
+        int fontSize = 0;  ///< pixels; 0: 16 canvas units at the canvas' scale
     };
 
     /// Draws a label for this frame. Reuses the storage of earlier frames: no allocation once

@@ -36,16 +36,26 @@ void hierarchyPath(const GameObject& o, std::vector<std::size_t>& path) {
     std::reverse(path.begin(), path.end());
 }
 
-}  // namespace
-
-CanvasElements::Fit CanvasElements::fit(int windowWidth, int windowHeight) {
-    Fit f;
-    if (windowWidth <= 0 || windowHeight <= 0) return f;
-    f.scale = std::min(float(windowWidth) / kWidth, float(windowHeight) / kHeight);
-    f.offsetX = (float(windowWidth) - kWidth * f.scale) * 0.5f;
-    f.offsetY = (float(windowHeight) - kHeight * f.scale) * 0.5f;
-    return f;
+// The nearest RectTransform on the object or above it, with the object that carries it.
+const RectTransform* nearestRect(const GameObject*& at) {
+    for (; at; at = at->parent())
+        if (auto* t = at->getComponent<RectTransform>()) return t;
+    return nullptr;
 }
+
+// The rect of `t` (carried by `owner`) on the canvas: placed in its parent's rect, which is
+// laid out the same way first; the canvas itself, designed at the reference size, stands
+// above the topmost one. Recursion as deep as the interface's nesting, without allocating.
+Rect layout(const GameObject& owner, const RectTransform& t, const CanvasElements::Fit& fit) {
+    const GameObject* above = owner.parent();
+    const RectTransform* parent = nearestRect(above);
+    if (!parent)
+        return t.place(CanvasScaler::kReferenceWidth, CanvasScaler::kReferenceHeight,
+                       Rect{0, 0, fit.width, fit.height});
+    return t.place(parent->rect.width, parent->rect.height, layout(*above, *parent, fit));
+}
+
+}  // namespace
 
 void CanvasElements::elementEnabled(Component& element) {
     if (!element.gameObject().getComponent<RectTransform>()) return;  // not on a canvas
@@ -62,21 +72,10 @@ void CanvasElements::elementDisabled(Component& element) {
     list_.erase(it);  // keeps the order of the rest
 }
 
-Rect CanvasElements::canvasRect(const GameObject& object) {
-    Rect r;
-    bool own = true;
-    for (const GameObject* o = &object; o; o = o->parent()) {
-        auto* t = o->getComponent<RectTransform>();
-        if (!t) continue;
-        if (own) {
-            r = t->rect;
-            own = false;
-        } else {
-            r.x += t->rect.x;
-            r.y += t->rect.y;
-        }
-    }
-    return r;
+Rect CanvasElements::canvasRect(const GameObject& object, const Fit& fit) {
+    const GameObject* owner = &object;
+    const RectTransform* t = nearestRect(owner);
+    return t ? layout(*owner, *t, fit) : Rect{};
 }
 
 void CanvasElements::sort() {
@@ -101,15 +100,15 @@ void CanvasElements::sort() {
     dirty_ = false;
 }
 
-std::span<const CanvasElements::Element> CanvasElements::elements() {
+std::span<const CanvasElements::Element> CanvasElements::elements(const Fit& fit) {
     if (dirty_) sort();
     for (Element& e : list_)
-        e.rect = canvasRect(e.component->gameObject());
+        e.rect = canvasRect(e.component->gameObject(), fit);
     return list_;
 }
 
-Component* CanvasElements::hitElement(float x, float y) {
-    auto all = elements();
+Component* CanvasElements::hitElement(float x, float y, const Fit& fit) {
+    auto all = elements(fit);
     for (auto it = all.rbegin(); it != all.rend(); ++it) {
         if (it->kind == Kind::Text) continue;
         const Rect& r = it->rect;
@@ -118,8 +117,8 @@ Component* CanvasElements::hitElement(float x, float y) {
     return nullptr;
 }
 
-GameObject* CanvasElements::hitTest(float x, float y) {
-    Component* c = hitElement(x, y);
+GameObject* CanvasElements::hitTest(float x, float y, const Fit& fit) {
+    Component* c = hitElement(x, y, fit);
     return c ? &c->gameObject() : nullptr;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "platform/content/Sprite.h"
@@ -7,8 +8,15 @@
 
 namespace curbside {
 
+/// How much of an image a fill amount below 1 shows.
+enum class FillMethod : std::uint8_t {
+    Horizontal,  ///< from the left edge to the right: loading bars, the rev counter
+    Vertical     ///< from the bottom edge up
+};
+
 /// A picture of the interface. The override picture, when set, is shown instead of the
-/// picture; the fill amount (0 to 1) shows a part of it, as progress bars do.
+/// picture; the fill amount (0 to 1) shows a part of it, as progress bars do: the rectangle
+/// and the picture are cut alike, so the picture is not squeezed.
 class Image : public Component {
   public:
     static void bind(Registry& registry);
@@ -16,7 +24,8 @@ class Image : public Component {
     std::shared_ptr<Sprite> sprite;
     std::shared_ptr<Sprite> overrideSprite;
     Color color = Color::white();
-    float fillAmount = 1;  ///< 0 to 1
+    float fillAmount = 1;  ///< 0 to 1; outside that, the nearer end
+    FillMethod fillMethod = FillMethod::Horizontal;
 
     /// The picture actually shown: the override first.
     const Sprite* shownSprite() const {

@@ -20,8 +20,8 @@ T* upwards(Component* element) {
 }
 
 // The wheel's axis under the pointer: -1 at its left edge, 1 at its right.
-float wheelAxis(const GameObject& wheel, float canvasX) {
-    Rect r = CanvasElements::canvasRect(wheel);
+float wheelAxis(const GameObject& wheel, float canvasX, const CanvasScaler::Fit& fit) {
+    Rect r = CanvasElements::canvasRect(wheel, fit);
     if (r.width <= 0) return 0;
     return std::clamp((canvasX - (r.x + r.width * 0.5f)) / (r.width * 0.5f), -1.0f, 1.0f);
 }
@@ -29,8 +29,8 @@ float wheelAxis(const GameObject& wheel, float canvasX) {
 }  // namespace
 
 Component* PointerRouter::elementAt(float x, float y) const {
-    Vec3 c = CanvasElements::fit(width_, height_).toCanvas(x, y);
-    return canvas_.hitElement(c.x, c.y);
+    Vec3 c = fit_.toCanvas(x, y);
+    return canvas_.hitElement(c.x, c.y, fit_);
 }
 
 bool PointerRouter::alive(const Held& held) const {
@@ -53,8 +53,7 @@ void PointerRouter::down(int pointer, float x, float y) {
     h.button = upwards<Button>(h.element);
     if (auto* pedal = upwards<TouchPedal>(h.element)) pedal->PointerDown();
     if (auto* wheel = upwards<TouchSteeringWheel>(h.element)) {
-        Vec3 c = CanvasElements::fit(width_, height_).toCanvas(x, y);
-        wheel->Drag(wheelAxis(wheel->gameObject(), c.x));
+        wheel->Drag(wheelAxis(wheel->gameObject(), fit_.toCanvas(x, y).x, fit_));
     }
 }
 
@@ -66,8 +65,7 @@ void PointerRouter::move(int pointer, float x, float y) {
     Held& h = held_[std::size_t(pointer)];
     if (!alive(h)) return;
     if (auto* wheel = upwards<TouchSteeringWheel>(h.element)) {
-        Vec3 c = CanvasElements::fit(width_, height_).toCanvas(x, y);
-        wheel->Drag(wheelAxis(wheel->gameObject(), c.x));
+        wheel->Drag(wheelAxis(wheel->gameObject(), fit_.toCanvas(x, y).x, fit_));
     }
 }
 

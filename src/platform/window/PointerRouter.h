@@ -3,6 +3,8 @@
 #include <array>
 #include <cstddef>
 
+#include "platform/ui/CanvasScaler.h"
+
 namespace curbside {
 
 class Button;
@@ -11,8 +13,9 @@ class Component;
 class HostOverlay;
 
 /// A mouse or fingers on the interface, in window pixels, turned into what the elements under
-/// them do: a button is clicked when the press and the release land on it (through
-/// Button::click, as a script's `press`), the on-screen pedals are held while pressed, the
+/// them do, on the canvas laid out for the window's size as it is drawn (CanvasScaler,
+/// CanvasElements::canvasRect): a button is clicked when the press and the release land on it
+/// (through Button::click, as a script's `press`), the on-screen pedals are held while pressed, the
 /// touch wheel follows a drag. Each press goes to the topmost element under it (a panel stops
 /// it reaching what lies beneath) and up the hierarchy to the first object that takes it.
 /// Calls come between frames.
@@ -24,10 +27,7 @@ class PointerRouter {
     explicit PointerRouter(CanvasElements& canvas) : canvas_(canvas) {}
 
     /// The window's size in pixels, for the canvas' fit.
-    void setWindowSize(int width, int height) {
-        width_ = width;
-        height_ = height;
-    }
+    void setWindowSize(int width, int height) { fit_ = CanvasScaler::fit(width, height); }
 
     /// The host's screens over the interface: asked first, and while they cover the game no
     /// element beneath is pressed, hovered or clicked (a press held from before still lets go).
@@ -62,7 +62,7 @@ class PointerRouter {
     bool alive(const Held& held) const;
 
     CanvasElements& canvas_;
-    int width_ = 1280, height_ = 720;
+    CanvasScaler::Fit fit_ = CanvasScaler::fit(1280, 720);
     std::array<Held, kPointers> held_{};
     std::array<Place, kPointers> at_{};
     const Button* hovered_ = nullptr;

@@ -82,23 +82,97 @@ TEST_F(CanvasElementsTest, DisabledAndDestroyedElementsLeave) {
     EXPECT_EQ(canvas.hitTest(500, 260), nullptr);
 }
 
-TEST(CanvasFitTest, TheCanvasKeepsItsAspectAndIsCentred) {
+// The menu's pieces anchored as the shipped menu anchors them, laid out for windows of several
+// shapes: the same function gives the drawn rect, the hit test and the scripts' rects.
+class AnchoredCanvasTest : public EngineFixture {
+  protected:
+    void SetUp() override {
+        buildList({"Menu"});
+        scene("Menu", R"({"objects": [
+          {"name": "Canvas", "components": [
+            {"type": "RectTransform", "rect": [0, 0, 1280, 720], "anchorX": "Stretch", "anchorY": "Stretch"}],
+           "children": [
+            {"name": "TopBar", "components": [
+              {"type": "RectTransform", "rect": [0, 0, 1280, 80], "anchorX": "Stretch"}, {"type": "Image"}],
+             "children": [
+              {"name": "Coins", "components": [{"type": "RectTransform", "rect": [20, 16, 48, 48]}, {"type": "Image"}]},
+              {"name": "Settings", "components": [
+                {"type": "RectTransform", "rect": [1180, 10, 90, 60], "anchorX": "Right"}, {"type": "Image"}]}]},
+            {"name": "Menu", "components": [
+              {"type": "RectTransform", "rect": [0, 80, 1280, 640], "anchorX": "Stretch", "anchorY": "Stretch"}],
+             "children": [
+              {"name": "Garage", "components": [
+                {"type": "RectTransform", "rect": [490, 170, 300, 90], "anchorX": "Centre", "anchorY": "Middle"},
+                {"type": "Image"}, {"type": "Button"}]},
+              {"name": "Side", "components": [
+                {"type": "RectTransform", "rect": [1120, 20, 140, 60], "anchorX": "Right", "anchorY": "Middle"},
+                {"type": "Image"}, {"type": "Button"}]}]},
+            {"name": "Advert", "components": [
+              {"type": "RectTransform", "rect": [240, 650, 800, 70], "anchorX": "Centre", "anchorY": "Bottom"},
+              {"type": "Image"}]},
+            {"name": "Dim", "active": false, "components": [
+              {"type": "RectTransform", "rect": [0, 0, 1280, 720], "anchorX": "Stretch", "anchorY": "Stretch"},
+              {"type": "Image"}]},
+            {"name": "Plain", "components": [{"type": "RectTransform", "rect": [100, 200, 50, 50]}, {"type": "Image"}]}]}]})");
+        engine().setRenderWorld(&canvas);
+        enter("Menu");
+    }
+    void TearDown() override { engine().shutdown(); }
+    Rect rectOf(const char* name, int w, int h) {
+        return CanvasElements::canvasRect(*engine().findAnyByName(name), CanvasScaler::fit(w, h));
+    }
+    ListeningCanvas canvas;
+};
+
+TEST_F(AnchoredCanvasTest, ElementsFollowTheirAnchorsOnWideAndTallWindows) {
     struct Case {
+        const char* name;
         int w, h;
-        CanvasElements::Fit want;
+        Rect want;  ///< canvas units
     };
     const Case cases[] = {
-        {1280, 720, {1, 0, 0}},
-        {1920, 1080, {1.5f, 0, 0}},
-        {1280, 1024, {1, 0, 152}},    // bars above and below
-        {1000, 360, {0.5f, 180, 0}},  // bars left and right
+        // A 16:9 window: everything where the 1280 x 720 design has it.
+        {"TopBar", 1920, 1080, {0, 0, 1280, 80}},
+        {"Settings", 1920, 1080, {1180, 10, 90, 60}},
+        {"Garage", 1920, 1080, {490, 250, 300, 90}},
+        {"Advert", 1920, 1080, {240, 650, 800, 70}},
+        // 2560 x 1080: a canvas 1706.67 wide; 426.67 more across.
+        {"TopBar", 2560, 1080, {0, 0, 1706.6667f, 80}},
+        {"Coins", 2560, 1080, {20, 16, 48, 48}},
+        {"Settings", 2560, 1080, {1606.6667f, 10, 90, 60}},
+        {"Garage", 2560, 1080, {703.3333f, 250, 300, 90}},
+        {"Side", 2560, 1080, {1546.6667f, 100, 140, 60}},
+        {"Advert", 2560, 1080, {453.3333f, 650, 800, 70}},
+        {"Dim", 2560, 1080, {0, 0, 1706.6667f, 720}},
+        {"Plain", 2560, 1080, {100, 200, 50, 50}},
+        // 1080 x 1350: a canvas 1600 tall; 880 more down.
+        {"TopBar", 1080, 1350, {0, 0, 1280, 80}},
+        {"Garage", 1080, 1350, {490, 690, 300, 90}},
+        {"Side", 1080, 1350, {1120, 540, 140, 60}},
+        {"Advert", 1080, 1350, {240, 1530, 800, 70}},
+        {"Dim", 1080, 1350, {0, 0, 1280, 1600}},
+        {"Plain", 1080, 1350, {100, 200, 50, 50}},
     };
     for (const Case& c : cases) {
-        auto f = CanvasElements::fit(c.w, c.h);
-        EXPECT_FLOAT_EQ(f.scale, c.want.scale) << c.w << "x" << c.h;
-        EXPECT_FLOAT_EQ(f.offsetX, c.want.offsetX) << c.w << "x" << c.h;
-        EXPECT_FLOAT_EQ(f.offsetY, c.want.offsetY) << c.w << "x" << c.h;
+        Rect got = rectOf(c.name, c.w, c.h);
+        EXPECT_NEAR(got.x, c.want.x, 1e-3f) << c.name << " in " << c.w << "x" << c.h;
+        EXPECT_NEAR(got.y, c.want.y, 1e-3f) << c.name << " in " << c.w << "x" << c.h;
+        EXPECT_NEAR(got.width, c.want.width, 1e-3f) << c.name << " in " << c.w << "x" << c.h;
+        EXPECT_NEAR(got.height, c.want.height, 1e-3f) << c.name << " in " << c.w << "x" << c.h;
     }
+}
+
+TEST_F(AnchoredCanvasTest, HitTestsUseTheLayoutOfTheWindowTheyAreAskedFor) {
+    CanvasScaler::Fit wide = CanvasScaler::fit(2560, 1080);
+    GameObject* garage = engine().findAnyByName("Garage");
+    // The garage button moved right with the centre: its designed place is empty now.
+    EXPECT_EQ(canvas.hitTest(500, 260, wide), nullptr);
+    EXPECT_EQ(canvas.hitTest(710, 260, wide), garage);
+    EXPECT_EQ(canvas.hitTest(500, 260), garage) << "the reference canvas";
+    // An opened full-screen dim stretches over the whole wide canvas and stops every click.
+    engine().findAnyByName("Dim")->setActive(true);
+    EXPECT_EQ(canvas.hitTest(710, 260, wide), engine().findAnyByName("Dim"));
+    EXPECT_EQ(canvas.hitTest(1700, 700, wide), engine().findAnyByName("Dim"));
 }
 
 }  // namespace

@@ -89,32 +89,25 @@ const GlyphAtlas::Glyph& GlyphAtlas::glyph(char32_t codePoint, int pixelSize) {
                 penX_ += g.width + 1;
                 rowHeight_ = std::max(rowHeight_, g.height);
             } else {
-                g.width = g.height = 0;  // full: the glyph takes its space but is not seen
+                // Full: the glyph takes its space but is not seen, and is not kept, so that
+                // it is made once the next frame has started the texture afresh.
+                full_ = true;
+                unplaced_ = g;
+                unplaced_.width = unplaced_.height = 0;
+                return unplaced_;
             }
         }
     }
     return glyphs_[k] = g;
 }
 
-char32_t GlyphAtlas::decode(std::string_view s, std::size_t& at) {
-    auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-    unsigned char c = byte(at);
-    int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
-    if (extra < 0 || at + std::size_t(extra) >= s.size() + (extra == 0 ? 1 : 0)) {
-        ++at;
-        return 0xFFFD;
-    }
-    char32_t cp = extra == 0 ? c : c & (0x3F >> extra);
-    for (int i = 1; i <= extra; ++i) {
-        unsigned char n = byte(at + std::size_t(i));
-        if ((n & 0xC0) != 0x80) {
-            ++at;
-            return 0xFFFD;
-        }
-        cp = (cp << 6) | (n & 0x3F);
-    }
-    at += std::size_t(extra) + 1;
-    return cp;
+void GlyphAtlas::beginFrame() {
+    if (!full_) return;
+    glyphs_.clear();
+    penX_ = kFirstColumn;
+    penY_ = 1;
+    rowHeight_ = 0;
+    full_ = false;
 }
 
 }  // namespace curbside

@@ -11,8 +11,11 @@
 namespace curbside {
 
 /// Text for the interface: glyphs of one font (Chinese and Latin: WenQuanYi Micro Hei) made by
-/// FreeType at the pixel size they are drawn at, the first time they are asked for, and kept
-/// in one texture of the device. A frame whose text was seen before makes nothing new.
+/// FreeType at the pixel size they are drawn at (a 24-unit label in a 1920 x 1080 window is
+/// made at 36 pixels, not scaled up from 24), the first time they are asked for, and kept in
+/// one texture of the device. A frame whose text was seen before makes nothing new. The menu
+/// and a driving scene at one window size take about a tenth of the texture; when window
+/// sizes come and go until it is full, the next frame starts it afresh (beginFrame).
 class GlyphAtlas {
   public:
     static constexpr int kSize = 2048;  ///< texture width and height in pixels
@@ -36,12 +39,13 @@ class GlyphAtlas {
     bool ready() const { return face_ != nullptr; }
     const std::string& error() const { return error_; }
 
+    /// Before a frame's first glyph: empties the texture's glyphs if one found no room in the
+    /// last frame (it was not drawn then), so that they are made again as they are asked for.
+    void beginFrame();
+
     const Glyph& glyph(char32_t codePoint, int pixelSize);
     Metrics metrics(int pixelSize);
     GlDevice::TextureId texture() const { return texture_; }
-
-    /// The next code point of UTF-8 `text` from `at` (advanced past it); U+FFFD for a bad byte.
-    static char32_t decode(std::string_view text, std::size_t& at);
 
   private:
     void setSize(int pixelSize);
@@ -56,6 +60,8 @@ class GlyphAtlas {
     // Columns 0 to 3 hold the white block.
     static constexpr int kFirstColumn = 5;
     int penX_ = kFirstColumn, penY_ = 1, rowHeight_ = 0;
+    bool full_ = false;
+    Glyph unplaced_;  ///< what a glyph without room reads as: its advance, nothing to draw
     std::unordered_map<std::uint64_t, Glyph> glyphs_;
     std::unordered_map<int, Metrics> metrics_;
 };

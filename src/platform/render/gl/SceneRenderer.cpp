@@ -1,12 +1,9 @@
 #include "platform/render/gl/SceneRenderer.h"
 
-#include <stb_image.h>
-
 #include <algorithm>
 #include <cmath>
 
 #include "platform/content/Material.h"
-#include "platform/content/Sprite.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Rigidbody.h"
@@ -15,9 +12,6 @@
 #include "platform/render/DrawnPose.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ViewFrustum.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Text.h"
 
 namespace curbside {
 
@@ -28,12 +22,6 @@ constexpr Color kSky{0.56f, 0.72f, 0.88f, 1};      // sRGB
 constexpr Color kSun{1.7f, 1.6f, 1.45f, 1};        // linear
 constexpr Color kAmbient{0.34f, 0.40f, 0.52f, 1};  // linear, from the sky above
 constexpr float kFogDensity = 0.0035f;             // per metre: 70% clear at 170 m
-constexpr int kGuiFontSize = 16;                   // a label that gives no size
-// Button tints, as multipliers of the image's colour.
-constexpr float kHoverTint = 0.92f, kPressedTint = 0.75f, kDisabledTint = 0.7f,
-                kDisabledAlpha = 0.55f;
-// The white texel block at the atlas' top left that solid quads sample.
-constexpr float kWhiteU = 1.0f / GlyphAtlas::kSize;
 
 Mat4 worldMatrix(const GameObject& o) {
     const Transform& t = o.transform();
@@ -48,37 +36,19 @@ Rigidbody* bodyOver(const GameObject& o) {
     return nullptr;
 }
 
-// Whether the object or one of its children shows a text.
-bool hasLabel(const GameObject& o) {
-    if (o.getComponent<Text>()) return true;
-    for (const GameObject* child : o.children())
-        if (child->activeInHierarchy() && child->getComponent<Text>()) return true;
-    return false;
-}
-
 float toLinear(float c) {
     return std::pow(c, 2.2f);
-}
-
-Color times(Color a, Color b) {
-    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
 
 }  // namespace
 
 SceneRenderer::SceneRenderer(std::filesystem::path contentDir, std::string fontFile)
-    : contentDir_(std::move(contentDir)), fontFile_(std::move(fontFile)) {}
+    : interface_(device_, std::move(contentDir), std::move(fontFile)) {}
 
 SceneRenderer::~SceneRenderer() = default;
 
 bool SceneRenderer::init(std::string& error) {
-    if (!device_.init(error)) return false;
-    glyphs_ = std::make_unique<GlyphAtlas>(device_, fontFile_);
-    if (!glyphs_->ready()) {
-        error = glyphs_->error();
-        return false;
-    }
-    return true;
+    return device_.init(error) && interface_.init(error);
 }
 
 void SceneRenderer::meshEnabled(MeshRenderer& mesh) {
@@ -162,7 +132,7 @@ void SceneRenderer::drawFrame(Engine& engine, int width, int height) {
 
     // Interface: canvas elements in hierarchy order, then the immediate-mode labels.
     device_.beginInterface();
-    drawInterface(engine, width, height);
+    interface_.draw(canvas_, engine.gui(), width, height, drawn_);
     device_.endFrame();
 }
 
@@ -170,20 +140,9 @@ bool SceneRenderer::drew(const GameObject& object) const {
     return std::find(drawn_.begin(), drawn_.end(), &object) != drawn_.end();
 }
 
-void SceneRenderer::overlayRect(float x, float y, float w, float h, Color c) {
-    quad(x, y, x + w, y + h, 0, 0, kWhiteU, kWhiteU, c);
-}
-
-float SceneRenderer::textWidth(std::string_view s, int pixelSize) {
-    float width = 0;
-    for (std::size_t at = 0; pixelSize > 0 && at < s.size();)
-        width += glyphs_->glyph(GlyphAtlas::decode(s, at), pixelSize).advance;
-    return width;
-}
-
 void SceneRenderer::flushOverlay() {
     device_.beginInterface();
-    flushInterface();
+    interface_.flushOverlay();
     device_.endFrame();
 }
 
@@ -208,120 +167,6 @@ void SceneRenderer::drawMeshes(bool transparent, const ViewFrustum& view, float 
         ++meshesDrawn_;
         drawn_.push_back(&r->gameObject());
     }
-}
-
-const SceneRenderer::Picture& SceneRenderer::pictureFor(const std::string& path) {
-    if (auto it = pictures_.find(path); it != pictures_.end()) return it->second;
-    Picture p;
-    std::filesystem::path file = contentDir_ / (path + ".png");
-    int w = 0, h = 0, channels = 0;
-    if (std::filesystem::exists(file)) {
-        if (stbi_uc* data = stbi_load(file.string().c_str(), &w, &h, &channels, 4)) {
-            p.texture = device_.createRgbaTexture(w, h, data);
-            stbi_image_free(data);
-        }
-    }
-    return pictures_[path] = p;
-}
-
-void SceneRenderer::quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1,
-                         float v1, Color c) {
-    batch_.push_back({x0, y0, u0, v0, c.r, c.g, c.b, c.a});
-    batch_.push_back({x1, y0, u1, v0, c.r, c.g, c.b, c.a});
-    batch_.push_back({x1, y1, u1, v1, c.r, c.g, c.b, c.a});
-    batch_.push_back({x0, y1, u0, v1, c.r, c.g, c.b, c.a});
-}
-
-void SceneRenderer::flushInterface() {
-    device_.drawUi(batch_, GlDevice::UiMode::Glyphs, glyphs_->texture());
-    batch_.clear();
-}
-
-void SceneRenderer::text(std::string_view s, float x, float y, float w, float h, int pixelSize,
-                         Color c, bool centred) {
-    if (pixelSize <= 0 || s.empty()) return;
-    GlyphAtlas::Metrics m = glyphs_->metrics(pixelSize);
-    int lines = 1 + int(std::count(s.begin(), s.end(), '\n'));
-    float top = centred ? y + (h - m.lineHeight * float(lines)) * 0.5f : y;
-    std::size_t start = 0;
-    for (int line = 0; line < lines; ++line) {
-        std::size_t end = s.find('\n', start);
-        if (end == std::string_view::npos) end = s.size();
-        std::string_view row = s.substr(start, end - start);
-        float rowWidth = 0;
-        for (std::size_t at = 0; at < row.size();)
-            rowWidth += glyphs_->glyph(GlyphAtlas::decode(row, at), pixelSize).advance;
-        float pen = std::round(centred ? x + (w - rowWidth) * 0.5f : x);
-        float baseline = std::round(top + m.ascender + m.lineHeight * float(line));
-        for (std::size_t at = 0; at < row.size();) {
-            const GlyphAtlas::Glyph& g = glyphs_->glyph(GlyphAtlas::decode(row, at), pixelSize);
-            if (g.width > 0) {
-                float gx = pen + float(g.left), gy = baseline - float(g.top);
-                quad(gx, gy, gx + float(g.width), gy + float(g.height), g.u0, g.v0, g.u1, g.v1, c);
-            }
-            pen += g.advance;
-        }
-        start = end + 1;
-    }
-}
-
-void SceneRenderer::drawInterface(Engine& engine, int width, int height) {
-    CanvasElements::Fit fit = CanvasElements::fit(width, height);
-    auto solid = [&](float x0, float y0, float x1, float y1, Color c) {
-        quad(x0, y0, x1, y1, 0, 0, kWhiteU, kWhiteU, c);
-    };
-    for (const CanvasElements::Element& e : canvas_.elements()) {
-        Vec3 a = fit.toWindow(e.rect.x, e.rect.y);
-        Vec3 b = fit.toWindow(e.rect.x + e.rect.width, e.rect.y + e.rect.height);
-        if (b.x > 0 && a.x < float(width) && b.y > 0 && a.y < float(height))
-            drawn_.push_back(&e.component->gameObject());
-        if (e.kind == CanvasElements::Kind::Text) {
-            auto* t = static_cast<Text*>(e.component);
-            int px = int(std::lround(float(t->fontSize) * fit.scale));
-            text(t->text, a.x, a.y, b.x - a.x, b.y - a.y, px, t->color, true);
-            continue;
-        }
-        if (e.kind != CanvasElements::Kind::Image) continue;  // a button is seen by its image
-        auto* image = static_cast<Image*>(e.component);
-        Color c = image->color;
-        if (auto* button = image->gameObject().getComponent<Button>();
-            button && button->enabled()) {
-            float k = !button->interactable ? kDisabledTint
-                      : button == pressed_  ? kPressedTint
-                      : button == hovered_  ? kHoverTint
-                                            : 1.0f;
-            c = {c.r * k, c.g * k, c.b * k, !button->interactable ? c.a * kDisabledAlpha : c.a};
-        }
-        float fill = std::clamp(image->fillAmount, 0.0f, 1.0f);
-        float x1 = a.x + (b.x - a.x) * fill;
-        const Sprite* sprite = image->shownSprite();
-        if (!sprite) {
-            solid(a.x, a.y, x1, b.y, c);
-            continue;
-        }
-        const Picture& p = pictureFor(sprite->path());
-        if (p.texture != GlDevice::kNoTexture) {
-            flushInterface();
-            quad(a.x, a.y, x1, b.y, 0, 0, fill, 1, c);
-            device_.drawUi(batch_, GlDevice::UiMode::Picture, p.texture);
-            batch_.clear();
-            continue;
-        }
-        // A picture card: its colour, and its caption unless a label of its own names it.
-        solid(a.x, a.y, x1, b.y, times(sprite->color(), c));
-        if (!sprite->caption().empty() && !hasLabel(image->gameObject())) {
-            int px = int(std::lround(std::clamp(e.rect.height * 0.35f, 14.0f, 48.0f) * fit.scale));
-            Color ink{0.1f, 0.1f, 0.12f, c.a * 0.85f};
-            text(sprite->caption(), a.x, a.y, b.x - a.x, b.y - a.y, px, ink, true);
-        }
-    }
-    for (const Gui::Label& l : engine.gui().labels()) {
-        Vec3 a = fit.toWindow(l.rect.x, l.rect.y);
-        int size = l.fontSize > 0 ? l.fontSize : kGuiFontSize;
-        text(l.text, a.x, a.y, l.rect.width * fit.scale, l.rect.height * fit.scale,
-             int(std::lround(float(size) * fit.scale)), l.color, false);
-    }
-    flushInterface();
 }
 
 }  // namespace curbside

@@ -11,7 +11,7 @@
 #include "platform/render/MeshBounds.h"
 #include "platform/render/RenderTracking.h"
 #include "platform/render/gl/GlDevice.h"
-#include "platform/render/gl/GlyphAtlas.h"
+#include "platform/render/gl/InterfaceRenderer.h"
 #include "platform/ui/CanvasElements.h"
 
 namespace curbside {
@@ -41,8 +41,7 @@ class SceneRenderer : public RenderWorld, public RenderTracking, public CanvasTr
     /// Where the pointer is and which button it holds down, for the buttons' tints (compared,
     /// never read: either may have gone).
     void setPointerState(const Button* hovered, const Button* pressed) {
-        hovered_ = hovered;
-        pressed_ = pressed;
+        interface_.setPointerState(hovered, pressed);
     }
 
     CanvasElements& canvas() { return canvas_; }
@@ -68,19 +67,19 @@ class SceneRenderer : public RenderWorld, public RenderTracking, public CanvasTr
     /// Over the finished frame, in window pixels (what covers the game: the host's screens):
     /// solid rectangles and text centred in a rectangle queue in call order, `flushOverlay`
     /// draws them. `textWidth` is one line's width in pixels at that size.
-    void overlayRect(float x, float y, float w, float h, Color c);
+    void overlayRect(float x, float y, float w, float h, Color c) {
+        interface_.overlayRect(x, y, w, h, c);
+    }
     void overlayText(std::string_view s, float x, float y, float w, float h, int pixelSize,
                      Color c) {
-        text(s, x, y, w, h, pixelSize, c, true);
+        interface_.overlayText(s, x, y, w, h, pixelSize, c);
     }
-    float textWidth(std::string_view s, int pixelSize);
+    float textWidth(std::string_view s, int pixelSize) {
+        return interface_.textWidth(s, pixelSize);
+    }
     void flushOverlay();
 
   private:
-    struct Picture {
-        GlDevice::TextureId texture = GlDevice::kNoTexture;  ///< none: a JSON card
-    };
-
     Camera* mainCamera() const;
     /// A mesh kind on the graphics card, with the sphere round it.
     struct MeshKind {
@@ -89,23 +88,11 @@ class SceneRenderer : public RenderWorld, public RenderTracking, public CanvasTr
     };
     const MeshKind& meshFor(const std::string& kind);
     static GlDevice::Surface surfaceOf(const Material* material);
-    const Picture& pictureFor(const std::string& path);
 
     void drawMeshes(bool transparent, const ViewFrustum& view, float stepFraction);
-    void drawInterface(Engine& engine, int width, int height);
-    /// A solid (white-texel) or glyph quad into the interface batch.
-    void quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
-              Color c);
-    void flushInterface();
-    /// Lines of UTF-8 text, each centred in the rect (pixels) when `centred`, else from its
-    /// top left.
-    void text(std::string_view text, float x, float y, float w, float h, int pixelSize, Color c,
-              bool centred);
 
-    std::filesystem::path contentDir_;
     GlDevice device_;
-    std::unique_ptr<GlyphAtlas> glyphs_;
-    std::string fontFile_;
+    InterfaceRenderer interface_;
     CanvasElements canvas_;
     std::vector<MeshRenderer*> meshes_;
     /// Beside each of meshes_: the physics body its object is or is under (null when none),
@@ -113,11 +100,6 @@ class SceneRenderer : public RenderWorld, public RenderTracking, public CanvasTr
     std::vector<Ref<Rigidbody>> bodies_;
     std::vector<Camera*> cameras_;
     std::unordered_map<std::string, MeshKind> meshIds_;
-    std::unordered_map<std::string, Picture> pictures_;
-    std::vector<GlDevice::UiVertex> batch_;
-    std::vector<std::uint8_t> pixels_;  ///< reused for picture loading
-    const Button* hovered_ = nullptr;
-    const Button* pressed_ = nullptr;
     int meshesDrawn_ = 0;
     std::vector<const GameObject*> drawn_;  ///< the last frame's, cleared (not freed) per frame
 };

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/render/gl/GlDevice.h"
+#include "platform/render/gl/GlyphAtlas.h"
+#include "platform/ui/CanvasElements.h"
+#include "platform/ui/TextLayout.h"
+
+namespace curbside {
+
+class Button;
+class GameObject;
+class Gui;
+
+/// Draws the interface over the 3D view: the canvas elements in hierarchy order (images,
+/// buttons' tints, texts, picture cards), then the immediate-mode labels. Keeps the pictures
+/// and glyphs it has made on the device.
+class InterfaceRenderer {
+  public:
+    /// `contentDir` is where PNG pictures are read from; `fontFile` the interface's font.
+    InterfaceRenderer(GlDevice& device, std::filesystem::path contentDir, std::string fontFile);
+    ~InterfaceRenderer();
+    InterfaceRenderer(const InterfaceRenderer&) = delete;
+    InterfaceRenderer& operator=(const InterfaceRenderer&) = delete;
+
+    /// Opens the font (after the device's init); false with the reason if not.
+    bool init(std::string& error);
+
+    /// Where the pointer is and which button it holds down, for the buttons' tints (compared,
+    /// never read: either may have gone).
+    void setPointerState(const Button* hovered, const Button* pressed) {
+        hovered_ = hovered;
+        pressed_ = pressed;
+    }
+
+    /// The interface into the current framebuffer of that size in pixels, inside the device's
+    /// interface pass. Every element whose rectangle lies at least partly inside the window is
+    /// appended to `drawn`.
+    void draw(CanvasElements& canvas, const Gui& gui, int width, int height,
+              std::vector<const GameObject*>& drawn);
+
+    /// Over the finished frame, in window pixels (what covers the game: the host's screens):
+    /// solid rectangles and one-line texts centred in a rectangle queue in call order,
+    /// `flushOverlay` draws them (inside the device's interface pass). `textWidth` is one
+    /// line's width in pixels at that size.
+    void overlayRect(float x, float y, float w, float h, Color c);
+    void overlayText(std::string_view s, float x, float y, float w, float h, int pixelSize,
+                     Color c);
+    float textWidth(std::string_view s, int pixelSize);
+    void flushOverlay() { flush(); }
+
+  private:
+    struct Picture {
+        GlDevice::TextureId texture = GlDevice::kNoTexture;  ///< none: a JSON card
+    };
+    const Picture& pictureFor(const std::string& path);
+
+    /// A solid (white-texel) or glyph quad into the interface batch.
+    void quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
+              Color c);
+    void flush();
+    /// How a text is set in its rectangle.
+    struct TextStyle {
+        int pixelSize = 16;  ///< the glyphs are made at this size, so they are drawn 1:1
+        Color color;
+        TextAlignX alignX = TextAlignX::Left;
+        TextAlignY alignY = TextAlignY::Top;
+        bool wrap = false;
+        float wrapWidth = 0;  ///< pixels a line may take; 0: the rectangle's width
+    };
+    /// UTF-8 text in the rectangle (window pixels), broken into lines and aligned (TextLayout);
+    /// every glyph on whole pixels.
+    void text(std::string_view text, const Rect& box, const TextStyle& style);
+
+    GlDevice& device_;
+    std::filesystem::path contentDir_;
+    std::string fontFile_;
+    std::unique_ptr<GlyphAtlas> glyphs_;
+    std::unordered_map<std::string, Picture> pictures_;
+    std::vector<GlDevice::UiVertex> batch_;
+    std::vector<TextLayout::Line> lines_;  ///< reused by every text
+    const Button* hovered_ = nullptr;
+    const Button* pressed_ = nullptr;
+};
+
+}  // namespace curbside
