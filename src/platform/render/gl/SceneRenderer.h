@@ -20,6 +20,7 @@ class Button;
 class Engine;
 class Material;
 class Rigidbody;
+class Sprite;
 class ViewFrustum;
 
 /// Draws the engine's frame with OpenGL: the meshes of the scene lit by one sun under a sky
@@ -86,6 +87,10 @@ class SceneRenderer : public RenderWorld, public RenderTracking, public CanvasTr
     void quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
               Color c);
     void flushInterface();
+    /// A nine-slice picture into the batch over the window rect x0, y0 to x1, y1: corners at
+    /// their drawn size (the border in canvas units times `scale`), edges and middle stretched.
+    void nineSlice(const Sprite& sprite, float x0, float y0, float x1, float y1, float scale,
+                   Color c);
     /// Lines of UTF-8 text, each centred in the rect (pixels) when `centred`, else from its
     /// top left.
     void text(std::string_view text, float x, float y, float w, float h, int pixelSize, Color c,
