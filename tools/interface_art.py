@@ -24,7 +24,7 @@ PALETTE = {
     "#1F4A8A": "blue dark",
     # Go, confirm, gas, Free.
     "#6BD786": "green light",
-    "#33A64D": "green (BUTTON_OK)",
+    "#33A64D": "green (BUTTON_OK, to the nearest step)",
     "#1D6B30": "green dark",
     # Stop, cancel, brake, the gift.
     "#F07060": "red light",
@@ -50,8 +50,8 @@ PALETTE = {
     "#0D0F14": "ink (outlines, shade)",
     "#14171F": "night (PANEL_BG)",
     "#292E3D": "slate deep (BOX)",
-    "#384D6B": "cell (CELL)",
-    "#40454F": "slate (BUTTON_DARK)",
+    "#384C6B": "cell (CELL)",
+    "#404554": "slate (BUTTON_DARK)",
     "#8A909C": "grey",
     "#C9CED6": "mist (steel, lips)",
     "#FFFFFF": "white",
