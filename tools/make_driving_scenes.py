@@ -30,6 +30,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import class_registry  # noqa: E402
+import interface_art  # noqa: E402
 import lang_table  # noqa: E402
 from scene_blocks import (Ref, Res, apply_anchors, bind, dumps, encode, find, image, obj, rect,  # noqa: E402
                           text, walk, write_json)
@@ -109,7 +110,7 @@ BUTTON = [0.20, 0.45, 0.80, 1]
 BUTTON_OK = [0.20, 0.65, 0.30, 1]
 BUTTON_NO = [0.55, 0.20, 0.20, 1]
 BUTTON_DARK = [0.25, 0.27, 0.33, 0.85]
-PEDAL = [0.30, 0.32, 0.38, 0.75]
+PEDAL = [1, 1, 1, 0.9]  # the on-screen controls' pictures, the road showing through a little
 GOLD = [1.00, 0.80, 0.15, 1]
 # Rival cars are painted one of the first six at random.
 RIVAL_COLOURS = [[0.80, 0.12, 0.12, 1], [0.12, 0.30, 0.80, 1], [0.90, 0.75, 0.10, 1],
@@ -697,27 +698,29 @@ def on_game(method, arg=None):
     return bind(GC, method, arg)
 
 
-def pedal(name, r, control, caption):
+def pedal(name, r, control, caption, pic):
+    """An on-screen control: its picture, its name along the bottom under the drawing."""
     x, y, w, h = r
-    return obj(name, [rect(*r), image(PEDAL), {"type": "TouchPedal", "control": control}],
-               [label("Label", (0, 0, w, h), caption, 26)])
+    return obj(name, [rect(*r), image(PEDAL, interface_art.res(pic)), {"type": "TouchPedal", "control": control}],
+               [label("Label", (0, h - 40, w, 36), caption, 22)])
 
 
 def right_pedals():
-    return [pedal("ElFreni", (870, 570, 120, 120), "handbrake", "手刹"),
-            pedal("Fren", (1010, 570, 120, 120), "brake", "刹车"),
-            pedal("Gaz", (1140, 520, 120, 170), "gas", "油门")]
+    return [pedal("ElFreni", (870, 570, 120, 120), "handbrake", "手刹", "PedalHandbrake"),
+            pedal("Fren", (1010, 570, 120, 120), "brake", "刹车", "PedalBrake"),
+            pedal("Gaz", (1140, 520, 120, 170), "gas", "油门", "PedalGas")]
 
 
 def controls():
     return obj("Controls", [rect(0, 0, 1280, 720)], [
         obj("ButtonControls", [rect(0, 0, 1280, 720)], [
-            pedal("Sol", (30, 550, 140, 140), "left", "左"),
-            pedal("Sag", (190, 550, 140, 140), "right", "右"),
+            pedal("Sol", (30, 550, 140, 140), "left", "左", "SteerLeft"),
+            pedal("Sag", (190, 550, 140, 140), "right", "右", "SteerRight"),
         ] + right_pedals(), active=True),
         obj("TiltControls", [rect(0, 0, 1280, 720)], right_pedals(), active=True),
         obj("SteerControls", [rect(0, 0, 1280, 720)], [
-            obj("steeringWheel", [rect(40, 460, 240, 240), image([1, 1, 1, 0.85]), {"type": "TouchSteeringWheel"}],
+            obj("steeringWheel", [rect(40, 460, 240, 240), image([1, 1, 1, 0.85], interface_art.res("SteeringWheel")),
+                                  {"type": "TouchSteeringWheel"}],
                 [label("Label", (0, 90, 240, 60), "方向盘", 24)]),
         ] + right_pedals(), active=True),
     ])
@@ -760,7 +763,7 @@ def check_button(name, r, caption, method):
     """A settings switch with its check mark child "Check" at its right end; the caption takes
     the rest of the button."""
     b = text_button(name, r, caption, [on_game(method)], BUTTON, children=[
-        obj("Check", [rect(r[2] - 44, 12, 36, 36), image(GREEN)]),
+        obj("Check", [rect(r[2] - 44, 12, 36, 36), image(WHITE, interface_art.res("Check"))]),
     ])
     b["children"][0]["components"][0]["rect"] = [0, 0, r[2] - 44, r[3]]
     return b
@@ -805,8 +808,13 @@ def game_over_menu():
 
 
 def stars():
-    return [obj("Yildiz%d" % k, [rect(190 + 80 * (k - 1), 90, 64, 64),
-                                 image(GOLD, Res("pictures/Star"))]) for k in (1, 2, 3)]
+    """The run's three stars, each over the hollow star of a star not earned."""
+    out = []
+    for k in (1, 2, 3):
+        r = rect(190 + 80 * (k - 1), 90, 64, 64)
+        out += [obj("StarSlot%d" % k, [r, image(WHITE, interface_art.res("StarEmpty"))]),
+                obj("Yildiz%d" % k, [dict(r), image(WHITE, interface_art.res("Star"))])]
+    return out
 
 
 def finish_menu(name, title, time_label, coin_label, next_name, two_coin_buttons):
@@ -1137,6 +1145,7 @@ def main():
 
     scenes = {"scenes/Free": free_scene(), "scenes/Parking": parking_scene()}
     for doc in scenes.values():
+        interface_art.dress(doc["objects"])
         apply_anchors(doc["objects"], ANCHORS)
     temps = templates()
     generated = set(temps) | {"materials/" + m for m in MATERIALS} | {"sounds/" + s for s in SOUNDS}

@@ -6,7 +6,8 @@
 Output (under the content folder, default: the repository's content/):
     scenes/MainMenu.json
     materials/CarBody0..9.json, Tire.json, Rim.json, Showroom.json
-    pictures/Drive.json, Buy.json, Coin.json, Lock.json, Star.json, ... (see PICTURES)
+
+The pictures it names are drawn from art/ by tools/make_pictures.py (tools/interface_art.py).
 
 The scene is laid out on the 1280 x 720 canvas. Everything the menu controller finds by name
 (the level cell pieces "PText5", "Level5", "YildizKilit5", "P51".."P53", and the Career ones)
@@ -23,6 +24,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import class_registry  # noqa: E402
+import interface_art  # noqa: E402
 import lang_table  # noqa: E402
 from scene_blocks import (Ref, Res, apply_anchors, bind, dumps, encode, find, image, obj, rect,  # noqa: E402
                           text, walk, write_json)
@@ -109,33 +111,13 @@ MATERIALS["Tire"] = {"colors": {"_BaseColor": [0.06, 0.06, 0.06, 1]}, "floats": 
 MATERIALS["Rim"] = {"colors": {"_BaseColor": [0.75, 0.76, 0.78, 1]}, "floats": {"_Metallic": 1, "_Smoothness": 0.8}}
 MATERIALS["Showroom"] = {"colors": {"_BaseColor": [0.20, 0.21, 0.24, 1]}, "floats": {"_Smoothness": 0.4}}
 
-PICTURES = {
-    "Drive": {"size": [300, 90], "color": [0.20, 0.70, 0.30, 1], "caption": "开始"},
-    "Buy": {"size": [300, 90], "color": [0.90, 0.55, 0.10, 1], "caption": "购买"},
-    "Coin": {"size": [48, 48], "color": GOLD, "caption": "金币"},
-    "Lock": {"size": [64, 64], "color": [0.35, 0.35, 0.40, 1], "caption": "锁"},
-    "Star": {"size": [40, 40], "color": GOLD, "caption": "星"},
-    "GiftBox": {"size": [160, 56], "color": [0.90, 0.20, 0.35, 1], "caption": "大礼包"},
-    "ArrowLeft": {"size": [100, 100], "color": [1, 1, 1, 0.9], "caption": "<"},
-    "ArrowRight": {"size": [100, 100], "color": [1, 1, 1, 0.9], "caption": ">"},
-    "Advert": {"size": [800, 70], "color": [0.95, 0.95, 0.85, 1], "caption": "广告"},
-    "PromoRally": {"size": [200, 140], "color": [0.80, 0.35, 0.10, 1], "caption": "拉力赛车"},
-    "PromoTruck": {"size": [200, 140], "color": [0.25, 0.45, 0.70, 1], "caption": "卡车模拟"},
-    "ModeTraffic": {"size": [180, 260], "color": [0.30, 0.50, 0.80, 1], "caption": "交通模式"},
-    "ModeFree": {"size": [180, 260], "color": [0.25, 0.65, 0.35, 1], "caption": "自由模式"},
-    "ModeDrift": {"size": [180, 260], "color": [0.75, 0.25, 0.55, 1], "caption": "漂移模式"},
-    "ModeParking": {"size": [180, 260], "color": [0.30, 0.60, 0.65, 1], "caption": "停车模式"},
-    "ModeCareer": {"size": [180, 260], "color": [0.70, 0.50, 0.20, 1], "caption": "生涯模式"},
-}
+# Pictures come from tools/make_pictures.py, which draws them from art/pictures/*.svg.
+PICTURES = interface_art.PICTURES
 
-# Pictures with words on them get an English twin; images showing them carry LocalizationImage.
-LANG_PICTURES = {
-    "GiftBox": "Gift pack", "Advert": "Ad", "PromoRally": "Rally Racer", "PromoTruck": "Truck Sim",
-    "ModeTraffic": "Traffic", "ModeFree": "Free ride", "ModeDrift": "Drift", "ModeParking": "Parking",
-    "ModeCareer": "Career",
-}
-for _name, _caption in LANG_PICTURES.items():
-    PICTURES[_name + "En"] = dict(PICTURES[_name], caption=_caption)
+# Pictures an image swaps by language (each has an English twin "<name>En"); images showing them
+# carry LocalizationImage.
+LANG_PICTURES = {"GiftBox", "Advert", "PromoRally", "PromoTruck", "ModeTraffic", "ModeFree", "ModeDrift",
+                 "ModeParking", "ModeCareer"}
 
 
 # ---------------------------------------------------------------------------------------------
@@ -368,13 +350,15 @@ def level_cell(parking, n, r):
         obj(lvl + num, [rect(0, 0, w, h), image(CELL), button(*go, interactable=False)]),
         obj(caption + num, [rect(0, 10, w, 60), text(num, 44, enabled=False)]),
     ]
+    # Three hollow stars, each under the star it shows once earned.
     for s in range(1, 4):
-        children.append(obj(star + num + str(s),
-                            [rect(w // 2 - 70 + 50 * (s - 1), h - 55, 40, 40), image(GOLD, picture("Star"))],
+        star_rect = (w // 2 - 70 + 50 * (s - 1), h - 55, 40, 40)
+        children.append(obj("StarSlot" + str(s), [rect(*star_rect), image(WHITE, picture("StarEmpty"))]))
+        children.append(obj(star + num + str(s), [rect(*star_rect), image(WHITE, picture("Star"))],
                             active=False))
     # The lock covers the whole cell and is the lock control: a tap on a locked level offers to
     # open it. Opening the level hides the lock, and the level button underneath takes taps.
-    children.append(obj(lock + num, [rect(0, 0, w, h), image(WHITE, picture("Lock")),
+    children.append(obj(lock + num, [rect(0, 0, w, h), image(WHITE, picture("LevelLock")),
                                      button(lock_call, interactable=True)], active=True))
     return obj(cell + num, [rect(*r)], children)
 
@@ -716,6 +700,7 @@ def main():
         return 1
 
     doc = scene()
+    interface_art.dress(doc["objects"])
     apply_anchors(doc["objects"], ANCHORS)
     localize_pictures(doc["objects"])
     errors = check(doc)
@@ -729,8 +714,6 @@ def main():
         return 1
     for name, data in MATERIALS.items():
         write_json(os.path.join(args.content, "materials", name + ".json"), data)
-    for name, data in PICTURES.items():
-        write_json(os.path.join(args.content, "pictures", name + ".json"), data)
     write_json(os.path.join(args.content, "scenes", "MainMenu.json"), encode(doc))
     lang_table.write(args.content)
     faults = class_registry.check_content(args.content)
@@ -738,7 +721,7 @@ def main():
         print("%s: the game refuses what was written: %s" % ("make_menu_scene", f), file=sys.stderr)
     if faults:
         return 1
-    print("wrote scenes/MainMenu.json, %d materials, %d pictures" % (len(MATERIALS), len(PICTURES)))
+    print("wrote scenes/MainMenu.json, %d materials" % len(MATERIALS))
     return 0
 
 

@@ -37,6 +37,26 @@ TEST_F(ContentCheckTest, EveryFaultOfAFolderIsReportedNamingItsFile) {
     EXPECT_EQ(check.run(), expected);
 }
 
+// A picture whose PNG went missing is refused where a scene names it (file, object, field)
+// and where it lies, even though the slicing JSON beside it is still there.
+TEST_F(ContentCheckTest, APictureWhosePngIsMissingIsRefusedNamingFileAndObject) {
+    buildList({"Menu"});
+    scene("Menu", R"({"objects": [{"name": "Canvas", "children": [{"name": "Box",
+        "components": [{"type": "Image", "sprite": "pictures/Panel"}]}]}]})");
+    write("pictures/Panel.json", R"({"border": [32, 32, 32, 32], "pixelsPerUnit": 2})");
+    write("My/lang.txt", "menu.ok=好=OK\n");
+    ContentCheck check(dir_);
+    const std::string missing =
+        "content/pictures/Panel.json: gives the slicing of a PNG picture, but "
+        "content/pictures/Panel.png is missing";
+    const std::vector<std::string> expected = {
+        R"(build list: scene Menu: content/scenes/Menu.json: object "Canvas/Box": component "Image": field "sprite": )" +
+            missing,
+        missing,
+    };
+    EXPECT_EQ(check.run(), expected);
+}
+
 // The game itself reports a broken scene of the build list when it starts, not first when a
 // player reaches it.
 TEST_F(ContentCheckTest, StartUpReportsEveryBrokenSceneOfTheBuildList) {

@@ -236,10 +236,18 @@ std::shared_ptr<Sprite> Content::sprite(const std::string& path, std::string& er
             return nullptr;
         }
         sprite = std::make_shared<Sprite>(path, w, h, Color::white(), "");
+        if (existing(path, {".json"}) && !readSlicing(path, *sprite, error)) return nullptr;
     } else {
         auto doc = objectDocument(path, error);
         if (!doc) return nullptr;
         const std::string where = displayPath(path + ".json");
+        // The slicing of a PNG is a PNG's companion: without the PNG there is nothing to
+        // slice, and a card in its place would hide that the picture is gone.
+        if (doc->contains("border") || doc->contains("pixelsPerUnit")) {
+            error = where + ": gives the slicing of a PNG picture, but " +
+                    displayPath(path + ".png") + " is missing";
+            return nullptr;
+        }
         int w = 64, h = 64;
         Color c = Color::white();
         std::string caption;
@@ -267,6 +275,51 @@ std::shared_ptr<Sprite> Content::sprite(const std::string& path, std::string& er
     }
     sprites_.emplace(path, sprite);
     return sprite;
+}
+
+bool Content::readSlicing(const std::string& path, Sprite& sprite, std::string& error) {
+    auto doc = objectDocument(path, error);
+    if (!doc) return false;
+    const std::string where = displayPath(path + ".json");
+    Sprite::Border border;
+    float pixelsPerUnit = 1;
+    for (auto& [key, value] : doc->items()) {
+        if (key == "border") {
+            int edge[4] = {};
+            bool whole = value.is_array() && value.size() == 4;
+            for (std::size_t i = 0; whole && i < 4; ++i) {
+                whole = value[i].is_number_integer() && value[i].get<long long>() >= 0 &&
+                        value[i].get<long long>() <= sprite.width() + sprite.height();
+                if (whole) edge[i] = value[i].get<int>();
+            }
+            if (!whole) {
+                error = where + ": field \"border\": expected 4 whole numbers of pixels (left, " +
+                        "top, right, bottom), got " + value.dump();
+                return false;
+            }
+            border = {edge[0], edge[1], edge[2], edge[3]};
+            if (border.left + border.right > sprite.width() ||
+                border.top + border.bottom > sprite.height()) {
+                error = where + ": field \"border\": " + value.dump() + " does not fit the " +
+                        std::to_string(sprite.width()) + " x " + std::to_string(sprite.height()) +
+                        " picture";
+                return false;
+            }
+        } else if (key == "pixelsPerUnit") {
+            if (!value.is_number() || !(value.get<double>() > 0) || value.get<double>() > 64) {
+                error = where + ": field \"pixelsPerUnit\": expected a number above 0 (at most " +
+                        "64), got " + value.dump();
+                return false;
+            }
+            pixelsPerUnit = value.get<float>();
+        } else {
+            error = where + ": unknown field \"" + key + "\" (a PNG picture's JSON gives only " +
+                    "\"border\" and \"pixelsPerUnit\")";
+            return false;
+        }
+    }
+    sprite.setSlicing(border, pixelsPerUnit);
+    return true;
 }
 
 std::shared_ptr<AudioClip> Content::clip(const std::string& path, std::string& error) {

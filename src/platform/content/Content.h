@@ -67,6 +67,9 @@ class Content {
     std::optional<std::filesystem::path> resourceFile(const std::string& path, const char* kind,
                                                       std::initializer_list<const char*> extensions,
                                                       std::string& error) const;
+    /// The nine-slice border and pixels per unit of a PNG picture from the JSON beside it
+    /// ("<path>.json"); false with `error` naming the file and field when it is malformed.
+    bool readSlicing(const std::string& path, Sprite& sprite, std::string& error);
     /// document() of "<path>.json", refused unless it holds a JSON object.
     std::shared_ptr<const nlohmann::json> objectDocument(const std::string& path,
                                                          std::string& error);

@@ -94,6 +94,28 @@ class AtlasMeasure : public TextLayout::Measure {
 
 }  // namespace
 
+void InterfaceRenderer::nineSlice(const Sprite& sprite, float x0, float y0, float x1, float y1,
+                                  float scale, Color c) {
+    const Sprite::Border& b = sprite.border();
+    const float w = float(std::max(sprite.width(), 1)), h = float(std::max(sprite.height(), 1));
+    const float toWindow = scale / sprite.pixelsPerUnit();
+    float left = float(b.left) * toWindow, right = float(b.right) * toWindow;
+    float top = float(b.top) * toWindow, bottom = float(b.bottom) * toWindow;
+    // A rect narrower (or lower) than the two corners shrinks them alike, so that a small
+    // button stays round instead of folding over itself.
+    if (float k = (x1 - x0) / (left + right); left + right > 0 && k < 1) left *= k, right *= k;
+    if (float k = (y1 - y0) / (top + bottom); top + bottom > 0 && k < 1) top *= k, bottom *= k;
+    const float xs[4] = {x0, x0 + left, x1 - right, x1};
+    const float ys[4] = {y0, y0 + top, y1 - bottom, y1};
+    const float us[4] = {0, float(b.left) / w, 1 - float(b.right) / w, 1};
+    const float vs[4] = {0, float(b.top) / h, 1 - float(b.bottom) / h, 1};
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col)
+            if (xs[col + 1] > xs[col] && ys[row + 1] > ys[row])
+                quad(xs[col], ys[row], xs[col + 1], ys[row + 1], us[col], vs[row], us[col + 1],
+                     vs[row + 1], c);
+}
+
 void InterfaceRenderer::overlayRect(float x, float y, float w, float h, Color c) {
     quad(x, y, x + w, y + h, 0, 0, kWhiteU, kWhiteU, c);
 }
@@ -197,7 +219,10 @@ void InterfaceRenderer::draw(CanvasElements& canvas, const Gui& gui, int width, 
         const Picture& p = pictureFor(sprite->path());
         if (p.texture != GlDevice::kNoTexture) {
             flush();
-            quad(x0, y0, x1, y1, 0, v0, u1, 1, c);
+            if (sprite->border().any() && fill >= 1)
+                nineSlice(*sprite, x0, y0, x1, y1, fit.scale, c);
+            else
+                quad(x0, y0, x1, y1, 0, v0, u1, 1, c);
             device_.drawUi(batch_, GlDevice::UiMode::Picture, p.texture);
             batch_.clear();
             continue;

@@ -15,6 +15,7 @@
 namespace curbside {
 
 class Button;
+class Sprite;
 class GameObject;
 class Gui;
 
@@ -65,6 +66,10 @@ class InterfaceRenderer {
     void quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
               Color c);
     void flush();
+    /// A nine-slice picture into the batch over the window rect x0, y0 to x1, y1: corners at
+    /// their drawn size (the border in canvas units times `scale`), edges and middle stretched.
+    void nineSlice(const Sprite& sprite, float x0, float y0, float x1, float y1, float scale,
+                   Color c);
     /// How a text is set in its rectangle.
     struct TextStyle {
         int pixelSize = 16;  ///< the glyphs are made at this size, so they are drawn 1:1

@@ -1,0 +1,96 @@
+#include "platform/content/Sprite.h"
+
+#include "platform/content/Content.h"
+#include "support/EngineFixture.h"
+
+namespace curbside::test {
+namespace {
+
+/// The start of a PNG file: its signature and header chunk, which is all the loader reads (the
+/// renderer decodes the pixels itself).
+std::string pngHeader(int width, int height) {
+    std::string bytes("\x89PNG\r\n\x1a\n", 8);
+    auto be32 = [&](unsigned v) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            bytes.push_back(char((v >> shift) & 0xFF));
+    };
+    be32(13);
+    bytes += "IHDR";
+    be32(unsigned(width));
+    be32(unsigned(height));
+    bytes += std::string("\x08\x06\x00\x00\x00", 5);  // 8-bit RGBA
+    be32(0);                                          // CRC, not checked
+    return bytes;
+}
+
+class SpriteTest : public EngineFixture {
+  protected:
+    std::shared_ptr<Sprite> load(const std::string& path, std::string& error) {
+        Content content(dir_, log_);
+        return content.sprite(path, error);
+    }
+};
+
+TEST_F(SpriteTest, APngTakesItsSizeFromTheFileAndItsSlicingFromTheJsonBesideIt) {
+    write("pictures/Coin.png", pngHeader(96, 80));
+    write("pictures/Panel.png", pngHeader(80, 72));
+    write("pictures/Panel.json", R"({"border": [36, 30, 34, 32], "pixelsPerUnit": 2})");
+    std::string error;
+    auto coin = load("pictures/Coin", error);
+    ASSERT_TRUE(coin) << error;
+    EXPECT_EQ(coin->width(), 96);
+    EXPECT_EQ(coin->height(), 80);
+    EXPECT_FALSE(coin->border().any()) << "a PNG alone is stretched as a whole";
+    EXPECT_EQ(coin->pixelsPerUnit(), 1);
+
+    auto panel = load("pictures/Panel", error);
+    ASSERT_TRUE(panel) << error;
+    EXPECT_EQ(panel->width(), 80);
+    const Sprite::Border& b = panel->border();
+    EXPECT_EQ((std::vector<int>{b.left, b.top, b.right, b.bottom}),
+              (std::vector<int>{36, 30, 34, 32}));
+    EXPECT_EQ(panel->pixelsPerUnit(), 2);
+}
+
+struct BadSlicing {
+    const char* what;
+    const char* json;
+    const char* message;
+};
+
+TEST_F(SpriteTest, MalformedSlicingIsRefusedNamingTheFileAndField) {
+    const BadSlicing cases[] = {
+        {"border of three numbers", R"({"border": [8, 8, 8]})",
+         R"(content/pictures/Panel.json: field "border": expected 4 whole numbers of pixels (left, top, right, bottom), got [8,8,8])"},
+        {"negative border", R"({"border": [8, -1, 8, 8]})",
+         R"(content/pictures/Panel.json: field "border": expected 4 whole numbers of pixels (left, top, right, bottom), got [8,-1,8,8])"},
+        {"corners wider than the picture", R"({"border": [40, 8, 41, 8]})",
+         R"(content/pictures/Panel.json: field "border": [40,8,41,8] does not fit the 80 x 72 picture)"},
+        {"no pixels per unit", R"({"border": [8, 8, 8, 8], "pixelsPerUnit": 0})",
+         R"(content/pictures/Panel.json: field "pixelsPerUnit": expected a number above 0 (at most 64), got 0)"},
+        {"a card's field beside a PNG", R"({"caption": "Panel"})",
+         R"(content/pictures/Panel.json: unknown field "caption" (a PNG picture's JSON gives only "border" and "pixelsPerUnit"))"},
+    };
+    write("pictures/Panel.png", pngHeader(80, 72));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        write("pictures/Panel.json", c.json);
+        std::string error;
+        EXPECT_FALSE(load("pictures/Panel", error));
+        EXPECT_EQ(error, c.message);
+    }
+}
+
+// A picture made by the art generator is a PNG with its slicing beside it; once the PNG is
+// gone, the slicing alone must not pass for a flat card.
+TEST_F(SpriteTest, SlicingWithoutItsPngIsRefusedNamingBothFiles) {
+    write("pictures/Panel.json", R"({"border": [8, 8, 8, 8], "pixelsPerUnit": 2})");
+    std::string error;
+    EXPECT_FALSE(load("pictures/Panel", error));
+    EXPECT_EQ(error,
+              "content/pictures/Panel.json: gives the slicing of a PNG picture, but "
+              "content/pictures/Panel.png is missing");
+}
+
+}  // namespace
+}  // namespace curbside::test
