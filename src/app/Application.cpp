@@ -51,6 +51,8 @@ bool Application::start(double firstFrameTime) {
     engine_->setPhysics(physics_.get());
     engine_->setAds(&ads_);
     engine_->setRenderWorld(options_.renderWorld);
+    audio_ = OpenAlAudio::open(options_.sound, log_);
+    engine_->setAudioWorld(audio_.get());
     if (options_.hostPresent) {
         engine_->setHost(&host_);
         host_.attach(engine_.get());
@@ -68,8 +70,13 @@ bool Application::start(double firstFrameTime) {
         if (std::string err = engine_->checkScene(i); !err.empty())
             log_.error("build list: scene " + engine_->buildList()[std::size_t(i)] + ": " + err);
     if (!engine_->loadScene(0)) return false;
-    engine_->tick(firstFrameTime);
+    tick(firstFrameTime);
     return true;
+}
+
+void Application::tick(double realDeltaTime) {
+    engine_->tick(realDeltaTime);
+    if (audio_) audio_->update(*engine_, realDeltaTime);
 }
 
 void Application::stop() {
@@ -77,8 +84,10 @@ void Application::stop() {
     engine_->shutdown();
     host_.attach(nullptr);
     engine_->setPhysics(nullptr);
+    engine_->setAudioWorld(nullptr);
     engine_.reset();
     physics_.reset();
+    audio_.reset();
     if (prefs_) prefs_->plain().flush();
     prefs_.reset();
 }

@@ -23,7 +23,7 @@ ScriptSession::~ScriptSession() {
 }
 
 void ScriptSession::frame() {
-    engine().tick(frameTime);
+    app_->tick(frameTime);
     if (!window_) return;
     // The player's hands stay off: the script alone plays.
     window_->pump(engine(), false);
