@@ -267,7 +267,11 @@ void VehicleController::onCollisionEnter(const Collision& collision) {
     float impact = collision.relativeVelocity.length();
     damage += impact;
     crashFade_ = std::max(crashFade_, std::clamp(impact / 15.0f, 0.0f, 1.0f));
-    if (AudioSource* s = crashSound.get(); s && !effectsOff && impact > 2) s->playOneShot(s->clip);
+    if (AudioSource* s = crashSound.get(); s && !effectsOff && impact > 2) {
+        // Heard at the impact's strength from its first moment, not from the next step.
+        s->volume = crashSoundVolume = maxCrashSoundVolume * crashFade_;
+        s->playOneShot(s->clip);
+    }
 }
 
 void VehicleController::repair() {
