@@ -9,7 +9,10 @@ PACKAGES=(g++ cmake make pkg-config libsqlite3-dev nlohmann-json3-dev libgtest-d
           # the window: SDL2, OpenGL through libepoxy and Mesa, text, pictures, and Xvfb for
           # running it on a machine without a display
           libsdl2-dev libepoxy-dev libfreetype-dev fonts-wqy-microhei libstb-dev
-          libgl1-mesa-dri libegl-mesa0 libglx-mesa0 xvfb xauth)
+          libgl1-mesa-dri libegl-mesa0 libglx-mesa0 xvfb xauth
+          # sound: OpenAL Soft; the sound generator (tools/make_sounds.py, run by a test) needs
+          # Python and oggenc
+          libopenal-dev python3 vorbis-tools)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -7,7 +7,7 @@ Output (under the content folder, default: the repository's content/):
     scenes/Free.json      the town: Traffic, Free, Drift and the 24 Career layouts
     scenes/Parking.json   the lot: the 24 Parking layouts (from tools/parking_levels.py)
     templates/cars/Car0..9.json, templates/driftCars/DriftCar0..9.json
-    materials/... and sounds/... named in RESOURCES
+    materials/... named in MATERIALS (the sounds it names come from tools/make_sounds.py)
 
 World frame: y up, the ground at y = 0, yaw in degrees about +y (0 faces +z, 90 faces +x).
 
@@ -150,10 +150,9 @@ MATERIALS = {
     "Obstacle": {"colors": {"_BaseColor": [0.95, 0.45, 0.05, 1]}},
 }
 
-SOUNDS = {
-    "DrivingMusic": {"length": 96.0},
-    "Countdown": {"length": 3.2},
-}
+# Clips that tools/make_sounds.py makes (checked to exist, not written here).
+SOUNDS = ("DrivingMusic", "Countdown", "Coin", "Stars1", "Stars2", "Stars3", "Click", "Engine", "GearShift",
+          "Crash", "Wind", "Squeal")
 
 # Resources that other generators write (checked to exist, not written here).
 FOREIGN = {"materials/CarBody%d" % i for i in range(CAR_COUNT)} | {"materials/Tire", "materials/Rim",
@@ -610,6 +609,10 @@ def traffic_cars():
                 box_collider([CAR_WIDTH, 1.4, CAR_LENGTH], [0, 0.75, 0]),
                 {"type": "TrafficCar", "lane": Ref("TrafficAcilis/Lanes/" + name),
                  "cruiseSpeed": speed - 0.5 * (c % 2)},
+                # Its engine, heard only near it, following its speed.
+                {"type": "AudioSource", "clip": sound("Engine"), "loop": True, "playOnAwake": True, "spatial": True,
+                 "volume": 0.2, "minDistance": 4, "maxDistance": 45},
+                {"type": "TrafficCarSound", "cruiseSpeed": speed},
             ], [obj("Body", [mesh("car", "TrafficCar%d" % (k % 4))], position=[0, 0.55, 0])]))
             k += 1
     lights = []
@@ -868,7 +871,9 @@ def canvas(free):
         offer_panel("RepairPanel", "修理车辆", "观看视频立即修好车辆", "repair"),
         offer_panel("CarLockPanel", "豪华跑车", "观看视频解锁这辆豪华跑车", "luxury"),
     ]
-    return obj(C, [rect(0, 0, 1280, 720)], kids)
+    # Every button below the canvas clicks (ClickSound), through the canvas's own source.
+    return obj(C, [rect(0, 0, 1280, 720), {"type": "AudioSource"}, {"type": "ClickSound", "clip": sound("Click")}],
+               kids)
 
 
 # Anchors: what each element keeps when the window is wider or taller than 16:9 (the canvas
@@ -941,6 +946,8 @@ def game_controller(free):
         "repairPanel": Ref(C + "/RepairPanel"),
         "isCarLockPanel": Ref(C + "/CarLockPanel"),
         "geriSayim": sound("Countdown"),
+        "coinSound": sound("Coin"),
+        "starSounds": [sound("Stars%d" % k) for k in (1, 2, 3)],
         "yolGosterici": Ref("Main Camera/YolGosterici"),
     }
     if free:
@@ -1008,11 +1015,27 @@ def wheel(name, x, z):
                position=[x, 0.34, z], rotation=[0, 90, 0])
 
 
+def car_sounds():
+    """The car's own sources, their volumes (and the engine's pitch) set by its controller every
+    step. Spatial, and at full volume within 12 m: the chase view hears its car as it is, and
+    another car of this template (the trial car) is heard only near it."""
+    def source(name, loop):
+        return obj(name, [{"type": "AudioSource", "clip": sound(name), "volume": 0, "loop": loop,
+                           "playOnAwake": loop, "spatial": True, "minDistance": 12, "maxDistance": 90}])
+    return obj("Sounds", [], [source("Engine", True), source("GearShift", False), source("Crash", False),
+                              source("Wind", True), source("Squeal", True)], position=[0, 0.6, 0])
+
+
 def car_template(i, drift):
     name = ("DriftCar%d" if drift else "Car%d") % i
     # Dearer cars pull harder and run faster (less drag); drift cars slide at the rear.
     vehicle = {
         "type": "VehicleController",
+        "engineSound": Ref(name + "/Sounds/Engine"),
+        "gearShiftSound": Ref(name + "/Sounds/GearShift"),
+        "crashSound": Ref(name + "/Sounds/Crash"),
+        "windSound": Ref(name + "/Sounds/Wind"),
+        "brakeSound": Ref(name + "/Sounds/Squeal"),
         "maxEngineTorque": 380 + 20 * i + (40 if drift else 0),
         "dragCoefficient": round(0.95 - 0.025 * i, 3),
         "frontGrip": 3.2 if drift else 3.0,
@@ -1036,6 +1059,7 @@ def car_template(i, drift):
         wheel("WheelFR", 0.82, 1.35),
         wheel("WheelRL", -0.82, -1.30),
         wheel("WheelRR", 0.82, -1.30),
+        car_sounds(),
         # Standing in a slot, this box overlaps all four checkpoints; a metre off, not.
         obj("ParkingSensor", [box_collider([1.4, 0.6, 3.2], [0, 0.55, 0])], tag="Parking"),
     ], tag="Player")}
@@ -1148,7 +1172,7 @@ def main():
         interface_art.dress(doc["objects"])
         apply_anchors(doc["objects"], ANCHORS)
     temps = templates()
-    generated = set(temps) | {"materials/" + m for m in MATERIALS} | {"sounds/" + s for s in SOUNDS}
+    generated = set(temps) | {"materials/" + m for m in MATERIALS}
     errors = []
     for path, doc in scenes.items():
         errors += check_file(path, doc["objects"], generated, args.content)
@@ -1167,8 +1191,6 @@ def main():
         return 1
     for name, data in MATERIALS.items():
         write_json(os.path.join(args.content, "materials", name + ".json"), data)
-    for name, data in SOUNDS.items():
-        write_json(os.path.join(args.content, "sounds", name + ".json"), data)
     for path, doc in temps.items():
         write_json(os.path.join(args.content, path + ".json"), encode(doc))
     for path, doc in scenes.items():
@@ -1180,7 +1202,7 @@ def main():
     if faults:
         return 1
     print("wrote scenes/Free.json, scenes/Parking.json (Parking layouts from %s), %d car templates, "
-          "%d materials, %d sounds" % (PARKING_SOURCE, len(temps), len(MATERIALS), len(SOUNDS)))
+          "%d materials" % (PARKING_SOURCE, len(temps), len(MATERIALS)))
     return 0
 
 

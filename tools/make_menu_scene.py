@@ -487,7 +487,9 @@ def service_buttons():
 
 def canvas():
     c = Scene.CANVAS
-    return obj(c, [rect(0, 0, 1280, 720)], [
+    # Every button below the canvas clicks (ClickSound), through the canvas's own source.
+    return obj(c, [rect(0, 0, 1280, 720), {"type": "AudioSource"},
+                   {"type": "ClickSound", "clip": Res("sounds/Click")}], [
         top_panel(),
         main_menu(),
         garage_menu(),
@@ -596,7 +598,8 @@ def scene():
     return {"objects": [
         obj("Main Camera", [{"type": "Camera", "fieldOfView": 50}], tag="MainCamera",
             position=[0, 1.6, -6.5], rotation=[8, 0, 0]),
-        obj("Sound", [{"type": "AudioSource", "volume": 0.4, "loop": True, "playOnAwake": True}]),
+        obj("Sound", [{"type": "AudioSource", "clip": Res("sounds/MenuMusic"), "volume": 0.4, "loop": True,
+                       "playOnAwake": True}]),
         menu_controller(),
         # Interstitials: the service prepared at the menu's start, one shown every second start.
         obj("Ads", [{"type": "AdmobYukle"}, {"type": "AdmobAcMenu"}]),
@@ -651,6 +654,11 @@ def check(doc):
             errors.append("reference %r: %s" % (ref.path, "ambiguous" if hit else "no such object"))
     for res in Res.all:
         kind, name = res.path.split("/", 1)
+        if kind == "sounds":
+            # Made by tools/make_sounds.py.
+            if not os.path.exists(os.path.join(ROOT, "content", res.path + ".json")):
+                errors.append("sound %r is missing (run tools/make_sounds.py)" % res.path)
+            continue
         table = MATERIALS if kind == "materials" else PICTURES
         if name not in table:
             errors.append("resource %r is not generated" % res.path)

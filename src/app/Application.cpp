@@ -57,6 +57,8 @@ bool Application::start(double firstFrameTime) {
         ads_.setScreen(screen);
         engine_->setLinkHook([screen](const std::string& url) { screen->showLink(url); });
     }
+    audio_ = OpenAlAudio::open(options_.sound, log_);
+    engine_->setAudioWorld(audio_.get());
     if (options_.hostPresent) {
         engine_->setHost(&host_);
         host_.attach(engine_.get());
@@ -74,8 +76,13 @@ bool Application::start(double firstFrameTime) {
         if (std::string err = engine_->checkScene(i); !err.empty())
             log_.error("build list: scene " + engine_->buildList()[std::size_t(i)] + ": " + err);
     if (!engine_->loadScene(0)) return false;
-    engine_->tick(firstFrameTime);
+    tick(firstFrameTime);
     return true;
+}
+
+void Application::tick(double realDeltaTime) {
+    engine_->tick(realDeltaTime);
+    if (audio_) audio_->update(*engine_, realDeltaTime);
 }
 
 void Application::stop() {
@@ -87,8 +94,10 @@ void Application::stop() {
     host_.setScreen(nullptr);
     ads_.setScreen(nullptr);
     engine_->setPhysics(nullptr);
+    engine_->setAudioWorld(nullptr);
     engine_.reset();
     physics_.reset();
+    audio_.reset();
     if (prefs_) prefs_->plain().flush();
     prefs_.reset();
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/audio/openal/OpenAlAudio.h"
 #include "platform/base/Log.h"
 #include "platform/content/Content.h"
 #include "platform/core/Engine.h"
@@ -29,10 +30,13 @@ struct AppOptions {
     /// Where the host's and the ads' screens and the opened links are seen (the window's
     /// overlay); none headless, where they are only logged and recorded.
     HostScreen* hostScreen = nullptr;
+    /// Where the sound goes: scripts, tests and headless runs mix it without a device.
+    OpenAlAudio::Output sound = OpenAlAudio::Output::Loopback;
 };
 
 /// Assembles the game: the one place that picks the concrete platform pieces (the SQLite
-/// preference stores, Bullet physics, the host and ads stand-ins) and registers every class. An
+/// preference stores, Bullet physics, OpenAL sound, the host and ads stand-ins) and registers
+/// every class. An
 /// Application can be started and stopped several times (a relaunch); class metadata and the host's
 /// settings survive, static game values start afresh.
 class Application {
@@ -46,6 +50,8 @@ class Application {
     /// Ends the app normally, as a player closing it: scenes go, stores are flushed and closed.
     void stop();
     bool running() const { return engine_ != nullptr; }
+    /// One frame that lasted `realDeltaTime` seconds: the engine's, then the sound's.
+    void tick(double realDeltaTime);
 
     Engine& engine() { return *engine_; }
     Registry& registry() { return registry_; }
@@ -53,6 +59,8 @@ class Application {
     ScriptedHost& host() { return host_; }
     RecordingAdsService& ads() { return ads_; }
     SqlitePreferences* preferences() { return prefs_.get(); }
+    /// The mixer of the running app; null when OpenAL could not start at all.
+    OpenAlAudio* audio() { return audio_.get(); }
     AppOptions& options() { return options_; }
 
   private:
@@ -64,6 +72,7 @@ class Application {
     RecordingAdsService ads_;
     std::unique_ptr<SqlitePreferences> prefs_;
     std::unique_ptr<BulletPhysicsWorld> physics_;  ///< outlives the engine
+    std::unique_ptr<OpenAlAudio> audio_;           ///< outlives the engine
     std::unique_ptr<Engine> engine_;
 };
 

@@ -7,6 +7,7 @@
 #include "app/ScriptExpectations.h"
 #include "app/ScriptSession.h"
 #include "app/WindowCommands.h"
+#include "platform/audio/WavFile.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/storage/SqlitePreferences.h"
 #include "platform/ui/Button.h"
@@ -202,6 +203,26 @@ void wait(ScriptSession& session, const Words& w) {
     }
 }
 
+/// `listen S FILE`: the frames of S seconds, their mixed sound written as a WAV.
+void listen(ScriptSession& session, const Words& w) {
+    double s = ScriptLexer::number(w[1], "listen");
+    checkTimeAsked(session, s, "listen");
+    OpenAlAudio* audio = session.app().audio();
+    if (!audio || !audio->loopback())
+        throw ScriptError{"listen: the game's sound is not mixed here (see the log)"};
+    std::filesystem::path file = w[2].text;
+    if (file.is_relative()) file = session.scriptFolder() / file;
+    audio->startCapture();
+    double waited = 0;
+    while (waited + kTimeSlack < s) {
+        session.frame();
+        waited += session.frameTime;
+    }
+    std::vector<std::int16_t> mix = audio->takeCapture();
+    if (!WavFile::write(file, mix, 2, OpenAlAudio::kSampleRate))
+        throw ScriptError{"listen: cannot write " + file.string()};
+}
+
 void press(ScriptSession& session, const Words& w) {
     GameObject* o = session.paths().target(w[1].text);
     auto* b = o->getComponent<Button>();
@@ -293,6 +314,7 @@ const ScriptCommand kAppCommands[] = {
     {"await", takes(3) | takes(4), kAwaitUsage, await},
     {"frames", takes(2), "frames N", frames},
     {"wait", takes(2), "wait S", wait},
+    {"listen", takes(3), "listen S FILE", listen},
     {"press", takes(2), "press TARGET", press},
     {"call", takes(3) | takes(4), "call TARGET Method [ARG]", call},
     {"set", takes(3), "set PATH VALUE", set},

@@ -210,6 +210,12 @@ void expectVolume(ScriptSession& session, const Words& w) {
     expectNumber(session, w[2].text + " volume ", a.volume, w[3], "the volume");
 }
 
+void expectPlaying(ScriptSession& session, const Words& w) {
+    bool got = componentOf<AudioSource>(session, w[2].text, "audio source").isPlaying();
+    bool want = ScriptLexer::boolean(w[3]);
+    if (got != want) session.fail(w[2].text + " playing " + shownBool(want), shownBool(got));
+}
+
 void expectRange(ScriptSession& session, const Words& w) {
     ValuePath paths = session.paths();
     Value v = paths.read(paths.slot(w[2].text));
@@ -364,6 +370,7 @@ const ScriptCommand kExpectations[] = {
     {"material", takes(5) | takes(8), "expect material TARGET PROPERTY R G B A | X",
      expectMaterial},
     {"volume", takes(4), "expect volume TARGET X", expectVolume},
+    {"playing", takes(4), "expect playing TARGET true|false", expectPlaying},
     {"range", takes(5), "expect range VALUE MIN MAX", expectRange},
     {"near", takes(5), "expect near TARGET TARGET2 D", expectNear},
     {"picture", takes(4), "expect picture TARGET NAME", expectPicture},

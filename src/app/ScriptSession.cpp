@@ -26,7 +26,7 @@ ScriptSession::~ScriptSession() {
 void ScriptSession::frame() {
     // A script's keys were pressed between frames, after the last pump.
     if (window_) window_->answerBackOnOverlay(engine());
-    engine().tick(frameTime);
+    app_->tick(frameTime);
     if (!window_) return;
     // The player's hands stay off: the script alone plays.
     window_->pump(engine(), false);

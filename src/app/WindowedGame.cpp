@@ -79,7 +79,7 @@ int WindowedGame::run(AppOptions app, const Options& o, Log& log) {
         double dt = std::chrono::duration<double>(now - last).count();
         last = now;
         dt = dt > kMaxFrameTime ? kMaxFrameTime : dt;
-        engine.tick(dt);
+        game.tick(dt);
         elapsed += dt;
         window->drawAndShow(engine);  // waits for the display's refresh (vsync)
         if (o.glDebug)

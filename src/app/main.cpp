@@ -25,7 +25,7 @@ void onSignal(int) {
 void usage(std::ostream& out) {
     out << "usage: curbside [--headless] [--script FILE] [--data-dir DIR] [--content-dir DIR]\n"
            "                [--seed N] [--seconds S] [--quiet-log] [--window-size WxH] "
-           "[--gl-debug]\n"
+           "[--gl-debug] [--mute]\n"
            "       curbside --dump-registry\n"
            "       curbside --check-content [--content-dir DIR]\n"
            "  the game opens its window (1280x720 unless --window-size; F11 full screen, F12\n"
@@ -34,6 +34,8 @@ void usage(std::ostream& out) {
            "  --headless opens no window: without --script the game runs in real time (60\n"
            "  frames a second), printing its log, until it quits, --seconds pass or Ctrl-C.\n"
            "  --gl-debug reports OpenGL errors (a script stops at the first).\n"
+           "  --mute plays no sound (the game's window plays through the default sound\n"
+           "  device otherwise; scripts and --headless never open one).\n"
            "  --dump-registry prints every class content and scripts may name (fields,\n"
            "  operations) as JSON and exits.\n"
            "  --check-content builds every scene and template of the content folder without\n"
@@ -52,6 +54,7 @@ int main(int argc, char** argv) {
     bool checkContent = false;
     bool headless = false;
     bool glDebug = false;
+    bool mute = false;
     int windowWidth = 1280, windowHeight = 720;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -66,6 +69,8 @@ int main(int argc, char** argv) {
             headless = true;
         } else if (a == "--gl-debug") {
             glDebug = true;
+        } else if (a == "--mute") {
+            mute = true;
         } else if (a == "--window-size") {
             std::string v = value();
             char* end = nullptr;
@@ -155,6 +160,7 @@ int main(int argc, char** argv) {
         options.contentDir = content;
         options.dataDir = dataDir ? *dataDir : defaultDataDir();
         options.seed = seed;
+        options.sound = mute ? OpenAlAudio::Output::Muted : OpenAlAudio::Output::Device;
         WindowedGame::Options w;
         w.width = windowWidth;
         w.height = windowHeight;
@@ -180,7 +186,7 @@ int main(int argc, char** argv) {
     while (!gStop && !app.engine().quitRequested() && (seconds <= 0 || elapsed < seconds)) {
         next += std::chrono::microseconds(16667);
         std::this_thread::sleep_until(next);
-        app.engine().tick(kFrame);
+        app.tick(kFrame);
         elapsed += kFrame;
     }
     app.stop();

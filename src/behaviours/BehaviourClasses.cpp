@@ -3,6 +3,7 @@
 #include "behaviours/CameraFollow.h"
 #include "behaviours/CarControl.h"
 #include "behaviours/ChangeState.h"
+#include "behaviours/ClickSound.h"
 #include "behaviours/ColorChange.h"
 #include "behaviours/FpsHesapla.h"
 #include "behaviours/RakipCar.h"
@@ -24,6 +25,7 @@ void registerBehaviourClasses(Registry& registry) {
     levelislock::bind(registry);
     FpsHesapla::bind(registry);
     CameraFollow::bind(registry);
+    ClickSound::bind(registry);
 }
 
 }  // namespace curbside

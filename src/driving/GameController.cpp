@@ -282,6 +282,8 @@ void GameController::bind(Registry& registry) {
         .field("driftScoreText", &G::driftScoreText)
         .field("ucIkiBirGo", &G::ucIkiBirGo)
         .field("geriSayim", &G::geriSayim)
+        .field("coinSound", &G::coinSound)
+        .field("starSounds", &G::starSounds)
         .field("gameOverMenu", &G::gameOverMenu)
         .field("yolGosterici", &G::yolGosterici)
         .field("careerHedef", &G::careerHedef)

@@ -87,6 +87,9 @@ class GameController : public Component {
     Ref<Text> driftScoreText;              ///< drift points
     Ref<Text> ucIkiBirGo;                  ///< the countdown label
     std::shared_ptr<AudioClip> geriSayim;  ///< the countdown sound
+    std::shared_ptr<AudioClip> coinSound;  ///< the finish panel's coins
+    /// The star award at a finish, by the number of stars: [0] one star, [2] three.
+    std::vector<std::shared_ptr<AudioClip>> starSounds;
     Ref<GameObject> gameOverMenu;
     Ref<GameObject> yolGosterici;  ///< the route guide
     Ref<GameObject> careerHedef;   ///< the Career finish point
@@ -166,6 +169,8 @@ class GameController : public Component {
     void ParkingFinish();
     /// Shows the first `count` stars of `yildiz` and hides the others.
     void showStars(int count);
+    /// The finish panel's sounds: the coins, then a chime for each star.
+    void playFinishSounds(int stars);
     std::function<void()> giftCallback_;  ///< made at the first gift request, then reused
     GameObject* spawnPoint(int index) const;
     /// Makes the player's car `carNumber` of `templates` at the pose of `at`.

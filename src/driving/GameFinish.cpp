@@ -47,6 +47,14 @@ void GameController::showStars(int count) {
         if (Image* star = yildiz[i].get()) star->setEnabled(static_cast<int>(i) < count);
 }
 
+void GameController::playFinishSounds(int stars) {
+    AudioSource* source = getComponent<AudioSource>();
+    if (!source) return;
+    if (coinSound) source->playOneShot(coinSound);
+    if (stars > 0 && static_cast<std::size_t>(stars) <= starSounds.size())
+        source->playOneShot(starSounds[static_cast<std::size_t>(stars - 1)]);
+}
+
 void GameController::parkDetection() {
     int inside = 0;
     for (int flag : hepsineGirdi)
@@ -78,6 +86,7 @@ void GameController::ParkingFinish() {
         if (GameObject* next = engine().findAnyByName("ParkingNext")) next->setActive(false);
     int stars = starsFor(parkKalanTimer);
     showStars(stars);
+    playFinishSounds(stars);
     storeStars(o, keys::kParkingStarsPrefix, parkingYildizSayisi, level, stars);
     oyunAcik = false;
     oyunBiter = false;
@@ -109,6 +118,7 @@ void GameController::CareerBitis() {
     addCoins(engine(), careerTime * 500);
     int stars = starsFor(careerTime);
     showStars(stars);
+    playFinishSounds(stars);
     storeStars(o, keys::kCareerStarsPrefix, careerYildizSayisi, level, stars);
 }
 

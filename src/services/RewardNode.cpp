@@ -1,5 +1,6 @@
 #include "services/RewardNode.h"
 
+#include "platform/audio/AudioSource.h"
 #include "platform/base/Log.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
@@ -22,12 +23,15 @@ void RewardNode::update() {
 
 void RewardNode::RewardSuccess() {
     engine().log().info("RewardSuccess");
+    if (auto* source = getComponent<AudioSource>(); source && rewardSound)
+        source->playOneShot(rewardSound);
     if (Constant* bridge = Constant::instance.get()) bridge->rewardEvent.invoke();
 }
 
 void RewardNode::bind(Registry& registry) {
     ClassBuilder<RewardNode>(registry, "RewardNode")
         .base<Component>()
+        .field("rewardSound", &RewardNode::rewardSound)
         .method("RewardSuccess", &RewardNode::RewardSuccess);
 }
 

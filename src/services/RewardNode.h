@@ -1,5 +1,8 @@
 #pragma once
 
+#include <memory>
+
+#include "platform/content/AudioClip.h"
 #include "platform/core/Component.h"
 
 namespace curbside {
@@ -9,6 +12,9 @@ namespace curbside {
 class RewardNode : public Component {
   public:
     static void bind(Registry& registry);
+
+    /// Played through the node's audio source when a reward arrives.
+    std::shared_ptr<AudioClip> rewardSound;
 
     void start() override;
     void update() override;

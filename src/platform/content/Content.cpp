@@ -327,7 +327,9 @@ std::shared_ptr<AudioClip> Content::clip(const std::string& path, std::string& e
     auto file = resourceFile(path, "sound", {".wav", ".json"}, error);
     if (!file) return nullptr;
     float length = 0;
+    fs::path samples = *file;
     if (file->extension() == ".json") {
+        samples.clear();
         auto doc = document(path + ".json", error);
         if (!doc) return nullptr;
         if (auto it = doc->find("length"); doc->is_object() && it != doc->end()) {
@@ -337,8 +339,23 @@ std::shared_ptr<AudioClip> Content::clip(const std::string& path, std::string& e
             }
             length = it->get<float>();
         }
+        // "file": the sample file, beside the description ("Engine.wav", "MenuMusic.ogg").
+        if (auto it = doc->find("file"); doc->is_object() && it != doc->end()) {
+            std::string name = it->is_string() ? it->get<std::string>() : std::string();
+            fs::path rel = fs::path(path).parent_path() / name;
+            std::string ext = fs::path(name).extension().string();
+            auto found = name.empty() || (ext != ".wav" && ext != ".ogg")
+                             ? std::nullopt
+                             : existing(rel.generic_string(), {""});
+            if (!found) {
+                error = displayPath(path + ".json") + ": field \"file\": expected a .wav or " +
+                        ".ogg file beside it, got " + it->dump();
+                return nullptr;
+            }
+            samples = *found;
+        }
     }
-    auto clip = std::make_shared<AudioClip>(path, length);
+    auto clip = std::make_shared<AudioClip>(path, length, samples);
     clips_.emplace(path, clip);
     return clip;
 }

@@ -20,6 +20,7 @@
 namespace curbside {
 
 class AdsService;
+class AudioWorld;
 class Component;
 class Content;
 class GameObject;
@@ -89,6 +90,9 @@ class Engine : public HostMessageSink {
     /// What draws the frames (the window's renderer); null headless.
     void setRenderWorld(RenderWorld* world) { renderWorld_ = world; }
     RenderWorld* renderWorld() const { return renderWorld_; }
+    /// What mixes the sound (the app's OpenAL mixer); null in bare engines.
+    void setAudioWorld(AudioWorld* world) { audioWorld_ = world; }
+    AudioWorld* audioWorld() const { return audioWorld_; }
 
     // Screen, in pixels: the reference canvas unless the window says otherwise.
     int screenWidth() const { return screenWidth_; }
@@ -298,6 +302,7 @@ class Engine : public HostMessageSink {
     ObscuredPreferenceStore* obscured_ = nullptr;
     PhysicsWorld* physics_ = nullptr;
     RenderWorld* renderWorld_ = nullptr;
+    AudioWorld* audioWorld_ = nullptr;
 
     float timeScale_ = 1;
     float deltaTime_ = 0;

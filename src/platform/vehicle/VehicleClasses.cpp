@@ -3,6 +3,7 @@
 #include "platform/vehicle/CarCamera.h"
 #include "platform/vehicle/TouchControls.h"
 #include "platform/vehicle/Traffic.h"
+#include "platform/vehicle/TrafficCarSound.h"
 #include "platform/vehicle/VehicleController.h"
 
 namespace curbside {
@@ -16,6 +17,7 @@ void registerVehicleClasses(Registry& registry) {
     TrafficCar::bind(registry);
     TrafficLight::bind(registry);
     TrafficSystem::bind(registry);
+    TrafficCarSound::bind(registry);
     VehicleController::bind(registry);
 }
 

@@ -176,10 +176,12 @@ void VehicleController::applyDrive(float forwardSpeed) {
             ++gear;
             shiftCooldown_ = 0.4f;
             gearShiftFade_ = 1;
+            playShiftSound();
         } else if (engineRpm < downshiftRpm && gear > 0) {
             --gear;
             shiftCooldown_ = 0.4f;
             gearShiftFade_ = 1;
+            playShiftSound();
         }
     }
     if (reverseMode_) gear = 0;
@@ -236,23 +238,40 @@ void VehicleController::updateSounds() {
     gearShiftSoundVolume = maxGearShiftSoundVolume * gearShiftFade_;
     crashSoundVolume = maxCrashSoundVolume * crashFade_;
     windSoundVolume = maxWindSoundVolume * std::clamp(speedKmh / 160.0f, 0.0f, 1.0f);
-    brakeSoundVolume = maxBrakeSoundVolume * std::clamp(brakeInput, 0.0f, 1.0f) *
+    // The tyres squeal under hard braking and whenever one slides (a drift, the handbrake, a
+    // spin on pulling away): grip below 90% starts it, below 40% it is full.
+    float grip = 1;
+    for (int i = 0; i < 4; ++i)
+        grip = std::min(grip, static_cast<float>(vehicle_->getWheelInfo(i).m_skidInfo));
+    float slide = std::clamp((0.9f - grip) / 0.5f, 0.0f, 1.0f);
+    brakeSoundVolume = maxBrakeSoundVolume * std::max(std::clamp(brakeInput, 0.0f, 1.0f), slide) *
                        std::clamp(speedKmh / 40.0f, 0.0f, 1.0f);
     if (effectsOff)
         engineSoundVolume = gearShiftSoundVolume = crashSoundVolume = windSoundVolume =
             brakeSoundVolume = 0;
-    if (AudioSource* s = engineSound.get()) s->volume = engineSoundVolume;
+    if (AudioSource* s = engineSound.get()) {
+        s->volume = engineSoundVolume;
+        s->pitch = engineSoundPitch;
+    }
     if (AudioSource* s = gearShiftSound.get()) s->volume = gearShiftSoundVolume;
     if (AudioSource* s = crashSound.get()) s->volume = crashSoundVolume;
     if (AudioSource* s = windSound.get()) s->volume = windSoundVolume;
     if (AudioSource* s = brakeSound.get()) s->volume = brakeSoundVolume;
 }
 
+void VehicleController::playShiftSound() {
+    if (AudioSource* s = gearShiftSound.get(); s && !effectsOff) s->playOneShot(s->clip);
+}
+
 void VehicleController::onCollisionEnter(const Collision& collision) {
     float impact = collision.relativeVelocity.length();
     damage += impact;
     crashFade_ = std::max(crashFade_, std::clamp(impact / 15.0f, 0.0f, 1.0f));
-    if (AudioSource* s = crashSound.get(); s && !effectsOff && impact > 2) s->playOneShot(s->clip);
+    if (AudioSource* s = crashSound.get(); s && !effectsOff && impact > 2) {
+        // Heard at the impact's strength from its first moment, not from the next step.
+        s->volume = crashSoundVolume = maxCrashSoundVolume * crashFade_;
+        s->playOneShot(s->clip);
+    }
 }
 
 void VehicleController::repair() {

@@ -105,6 +105,8 @@ class VehicleController : public Component {
     void updateReadouts(float forwardSpeed);
     void applyDrive(float forwardSpeed);
     void updateSounds();
+    /// The gearbox's clunk, once per shift.
+    void playShiftSound();
     void repair();
     float torqueAt(float rpm) const;
 
