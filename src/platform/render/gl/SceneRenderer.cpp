@@ -14,6 +14,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/DrawnPose.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ModelLoader.h"
 #include "platform/render/ViewFrustum.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -111,6 +112,15 @@ Camera* SceneRenderer::mainCamera() const {
 
 const SceneRenderer::MeshKind& SceneRenderer::meshFor(const std::string& kind) {
     if (auto it = meshIds_.find(kind); it != meshIds_.end()) return it->second;
+    if (ModelLoader::isModelName(kind)) {
+        // Every part of a model goes up the first time one of them is drawn: one file read.
+        // A file or part the content check would refuse is drawn as a box.
+        std::string error;
+        for (auto& [name, part] : ModelLoader::meshesOf(contentDir_, kind, error))
+            if (!meshIds_.count(name))
+                meshIds_[name] = {device_.upload(part), MeshBounds::of(part)};
+        if (auto it = meshIds_.find(kind); it != meshIds_.end()) return it->second;
+    }
     Mesh mesh = BuiltInMeshes::make(kind);
     return meshIds_[kind] = {device_.upload(mesh), MeshBounds::of(mesh)};
 }
