@@ -9,6 +9,8 @@ PACKAGES=(g++ cmake make pkg-config libsqlite3-dev nlohmann-json3-dev libgtest-d
           # the window: SDL2, OpenGL through libepoxy and Mesa, text, pictures, and Xvfb for
           # running it on a machine without a display
           libsdl2-dev libepoxy-dev libfreetype-dev fonts-wqy-microhei libstb-dev
+          # the cars' models (glTF binary files; header only)
+          libtinygltf-dev
           libgl1-mesa-dri libegl-mesa0 libglx-mesa0 xvfb xauth
           # sound: OpenAL Soft; the sound generator (tools/make_sounds.py, run by a test) needs
           # Python and oggenc

@@ -32,6 +32,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import class_registry  # noqa: E402
 import interface_art  # noqa: E402
 import lang_table  # noqa: E402
+import make_models  # noqa: E402
 from scene_blocks import (Ref, Res, apply_anchors, bind, dumps, encode, find, image, obj, rect,  # noqa: E402
                           text, walk, write_json)
 
@@ -156,7 +157,8 @@ SOUNDS = ("DrivingMusic", "Countdown", "Coin", "Stars1", "Stars2", "Stars3", "Cl
 
 # Resources that other generators write (checked to exist, not written here).
 FOREIGN = {"materials/CarBody%d" % i for i in range(CAR_COUNT)} | {"materials/Tire", "materials/Rim",
-                                                                     "pictures/Star"}
+                                                                     "pictures/Star"} | \
+    {"materials/" + m for m in make_models.MATERIALS}
 
 # ---------------------------------------------------------------------------------------------
 # Building blocks
@@ -604,16 +606,17 @@ def traffic_cars():
         total = sum(math.dist(corners[i], corners[(i + 1) % 4]) for i in range(4))
         for c in range(count):
             (x, z), yaw = lane_point(corners, total * (c + 0.3) / count)
+            model = make_models.layout("Traffic%d" % (k % 4))
             cars.append(placed("TrafficCar%d" % k, [x, 0, z], yaw, [
                 {"type": "Rigidbody", "mass": 1300, "isKinematic": True},
-                box_collider([CAR_WIDTH, 1.4, CAR_LENGTH], [0, 0.75, 0]),
+                box_collider(*model["collider"]),
                 {"type": "TrafficCar", "lane": Ref("TrafficAcilis/Lanes/" + name),
                  "cruiseSpeed": speed - 0.5 * (c % 2)},
                 # Its engine, heard only near it, following its speed.
                 {"type": "AudioSource", "clip": sound("Engine"), "loop": True, "playOnAwake": True, "spatial": True,
                  "volume": 0.2, "minDistance": 4, "maxDistance": 45},
                 {"type": "TrafficCarSound", "cruiseSpeed": speed},
-            ], [obj("Body", [mesh("car", "TrafficCar%d" % (k % 4))], position=[0, 0.55, 0])]))
+            ], model_parts(model, "TrafficCar%d" % (k % 4), STILL_PARTS)))
             k += 1
     lights = []
     for k, (name, corner, back) in enumerate(LIGHTS):
@@ -673,10 +676,11 @@ def parking_level(n, data):
     kids = [placed("UretmeNoktasi", [sx, 0, sz], syaw), slot(data["slot"])]
     for k, (rx, rz, ryaw) in enumerate(data["rivals"], start=1):
         body = "Levels/Level%d/Rakip%d/Body" % (n, k)
+        model = make_models.layout("Rival%d" % ((n + k) % len(make_models.RIVALS)))
         kids.append(placed("Rakip%d" % k, [rx, 0, rz], ryaw,
-                           [box_collider([CAR_WIDTH, 1.4, CAR_LENGTH], [0, 0.75, 0]),
+                           [box_collider(*model["collider"]),
                             {"type": "RakipCar", "materials": Ref(body), "colors": RIVAL_COLOURS}],
-                           [obj("Body", [mesh("car", "RivalCar")], position=[0, 0.55, 0])], tag="rakip"))
+                           model_parts(model, "RivalCar", STILL_PARTS), tag="rakip"))
     for k, (ox, oz, osx, osz, oyaw) in enumerate(data["obstacles"], start=1):
         kids.append(solid_box("Obstacle%d" % k, [ox, 0, oz], [osx, OBSTACLE_HEIGHT, osz], "Obstacle", oyaw))
     return obj("Level%d" % n, [], kids, active=False)
@@ -1009,10 +1013,27 @@ def parking_scene():
 # Car templates
 
 
-def wheel(name, x, z):
-    return obj(name, [mesh("wheel", "Tire")],
-               [obj("Rim", [mesh("wheel", "Rim")], scale=[0.6, 0.6, 1.05])],
-               position=[x, 0.34, z], rotation=[0, 90, 0])
+# The content material of each part of a model (make_models.py names the parts): a player's
+# brake light glows through materials/BrakeLight, the still cars' tail lamps stay unlit.
+PLAYER_PARTS = {"Glass": "Glass", "Trim": "CarTrim", "Lights": "HeadLight", "BrakeLight": "BrakeLight",
+                "Tyre": "Tire", "Rim": "Rim"}
+STILL_PARTS = {"Glass": "Glass", "Trim": "CarTrim", "Lights": "HeadLight", "BrakeLight": "TailLight",
+               "Tyre": "Tire", "Rim": "Rim"}
+
+
+def model_parts(model, paint, materials, skip=()):
+    """A car's model as objects: "Body" (the paint, first), then one object per other part."""
+    out = [obj("Body", [mesh(model["mesh"], paint)])]
+    for part, kind in model["parts"].items():
+        if part not in skip:
+            out.append(obj(part, [mesh(kind, materials[part])]))
+    return out
+
+
+def wheel(name, model, place):
+    """A wheel the vehicle turns and steers: the tyre on the object, the rim its child."""
+    return obj(name, [mesh(model + "#Tyre", "Tire")], [obj("Rim", [mesh(model + "#Rim", "Rim")])],
+               position=place)
 
 
 def car_sounds():
@@ -1043,22 +1064,18 @@ def car_template(i, drift):
         "handbrakeGrip": 1.0 if drift else 1.2,
         "maxSteerAngle": 38 if drift else 35,
     }
-    body = obj("Chassis", [], [
-        obj("Body", [mesh("car", "CarBody%d" % i)], position=[0, 0.55, 0]),
-        obj("Glass", [mesh("box", "Glass")], position=[0, 1.05, -0.1], scale=[1.5, 0.35, 1.8]),
-    ])
+    # The body, collider and wheel places come from the car's model (tools/make_models.py).
+    model = make_models.layout(name)
+    body = obj("Chassis", [], model_parts(model, "CarBody%d" % i, PLAYER_PARTS, skip=("BrakeLight",)))
     return {"object": obj(name, [
         {"type": "Rigidbody", "mass": 1150 + 40 * i},
-        box_collider([CAR_WIDTH, 1.0, CAR_LENGTH], [0, 0.8, 0]),
+        box_collider(*model["collider"]),
         vehicle,
         {"type": "CarControl", "player": True, "frenIsik": Ref(name + "/BrakeLight")},
     ], [
         body,
-        obj("BrakeLight", [mesh("box", "BrakeLight")], position=[0, 0.9, -2.26], scale=[1.5, 0.12, 0.04]),
-        wheel("WheelFL", -0.82, 1.35),
-        wheel("WheelFR", 0.82, 1.35),
-        wheel("WheelRL", -0.82, -1.30),
-        wheel("WheelRR", 0.82, -1.30),
+        obj("BrakeLight", [mesh(model["parts"]["BrakeLight"], "BrakeLight")]),
+    ] + [wheel(w, model["wheel"], model["wheels"][w]) for w in ("WheelFL", "WheelFR", "WheelRL", "WheelRR")] + [
         car_sounds(),
         # Standing in a slot, this box overlaps all four checkpoints; a metre off, not.
         obj("ParkingSensor", [box_collider([1.4, 0.6, 3.2], [0, 0.55, 0])], tag="Parking"),

@@ -26,6 +26,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import class_registry  # noqa: E402
 import interface_art  # noqa: E402
 import lang_table  # noqa: E402
+import make_models  # noqa: E402
 from scene_blocks import (Ref, Res, apply_anchors, bind, dumps, encode, find, image, obj, rect,  # noqa: E402
                           text, walk, write_json)
 
@@ -194,28 +195,35 @@ def on_menu(method, arg=None):
 # 3D garage
 
 
-def wheel(name, x, z):
-    return obj(name, [{"type": "MeshRenderer", "mesh": "wheel", "material": material("Tire")}],
-               [obj("Rim", [{"type": "MeshRenderer", "mesh": "wheel", "material": material("Rim")}],
-                    scale=[0.6, 0.6, 1.05])],
-               position=[x, 0.34, z], rotation=[0, 90, 0])
+# The garage's material of each part of a car's model (make_models.py names the parts and
+# writes CarTrim, HeadLight and TailLight): the showroom glass as before, lamps unlit.
+SHOWN_PARTS = {"Glass": "Showroom", "Trim": "CarTrim", "Lights": "HeadLight", "BrakeLight": "TailLight",
+               "Tyre": "Tire", "Rim": "Rim"}
+
+
+def part_material(name):
+    assert name in MATERIALS or name in make_models.MATERIALS, name
+    return Res("materials/" + name)
+
+
+def renderer(kind, mat):
+    return {"type": "MeshRenderer", "mesh": kind, "material": part_material(mat)}
+
+
+def wheel(name, model, place):
+    return obj(name, [renderer(model + "#Tyre", "Tire")], [obj("Rim", [renderer(model + "#Rim", "Rim")])],
+               position=place)
 
 
 def car_model(i):
+    # The same model, wheel places and parts as the car's template (tools/make_models.py).
+    model = make_models.layout("Car%d" % i)
     # First child: the chassis, whose first child is the painted body.
-    chassis = obj("Chassis", [], [
-        obj("Body", [{"type": "MeshRenderer", "mesh": "car", "material": material("CarBody%d" % i)}],
-            position=[0, 0.55, 0]),
-        obj("Glass", [{"type": "MeshRenderer", "mesh": "box", "material": material("Showroom")}],
-            position=[0, 1.05, -0.1], scale=[1.5, 0.35, 1.8]),
-    ])
-    return obj("Car%d" % i, [], [
-        chassis,
-        wheel("WheelFL", -0.82, 1.35),
-        wheel("WheelFR", 0.82, 1.35),
-        wheel("WheelRL", -0.82, -1.30),
-        wheel("WheelRR", 0.82, -1.30),
-    ], active=(i == 0), position=[0, 0, 0], rotation=[0, 35, 0])
+    chassis = obj("Chassis", [], [obj("Body", [renderer(model["mesh"], "CarBody%d" % i)])] +
+                  [obj(part, [renderer(kind, SHOWN_PARTS[part])]) for part, kind in model["parts"].items()])
+    return obj("Car%d" % i, [], [chassis] + [wheel(w, model["wheel"], model["wheels"][w])
+                                             for w in ("WheelFL", "WheelFR", "WheelRL", "WheelRR")],
+               active=(i == 0), position=[0, 0, 0], rotation=[0, 35, 0])
 
 
 def showroom():
@@ -660,7 +668,7 @@ def check(doc):
                 errors.append("sound %r is missing (run tools/make_sounds.py)" % res.path)
             continue
         table = MATERIALS if kind == "materials" else PICTURES
-        if name not in table:
+        if name not in table and not (kind == "materials" and name in make_models.MATERIALS):
             errors.append("resource %r is not generated" % res.path)
     # Siblings must be told apart by name.
     for p, o in walk({"name": "", "children": roots}):

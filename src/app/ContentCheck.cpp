@@ -4,6 +4,7 @@
 #include <set>
 
 #include "app/GameClasses.h"
+#include "app/ModelCheck.h"
 #include "localization/LocalizationManager.h"
 #include "platform/PlatformClasses.h"
 #include "platform/base/Log.h"
@@ -96,6 +97,28 @@ std::vector<std::string> ContentCheck::run() {
     for (const std::string& path : resources(dir_, "sounds", {".json", ".wav"})) {
         ++files_;
         if (std::string err; !content.clip(path, err)) faults.push_back(err);
+    }
+    // Models: every model a scene or template draws reads and has the part named, and every
+    // solid box fits the models it carries; then every other file below models/ reads.
+    ModelCheck models(content);
+    for (const std::string& path : resources(dir_, "scenes", {".json"})) {
+        std::string err;
+        SceneBuild build;
+        if (auto doc = content.document(path + ".json", err))
+            if (SceneBuilder(engine).buildScene(*doc, path + ".json", build).empty())
+                models.check(path + ".json", build.roots, faults);
+    }
+    for (const std::string& path : resources(dir_, "templates", {".json"})) {
+        std::string err;
+        SceneBuild build;
+        if (auto tmpl = content.templ(path, err))
+            if (SceneBuilder(engine).buildTemplate(*tmpl, build).empty())
+                models.check(path + ".json", build.roots, faults);
+    }
+    for (const std::string& path : resources(dir_, "models", {".glb"})) {
+        ++files_;
+        bool named = models.named(path);
+        if (std::string err = models.fileFault(path); !err.empty() && !named) faults.push_back(err);
     }
     ++files_;
     const std::string table = content.displayPath("My/lang.txt");

@@ -1,6 +1,7 @@
 #include "app/ContentCheck.h"
 
 #include "support/EngineFixture.h"
+#include "support/GlbFixture.h"
 
 namespace curbside::test {
 namespace {
@@ -66,6 +67,103 @@ TEST_F(ContentCheckTest, StartUpReportsEveryBrokenSceneOfTheBuildList) {
     EXPECT_EQ(engine().checkScene(0), "");
     EXPECT_EQ(engine().checkScene(2), "no scene with build index 2");
     EXPECT_TRUE(errors().empty()) << "a check loads and logs nothing";
+}
+
+/// A text table of one line, so that a folder's only faults are those a test makes.
+constexpr const char* kTextTable = "Title=标题=Title\n";
+
+/// A model of one part: the box between `lo` and `hi` (the game's axes; x is symmetric here, so
+/// the file's mirrored x is the same).
+std::string boxModel(const std::string& part, std::array<float, 3> lo, std::array<float, 3> hi) {
+    GlbFixture f;
+    GlbFixture::Primitive p;
+    p.material = part;
+    for (int corner = 0; corner < 8; ++corner)
+        p.positions.push_back(
+            {corner & 1 ? hi[0] : lo[0], corner & 2 ? hi[1] : lo[1], corner & 4 ? hi[2] : lo[2]});
+    p.indices = {0, 1, 2, 3, 4, 5, 6, 7, 0};
+    f.primitives = {p};
+    return f.bytes();
+}
+
+TEST_F(ContentCheckTest, AModelMissingBrokenOrWithoutThePartNamedIsRefusedNamingFileAndObject) {
+    buildList({"Start"});
+    write("My/lang.txt", kTextTable);
+    GlbFixture two;
+    two.primitives = {GlbFixture::square("Paint"), GlbFixture::square("Glass")};
+    write("models/Two.glb", two.bytes());
+    write("models/Cut.glb", two.bytes().substr(0, 30));
+    write("models/Stray.glb", "not a model");  // named by nothing: a fault of its own
+    scene("Start", R"({"objects": [{"name": "Car", "children": [
+        {"name": "Body", "components": [{"type": "MeshRenderer", "mesh": "models/Two"}]},
+        {"name": "Glass", "components": [{"type": "MeshRenderer", "mesh": "models/Two#Glass"}]},
+        {"name": "Roof", "components": [{"type": "MeshRenderer", "mesh": "models/Two#Roof"}]},
+        {"name": "Gone", "components": [{"type": "MeshRenderer", "mesh": "models/Gone"}]},
+        {"name": "Cut", "components": [{"type": "MeshRenderer", "mesh": "models/Cut#Glass"}]}]}]})");
+    const std::string where = R"(content/scenes/Start.json: object "Car/)";
+    const std::string field = R"(: component "MeshRenderer": field "mesh": model )";
+    const std::vector<std::string> expected = {
+        where + R"(Roof")" + field +
+            R"("models/Two#Roof": content/models/Two.glb: no material "Roof" (it has: Paint, Glass))",
+        where + R"(Gone")" + field + R"("models/Gone": content/models/Gone.glb: file not found)",
+        where + R"(Cut")" + field +
+            R"("models/Cut#Glass": content/models/Cut.glb: truncated: its header gives )" +
+            std::to_string(two.bytes().size()) + " bytes, the file has 30",
+        R"(content/models/Stray.glb: not a glTF binary file (it does not begin with "glTF"))",
+    };
+    EXPECT_EQ(ContentCheck(dir_).run(), expected);
+}
+
+// A template's solid box must hold the model its car draws, its wheels and parts placed as
+// the template places them, to within 10 cm on every side but the bottom (a car's box rides on
+// its wheels); a child with a solid box of its own is a body of its own.
+TEST_F(ContentCheckTest, ACollidersBoxMustFitTheModelItCarries) {
+    buildList({"Start"});
+    write("My/lang.txt", kTextTable);
+    scene("Start", R"({"objects": [{"name": "A"}]})");
+    write("models/Body.glb", boxModel("Paint", {-1, 0.2f, -2}, {1, 1.5f, 2}));
+    write("models/Lamp.glb", boxModel("Paint", {-0.1f, 0, -0.1f}, {0.1f, 0.2f, 0.1f}));
+    struct Case {
+        const char* what;
+        const char* collider;  ///< the BoxCollider's fields
+        const char* lamp;      ///< the lamp child's pose and components
+        const char* fault;     ///< empty: it fits
+    };
+    const Case cases[] = {
+        {"fits", R"("size": [2, 1.2, 4], "center": [0, 0.9, 0])", R"("position": [0, 1.3, 0])", ""},
+        {"within the tolerance", R"("size": [2.1, 1.1, 4.15], "center": [0, 0.9, 0])",
+         R"("position": [0, 1.3, 0])", ""},
+        {"a box made for a lower car", R"("size": [2, 1, 4], "center": [0, 0.8, 0])",
+         R"("position": [0, 1.3, 0])", "top 1.30 m, the model's 1.50 m"},
+        {"a part placed past the front", R"("size": [2, 1.2, 4], "center": [0, 0.9, 0])",
+         R"("position": [0, 1, 2.5])", "front 2.00 m, the model's 2.60 m"},
+        {"a part scaled up", R"("size": [2, 1.2, 4], "center": [0, 0.9, 0])",
+         R"("position": [0, 1, 0], "scale": [12, 1, 1])",
+         "left -1.00 m, the model's -1.20 m, "
+         "right 1.00 m, the model's 1.20 m"},
+        {"a body of its own is not the car's", R"("size": [2, 1.2, 4], "center": [0, 0.9, 0])",
+         R"("position": [0, 1, 2.5], "components": [{"type": "BoxCollider", "size": [0.2, 0.2, 0.2], "center": [0, 0.1, 0]}])",
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string lampComponents = std::string(c.lamp).find("components") == std::string::npos
+                                         ? R"(, "components": [])"
+                                         : "";
+        write("templates/Car.json",
+              std::string(R"({"object": {"name": "Car", "components": [{"type": "BoxCollider", )") +
+                  c.collider + R"(}], "children": [
+                  {"name": "Body", "components": [{"type": "MeshRenderer", "mesh": "models/Body"}]},
+                  {"name": "Lamp", )" +
+                  c.lamp + lampComponents + R"(, "children": [{"name": "Glass",
+                      "components": [{"type": "MeshRenderer", "mesh": "models/Lamp"}]}]}]}})");
+        std::vector<std::string> expected;
+        if (*c.fault)
+            expected.push_back(
+                R"(content/templates/Car.json: object "Car": component "BoxCollider": does not fit the model it carries (to within 0.10 m): )" +
+                std::string(c.fault));
+        EXPECT_EQ(ContentCheck(dir_).run(), expected);
+    }
 }
 
 }  // namespace

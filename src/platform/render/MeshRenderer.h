@@ -15,10 +15,13 @@ class MeshRenderer : public Component {
   public:
     static void bind(Registry& registry);
 
-    /// The mesh kinds the renderer draws; a scene naming another is refused at the door.
+    /// The built-in mesh kinds the renderer draws; a scene naming another, or a model name
+    /// that is not well formed, is refused at the door.
     static constexpr const char* kMeshKinds[] = {"box", "plane", "car", "wheel", "arrow"};
 
-    std::string mesh = "box";  ///< mesh kind, one of kMeshKinds
+    /// One of kMeshKinds, or a part of a model file ("models/Car3", "models/Car3#Glass":
+    /// see ModelLoader), drawn with this renderer's material.
+    std::string mesh = "box";
     std::shared_ptr<Material> sharedMaterial;
 
     Material& material() {

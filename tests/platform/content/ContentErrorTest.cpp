@@ -66,6 +66,9 @@ TEST_F(ContentErrorTest, MalformedScenesAreRefusedWithFileObjectAndField) {
         {"mesh kind the renderer does not draw",
          R"({"objects": [{"name": "A", "components": [{"type": "MeshRenderer", "mesh": "bxo"}]}]})",
          R"(content/scenes/Bad.json: object "A": component "MeshRenderer": field "mesh": no mesh kind "bxo" (known: box, plane, car, wheel, arrow))"},
+        {"model name that leaves the models folder",
+         R"({"objects": [{"name": "A", "components": [{"type": "MeshRenderer", "mesh": "models/../scenes/Good"}]}]})",
+         R"(content/scenes/Bad.json: object "A": component "MeshRenderer": field "mesh": model "models/../scenes/Good": a model's path is made of names of letters, digits, '_' or '-' between '/')"},
         {"unknown key of an object", R"({"objects": [{"name": "A", "colour": 3}]})",
          R"(content/scenes/Bad.json: object "A": unknown field "colour")"},
     };

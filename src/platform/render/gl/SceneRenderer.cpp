@@ -11,6 +11,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/DrawnPose.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ModelLoader.h"
 #include "platform/render/ViewFrustum.h"
 
 namespace curbside {
@@ -43,7 +44,7 @@ float toLinear(float c) {
 }  // namespace
 
 SceneRenderer::SceneRenderer(std::filesystem::path contentDir, std::string fontFile)
-    : interface_(device_, std::move(contentDir), std::move(fontFile)) {}
+    : contentDir_(contentDir), interface_(device_, std::move(contentDir), std::move(fontFile)) {}
 
 SceneRenderer::~SceneRenderer() = default;
 
@@ -81,6 +82,15 @@ Camera* SceneRenderer::mainCamera() const {
 
 const SceneRenderer::MeshKind& SceneRenderer::meshFor(const std::string& kind) {
     if (auto it = meshIds_.find(kind); it != meshIds_.end()) return it->second;
+    if (ModelLoader::isModelName(kind)) {
+        // Every part of a model goes up the first time one of them is drawn: one file read.
+        // A file or part the content check would refuse is drawn as a box.
+        std::string error;
+        for (auto& [name, part] : ModelLoader::meshesOf(contentDir_, kind, error))
+            if (!meshIds_.count(name))
+                meshIds_[name] = {device_.upload(part), MeshBounds::of(part)};
+        if (auto it = meshIds_.find(kind); it != meshIds_.end()) return it->second;
+    }
     Mesh mesh = BuiltInMeshes::make(kind);
     return meshIds_[kind] = {device_.upload(mesh), MeshBounds::of(mesh)};
 }

@@ -91,6 +91,7 @@ class SceneRenderer : public RenderWorld, public RenderTracking, public CanvasTr
 
     void drawMeshes(bool transparent, const ViewFrustum& view, float stepFraction);
 
+    std::filesystem::path contentDir_;  ///< where the models are read from
     GlDevice device_;
     InterfaceRenderer interface_;
     CanvasElements canvas_;
