@@ -19,8 +19,9 @@ CanvasElements::Kind kindOf(Component& c) {
     return CanvasElements::Kind::Image;
 }
 
-// Where the object sits in the hierarchy, as the sibling indices from its root down (the root's
-// own index is its place among the engine's objects).
+// Where the object sits in the hierarchy: whether its root outlives scene loads, then the
+// sibling indices from its root down (the root's own index is its place among the engine's
+// objects).
 void hierarchyPath(const GameObject& o, std::vector<std::size_t>& path) {
     path.clear();
     const GameObject* at = &o;
@@ -33,6 +34,9 @@ void hierarchyPath(const GameObject& o, std::vector<std::size_t>& path) {
     const auto& all = at->engine().objects();
     auto it = std::find_if(all.begin(), all.end(), [&](const auto& p) { return p.get() == at; });
     path.push_back(std::size_t(it - all.begin()));
+    // What outlives scene loads (an offer kept over every scene) draws above the scene's own
+    // interface, though it was made first.
+    path.push_back(at->persistent() ? 1 : 0);
     std::reverse(path.begin(), path.end());
 }
 

@@ -5,6 +5,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/RenderWorld.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "support/EngineFixture.h"
 
@@ -80,6 +81,22 @@ TEST_F(CanvasElementsTest, DisabledAndDestroyedElementsLeave) {
     engine().destroy(*engine().findAnyByName("Garage"));
     EXPECT_TRUE(drawn().empty());
     EXPECT_EQ(canvas.hitTest(500, 260), nullptr);
+}
+
+TEST_F(CanvasElementsTest, WhatOutlivesSceneLoadsIsDrawnAboveTheScene) {
+    // A panel kept across loads (an offer shown over whatever scene is running) was created
+    // before the scene's own objects, yet must cover them.
+    GameObject& offer = engine().createObject("Offer");
+    offer.addComponent<RectTransform>().rect = Rect{400, 200, 500, 200};
+    offer.addComponent<Image>();
+    engine().dontDestroyOnLoad(offer);
+    enter("Menu");
+    GameObject* garage = engine().findAnyByName("Garage");
+    ASSERT_NE(garage, nullptr);
+    EXPECT_EQ(drawn().back(), "Offer image");
+    EXPECT_EQ(canvas.hitTest(500, 260), &offer) << "the garage button lies under the offer";
+    offer.setActive(false);
+    EXPECT_EQ(canvas.hitTest(500, 260), garage);
 }
 
 // The menu's pieces anchored as the shipped menu anchors them, laid out for windows of several
