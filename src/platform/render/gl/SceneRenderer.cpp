@@ -35,12 +35,6 @@ constexpr float kHoverTint = 0.92f, kPressedTint = 0.75f, kDisabledTint = 0.7f,
 // The white texel block at the atlas' top left that solid quads sample.
 constexpr float kWhiteU = 1.0f / GlyphAtlas::kSize;
 
-Mat4 worldMatrix(const GameObject& o) {
-    const Transform& t = o.transform();
-    Mat4 local = Mat4::trs(t.localPosition(), t.localRotation(), t.localScale());
-    return o.parent() ? worldMatrix(*o.parent()) * local : local;
-}
-
 // The body that moves the object: its own or its nearest ancestor's.
 Rigidbody* bodyOver(const GameObject& o) {
     for (const GameObject* at = &o; at; at = at->parent())
@@ -176,7 +170,7 @@ void SceneRenderer::drawMeshes(bool transparent, const ViewFrustum& view, float 
         const Material* m = r->currentMaterial();
         bool seeThrough = m && m->color().a < 1;
         if (seeThrough != transparent) continue;
-        Mat4 world = worldMatrix(r->gameObject());
+        Mat4 world = r->transform().localToWorld();
         // A part of a moving body is drawn where the body is drawn between two physics steps.
         if (Rigidbody* body = bodies_[i].get(); body && body->isActiveAndEnabled()) {
             Rigidbody::Pose drawn = body->drawnPose(stepFraction);
