@@ -101,7 +101,7 @@ void BM_RenderTrafficFrame(benchmark::State& state) {
         game.drawFrame();
     game.counters(state);
 }
-BENCHMARK(BM_RenderTrafficFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderTrafficFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_RenderMenuFrame(benchmark::State& state) {
     WindowedGame game;
@@ -117,6 +117,6 @@ void BM_RenderMenuFrame(benchmark::State& state) {
         game.drawFrame();
     game.counters(state);
 }
-BENCHMARK(BM_RenderMenuFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderMenuFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 }  // namespace
