@@ -7,7 +7,9 @@
 //   scene's passes and the interface) and waited for; the game does not move meanwhile.
 // - BM_RenderMenuFrame: the main menu after it started, one frame drawn and waited for.
 //
-// Counters: draw calls, triangles and meshes of the frame. A window that does not open skips
+// Time is wall time per frame; CPU is the whole process's (the calling thread and llvmpipe's
+// rasteriser threads), which is what two cores must share. Counters: draw calls, triangles
+// and meshes of the frame. A window that does not open skips
 // the benchmark with the reason. Figures live in docs/PERFORMANCE.md.
 
 #include <benchmark/benchmark.h>
@@ -101,7 +103,7 @@ void BM_RenderTrafficFrame(benchmark::State& state) {
         game.drawFrame();
     game.counters(state);
 }
-BENCHMARK(BM_RenderTrafficFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderTrafficFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_RenderMenuFrame(benchmark::State& state) {
     WindowedGame game;
@@ -117,6 +119,6 @@ void BM_RenderMenuFrame(benchmark::State& state) {
         game.drawFrame();
     game.counters(state);
 }
-BENCHMARK(BM_RenderMenuFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderMenuFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 }  // namespace

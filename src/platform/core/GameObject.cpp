@@ -51,6 +51,8 @@ void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
         parent_->children_.push_back(this);
         sceneHandle_ = parent_->sceneHandle_;
     }
+    // Under the new parent every pose below this object is derived afresh.
+    transform_.markDirty();
     if (worldPositionStays) {
         transform_.setPosition(worldPos);
         transform_.setRotation(worldRot);

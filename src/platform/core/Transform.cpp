@@ -11,12 +11,6 @@ Vec3 scaled(Vec3 a, Vec3 s) {
 Vec3 divided(Vec3 a, Vec3 s) {
     return {s.x != 0 ? a.x / s.x : 0, s.y != 0 ? a.y / s.y : 0, s.z != 0 ? a.z / s.z : 0};
 }
-Vec3 lossyScale(const Transform& t) {
-    Vec3 s = t.localScale();
-    for (auto* p = t.gameObject().parent(); p; p = p->parent())
-        s = scaled(s, p->transform().localScale());
-    return s;
-}
 }  // namespace
 
 const Transform* Transform::parentTransform() const {
@@ -24,32 +18,53 @@ const Transform* Transform::parentTransform() const {
     return p ? &p->transform() : nullptr;
 }
 
-Vec3 Transform::position() const {
-    const Transform* p = parentTransform();
-    return p ? p->transformPoint(localPosition_) : localPosition_;
+void Transform::markDirty() {
+    // A refresh always refreshes the parents first, so a stale transform never has a fresh
+    // one below it: the walk may stop at the first one already marked.
+    if (dirty_) return;
+    dirty_ = true;
+    for (GameObject* child : owner_.children())
+        child->transform().markDirty();
 }
 
-Quat Transform::rotation() const {
+void Transform::refresh() const {
     const Transform* p = parentTransform();
-    return p ? p->rotation() * localRotation_ : localRotation_;
+    Mat4 local = Mat4::trs(localPosition_, localRotation_, localScale_);
+    if (!p) {
+        world_ = {localPosition_, localRotation_, localScale_, local};
+    } else {
+        const World& up = p->world();
+        // The same sums in the same order as when every read walked the chain, so that poses
+        // come out bit for bit as they always did (physics and recorded runs depend on it).
+        Vec3 s = localScale_;
+        for (auto* a = owner_.parent(); a; a = a->parent())
+            s = scaled(s, a->transform().localScale());
+        world_.position = up.position + up.rotation * scaled(localPosition_, up.lossyScale);
+        world_.rotation = up.rotation * localRotation_;
+        world_.lossyScale = s;
+        world_.matrix = up.matrix * local;
+    }
+    dirty_ = false;
 }
 
 Vec3 Transform::transformPoint(Vec3 local) const {
-    return position() + rotation() * scaled(local, lossyScale(*this));
+    const World& w = world();
+    return w.position + w.rotation * scaled(local, w.lossyScale);
 }
 
 void Transform::setPosition(Vec3 world) {
     const Transform* p = parentTransform();
     if (!p) {
-        localPosition_ = world;
+        setLocalPosition(world);
         return;
     }
-    localPosition_ = divided(p->rotation().inverse() * (world - p->position()), lossyScale(*p));
+    const World& up = p->world();
+    setLocalPosition(divided(up.rotation.inverse() * (world - up.position), up.lossyScale));
 }
 
 void Transform::setRotation(Quat world) {
     const Transform* p = parentTransform();
-    localRotation_ = p ? p->rotation().inverse() * world : world;
+    setLocalRotation(p ? p->rotation().inverse() * world : world);
 }
 
 }  // namespace curbside

@@ -32,25 +32,36 @@ Mesh plane() {
     return m;
 }
 
-// A side profile (z forward, y up) extruded across the car's width.
+// A side profile (z forward, y up) extruded across the car's width. The sides lean in towards
+// the sills, as on a real car: the wheels' outer faces (0.95 m out, as the templates place
+// them) then stand proud of the body where the two overlap instead of lying in its plane, where
+// the depth test could not tell them apart and the tyre flickered through the paint in stripes.
 Mesh car() {
-    constexpr float kHalfWidth = 0.95f;
+    constexpr float kShoulder = 0.95f;  // half width at the top of the sides
+    constexpr float kSill = 0.84f;      // half width at the bottom
+    constexpr float kBottom = -0.35f, kTop = 0.35f;
     const Vec3 profile[] = {
-        {0, -0.35f, -2.2f}, {0, 0.15f, -2.2f}, {0, 0.35f, -1.85f}, {0, 0.35f, 0.9f},
-        {0, 0.22f, 2.05f},  {0, 0.0f, 2.2f},   {0, -0.35f, 2.2f},
+        {0, kBottom, -2.2f}, {0, 0.15f, -2.2f}, {0, kTop, -1.85f},  {0, kTop, 0.9f},
+        {0, 0.22f, 2.05f},   {0, 0.0f, 2.2f},   {0, kBottom, 2.2f},
     };
     constexpr int n = sizeof(profile) / sizeof(profile[0]);
     Mesh m;
-    auto at = [&](int i, float x) { return Vec3{x, profile[i].y, profile[i].z}; };
+    // side = -1 or 1; the half width grows linearly from the sill to the shoulder, so each side
+    // stays one flat face.
+    auto at = [&](int i, float side) {
+        float y = profile[i].y;
+        float half = kSill + (kShoulder - kSill) * (y - kBottom) / (kTop - kBottom);
+        return Vec3{side * half, y, profile[i].z};
+    };
     // Around the outline: each edge a quad across the width.
     for (int i = 0; i < n; ++i) {
         int j = (i + 1) % n;
-        m.addQuad(at(i, -kHalfWidth), at(j, -kHalfWidth), at(j, kHalfWidth), at(i, kHalfWidth));
+        m.addQuad(at(i, -1), at(j, -1), at(j, 1), at(i, 1));
     }
     // The two sides: the outline is convex, so a fan from its first point covers it.
     for (int i = 1; i + 1 < n; ++i) {
-        m.addTriangle(at(0, kHalfWidth), at(i, kHalfWidth), at(i + 1, kHalfWidth));
-        m.addTriangle(at(0, -kHalfWidth), at(i + 1, -kHalfWidth), at(i, -kHalfWidth));
+        m.addTriangle(at(0, 1), at(i, 1), at(i + 1, 1));
+        m.addTriangle(at(0, -1), at(i + 1, -1), at(i, -1));
     }
     return m;
 }

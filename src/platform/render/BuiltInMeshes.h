@@ -9,8 +9,9 @@ namespace curbside {
 /// The mesh kinds content names in a MeshRenderer's `mesh`, made in code:
 ///   "box"    a unit cube centred on the object (scaled by its transform: buildings, walls);
 ///   "plane"  a 1 x 1 square on the ground (y = 0), facing up (roads, grass);
-///   "car"    a car body 1.9 m wide, 4.4 m long (+z is the nose), 0.35 m below and above its
-///            origin, with a sloped bonnet and boot; the cabin is a separate "box" of glass;
+///   "car"    a car body 1.9 m wide at the shoulders (1.68 m at the sills: the sides lean in
+///            below, clear of the wheels), 4.4 m long (+z is the nose), 0.35 m below and above
+///            its origin, with a sloped bonnet and boot; the cabin is a separate "box" of glass;
 ///   "wheel"  a cylinder of radius 0.34 m, 0.26 m wide along z (its axle), 16 sides;
 ///   "arrow"  a flat arrow 1 m long pointing along +z, 0.1 m thick (the guide arrow).
 /// An unknown kind is drawn as a box.

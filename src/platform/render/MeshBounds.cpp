@@ -15,7 +15,7 @@ MeshBounds MeshBounds::of(const Mesh& mesh) {
               std::max(hi.z, v.position.z)};
     }
     Vec3 half = (hi - lo) * 0.5f;
-    return {lo + half, std::sqrt(half.x * half.x + half.y * half.y + half.z * half.z)};
+    return {lo + half, std::sqrt(half.x * half.x + half.y * half.y + half.z * half.z), half};
 }
 
 MeshBounds MeshBounds::transformed(const Mat4& world) const {
@@ -24,7 +24,15 @@ MeshBounds MeshBounds::transformed(const Mat4& world) const {
         float x = world.at(0, column), y = world.at(1, column), z = world.at(2, column);
         stretch = std::max(stretch, std::sqrt(x * x + y * y + z * z));
     }
-    return {world.transformPoint(centre), radius * stretch};
+    return {world.transformPoint(centre), radius * stretch, half};
+}
+
+void MeshBounds::heights(const Mat4& world, float& lowest, float& highest) const {
+    float y = world.transformPoint(centre).y;
+    float reach = std::abs(world.at(1, 0)) * half.x + std::abs(world.at(1, 1)) * half.y +
+                  std::abs(world.at(1, 2)) * half.z;
+    lowest = y - reach;
+    highest = y + reach;
 }
 
 }  // namespace curbside

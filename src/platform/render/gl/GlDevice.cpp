@@ -4,64 +4,114 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
+#include <iterator>
 
 namespace curbside {
 
 namespace {
 
-// Lit meshes: one sun, a sky-and-ground ambient, a Blinn-Phong highlight whose sharpness
-// follows the smoothness and whose colour follows the metallic value, emission on top, and
-// fog towards the sky colour. Works in linear light; the framebuffer encodes sRGB.
+// Lit meshes: one sun, shadowed through the sun's map, a sky-and-ground ambient, a
+// Blinn-Phong highlight whose sharpness follows the smoothness and whose colour follows the
+// metallic value, emission on top, and fog towards the sky colour. Works in linear light and
+// writes sRGB. On the CPU renderer every instruction here runs for each of the million pixels
+// of a frame, so the material arrives worked out per copy (Instance::of), the face's normal is
+// one per triangle (every mesh is flat shaded), the highlight's power is Schlick's rational
+// stand-in, and the sRGB encoding is a few square roots here rather than the framebuffer's
+// exact curve per sample.
 constexpr const char* kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 normal;
-uniform mat4 model;
+layout(location = 2) in mat4 model;
+layout(location = 6) in vec4 diffuse;
+layout(location = 7) in vec4 specular;
+layout(location = 8) in vec4 emission;
 uniform mat4 viewProjection;
-out vec3 worldPosition;
-out vec3 worldNormal;
+uniform mat4 worldToMap;
+uniform float normalOffset;
+uniform vec3 camera;
+out vec3 fromCamera;
+out vec3 mapPosition;
+flat out vec3 vNormal;
+flat out vec4 vDiffuse;
+flat out vec4 vSpecular;
+flat out vec4 vEmission;
 void main() {
     vec4 world = model * vec4(position, 1.0);
-    worldPosition = world.xyz;
-    worldNormal = transpose(inverse(mat3(model))) * normal;
+    fromCamera = world.xyz - camera;  // small numbers near the camera: steady slopes
+    // The normal turns by the cofactors of the model matrix (the inverse transpose but for
+    // its determinant), right under any scale.
+    vec3 c0 = model[0].xyz, c1 = model[1].xyz, c2 = model[2].xyz;
+    vNormal = normalize(mat3(cross(c1, c2), cross(c2, c0), cross(c0, c1)) * normal);
+    // The map is read a texel out from the face, so that a face never meets its own depth
+    // (thin parts like a brake light would stripe) and a texel's size does not matter.
+    mapPosition = (worldToMap * vec4(world.xyz + vNormal * normalOffset, 1.0)).xyz;
+    vDiffuse = diffuse;
+    vSpecular = specular;
+    vEmission = emission;
     gl_Position = viewProjection * world;
 }
 )";
 
 constexpr const char* kMeshFragment = R"(#version 330 core
-in vec3 worldPosition;
-in vec3 worldNormal;
-uniform vec3 camera;
-uniform vec4 baseColor;
-uniform float metallic;
-uniform float smoothness;
-uniform vec3 emission;
+in vec3 fromCamera;
+in vec3 mapPosition;
+flat in vec3 vNormal;
+flat in vec4 vDiffuse;
+flat in vec4 vSpecular;
+flat in vec4 vEmission;
 uniform vec3 sunDirection;
 uniform vec3 sunColor;
 uniform vec3 ambient;
 uniform vec3 sky;
-uniform float fogDensity;
+uniform float fogScale;
+uniform sampler2DShadow shadowMap;
+uniform vec2 shadowFade;
+uniform vec2 shadowLimit;
 out vec4 colour;
-vec3 linear(vec3 c) { return pow(c, vec3(2.2)); }
-void main() {
-    vec3 n = normalize(worldNormal);
-    vec3 toEye = camera - worldPosition;
-    float distance = length(toEye);
-    vec3 v = toEye / max(distance, 1e-4);
-    if (dot(n, v) < 0.0) n = -n;  // thin parts (planes) are lit from the side they are seen
-    vec3 albedo = linear(baseColor.rgb);
-    float nl = max(dot(n, sunDirection), 0.0);
-    vec3 h = normalize(sunDirection + v);
-    float shininess = exp2(10.0 * smoothness + 1.0);
-    vec3 specularColour = mix(vec3(0.04), albedo, metallic);
-    float highlight = pow(max(dot(n, h), 0.0), shininess) * (shininess + 8.0) / 25.1;
-    vec3 diffuse = albedo * (1.0 - metallic);
-    vec3 hemisphere = mix(ambient * 0.45, ambient, n.y * 0.5 + 0.5);
-    vec3 lit = (diffuse + specularColour * highlight) * sunColor * nl
-             + hemisphere * (diffuse + specularColour * 0.5) + emission;
-    float fog = exp(-pow(distance * fogDensity, 2.0));
-    colour = vec4(mix(linear(sky), lit, fog), baseColor.a);
+// Linear light to sRGB, within half an 8-bit step of the exact curve.
+vec3 encode(vec3 c) {
+    c = clamp(c, 0.0, 1.0);
+    vec3 s1 = sqrt(c), s2 = sqrt(s1), s3 = sqrt(s2);
+    vec3 curve = 0.585122381 * s1 + 0.783140355 * s2 - 0.368262736 * s3;
+    return mix(curve, c * 12.92, lessThan(c, vec3(0.0031308)));
 }
+void main() {
+    vec3 n = vNormal;
+    float d2 = dot(fromCamera, fromCamera);
+    vec3 v = fromCamera * -inversesqrt(max(d2, 1e-8));
+    if (dot(n, v) < 0.0) n = -n;  // the side seen (thin parts: planes are seen from either)
+    float nl = max(dot(n, sunDirection), 0.0);
+    // Percentage-closer filtering: the map's four nearest depths compared, blended by
+    // distance, so that a shadow's edge ramps over one texel.
+    // Off the part of the map drawn this frame, its cleared edge: in the sun.
+    vec2 at = clamp(mapPosition.xy, vec2(0.0), shadowLimit);
+    float shade = texture(shadowMap, vec3(at, min(mapPosition.z, 1.0)));
+    float far = clamp((d2 - shadowFade.x) * shadowFade.y, 0.0, 1.0);
+    float sun = nl * mix(shade, 1.0, far);
+    vec3 h = normalize(sunDirection + v);
+    float nh = max(dot(n, h), 0.0);
+    float highlight = nh / (vSpecular.w - vSpecular.w * nh + nh) * vEmission.w;  // ~ nh^exponent
+    vec3 hemisphere = ambient * (0.725 + 0.275 * n.y);  // the ground's half as bright as the sky
+    vec3 lit = (vDiffuse.rgb + vSpecular.rgb * highlight) * sunColor * sun
+             + hemisphere * (vDiffuse.rgb + vSpecular.rgb * 0.5) + vEmission.rgb;
+    colour = vec4(encode(mix(sky, lit, exp2(-d2 * fogScale))), vDiffuse.a);
+}
+)";
+
+// The shadow map: depth only, seen from the sun.
+constexpr const char* kShadowVertex = R"(#version 330 core
+layout(location = 0) in vec3 position;
+layout(location = 2) in mat4 model;
+uniform mat4 worldToClip;
+void main() {
+    gl_Position = worldToClip * (model * vec4(position, 1.0));
+}
+)";
+
+constexpr const char* kShadowFragment = R"(#version 330 core
+void main() {}
 )";
 
 // Interface quads in window pixels, written as they are (sRGB values, no conversion).
@@ -140,6 +190,29 @@ float toLinear(float c) {
 
 }  // namespace
 
+// Attribute locations: 0 position, 1 normal (kept in the vertex buffer, unread), 2-5 the
+// copy's model matrix, 6-8 its material.
+constexpr unsigned kModelAttribute = 2, kMaterialAttribute = 6, kInstanceAttributes = 7;
+
+GlDevice::Instance GlDevice::Instance::of(const Mat4& model, const Surface& s) {
+    Instance i;
+    std::copy(std::begin(model.m), std::end(model.m), i.model);
+    Vec3 albedo{toLinear(s.baseColor.r), toLinear(s.baseColor.g), toLinear(s.baseColor.b)};
+    float m = s.metallic;
+    // Dielectrics reflect about 4% in their highlight; metals reflect their own colour.
+    Vec3 specular = Vec3{0.04f, 0.04f, 0.04f} * (1 - m) + albedo * m;
+    float shininess = std::exp2(10 * s.smoothness + 1);  // 2 (rough) to 2048 (mirror)
+    Vec3 diffuse = albedo * (1 - m);
+    const float d[4] = {diffuse.x, diffuse.y, diffuse.z, s.baseColor.a};
+    const float sp[4] = {specular.x, specular.y, specular.z, shininess};
+    // The highlight's strength keeps its energy about the same as it narrows.
+    const float e[4] = {s.emission.r, s.emission.g, s.emission.b, (shininess + 8) / 25.1f};
+    std::copy(d, d + 4, i.diffuse);
+    std::copy(sp, sp + 4, i.specular);
+    std::copy(e, e + 4, i.emission);
+    return i;
+}
+
 GlDevice::GlDevice() = default;
 
 GlDevice::~GlDevice() {
@@ -152,31 +225,69 @@ GlDevice::~GlDevice() {
     if (uiVao_) glDeleteVertexArrays(1, &uiVao_);
     if (uiVbo_) glDeleteBuffers(1, &uiVbo_);
     if (uiIbo_) glDeleteBuffers(1, &uiIbo_);
+    if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
+    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
     if (meshProgram_) glDeleteProgram(meshProgram_);
+    if (shadowProgram_) glDeleteProgram(shadowProgram_);
     if (uiProgram_) glDeleteProgram(uiProgram_);
 }
 
 bool GlDevice::init(std::string& error) {
     meshProgram_ = link(kMeshVertex, kMeshFragment, error);
     if (!meshProgram_) return false;
+    shadowProgram_ = link(kShadowVertex, kShadowFragment, error);
+    if (!shadowProgram_) return false;
     uiProgram_ = link(kUiVertex, kUiFragment, error);
     if (!uiProgram_) return false;
     auto at = [](unsigned p, const char* name) { return glGetUniformLocation(p, name); };
-    uModel_ = at(meshProgram_, "model");
     uViewProjection_ = at(meshProgram_, "viewProjection");
     uCamera_ = at(meshProgram_, "camera");
-    uBase_ = at(meshProgram_, "baseColor");
-    uMetallic_ = at(meshProgram_, "metallic");
-    uSmooth_ = at(meshProgram_, "smoothness");
-    uEmission_ = at(meshProgram_, "emission");
     uSunDir_ = at(meshProgram_, "sunDirection");
     uSunColor_ = at(meshProgram_, "sunColor");
     uAmbient_ = at(meshProgram_, "ambient");
     uSky_ = at(meshProgram_, "sky");
-    uFog_ = at(meshProgram_, "fogDensity");
+    uFog_ = at(meshProgram_, "fogScale");
+    uWorldToMap_ = at(meshProgram_, "worldToMap");
+    uShadowMap_ = at(meshProgram_, "shadowMap");
+    uNormalOffset_ = at(meshProgram_, "normalOffset");
+    uShadowFade_ = at(meshProgram_, "shadowFade");
+    uShadowLimit_ = at(meshProgram_, "shadowLimit");
+    uShadowClip_ = at(shadowProgram_, "worldToClip");
     uScreen_ = at(uiProgram_, "screen");
     uMode_ = at(uiProgram_, "mode");
     uTexture_ = at(uiProgram_, "picture");
+    glUseProgram(meshProgram_);
+    glUniform1i(uShadowMap_, 1);  // texture unit 1: unit 0 is the interface's
+    glUseProgram(0);
+
+    glGenBuffers(1, &instanceVbo_);
+
+    // The shadow map: depths compared in the lookup, filtered across four texels.
+    glGenTextures(1, &shadowTexture_);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        char code[16];
+        std::snprintf(code, sizeof code, "0x%04x", unsigned(status));
+        error = std::string("shadow map framebuffer incomplete: ") + code;
+        return false;
+    }
 
     glGenVertexArrays(1, &uiVao_);
     glGenBuffers(1, &uiVbo_);
@@ -213,6 +324,11 @@ GlDevice::MeshId GlDevice::upload(const Mesh& mesh) {
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Mesh::Vertex),
                           reinterpret_cast<void*>(sizeof(Vec3)));
+    // One step of the copy attributes per drawn copy; where they point is set per draw.
+    for (unsigned a = kModelAttribute; a < kModelAttribute + kInstanceAttributes; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
     glBindVertexArray(0);
     m.count = int(mesh.indices.size());
     meshes_.push_back(m);
@@ -264,17 +380,89 @@ void GlDevice::beginFrame(int width, int height, const Lighting& lighting) {
     lighting_ = lighting;
     drawCalls_ = 0;
     triangles_ = 0;
-    glViewport(0, 0, width, height);
-    glEnable(GL_FRAMEBUFFER_SRGB);
+}
+
+void GlDevice::setInstances(const std::vector<Instance>& instances) {
+    std::size_t bytes = instances.size() * sizeof(Instance);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    if (bytes > instanceCapacity_) {
+        instanceCapacity_ = std::max<std::size_t>(bytes * 2, 64 * sizeof(Instance));
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+    }
+    if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), instances.data());
+}
+
+void GlDevice::pointInstances(int first) const {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    std::size_t base = std::size_t(first) * sizeof(Instance);
+    auto at = [&](std::size_t offset) { return reinterpret_cast<void*>(base + offset); };
+    for (unsigned c = 0; c < 4; ++c)
+        glVertexAttribPointer(kModelAttribute + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              at(offsetof(Instance, model) + c * 4 * sizeof(float)));
+    glVertexAttribPointer(kMaterialAttribute, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          at(offsetof(Instance, diffuse)));
+    glVertexAttribPointer(kMaterialAttribute + 1, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          at(offsetof(Instance, specular)));
+    glVertexAttribPointer(kMaterialAttribute + 2, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          at(offsetof(Instance, emission)));
+}
+
+void GlDevice::beginShadows(const Mat4& worldToClip, int texels) {
+    texels = std::clamp(texels, 2, kShadowMapSize - 1);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, texels, texels);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    // Cleared one texel beyond the square and drawn one texel inside it: the lit passes clamp
+    // their reads to that ring of the farthest depth, so off the square is in the sun.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, texels + 1, texels + 1);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glScissor(1, 1, texels - 2, texels - 2);
+    // The map keeps the faces turned away from the sun: a lit face is then compared with the
+    // far side of its own mesh and never shadows itself (no acne on bodies and roofs), while
+    // the faces that do keep it are in their own shade anyway. Like the camera's, the sun's
+    // view looks down its own +z, a mirror into OpenGL's clip space: faces wound outwards
+    // arrive clockwise, and those towards the sun are culled.
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    glCullFace(GL_FRONT);
+    glUseProgram(shadowProgram_);
+    glUniformMatrix4fv(uShadowClip_, 1, GL_FALSE, worldToClip.m);
+    shadowsDrawn_ = true;
+}
+
+void GlDevice::drawShadowCasters(MeshId mesh, int first, int count) {
+    if (count <= 0) return;
+    const GpuMesh& m = meshes_[std::size_t(mesh)];
+    glBindVertexArray(m.vao);
+    pointInstances(first);
+    glDrawElementsInstanced(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr, count);
+    ++drawCalls_;
+    triangles_ += static_cast<long long>(m.count / 3) * count;
+}
+
+void GlDevice::endShadows() {
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlDevice::beginScreen() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width_, height_);
+    // The meshes' shader writes sRGB itself (and the interface's colours are sRGB already).
+    glDisable(GL_FRAMEBUFFER_SRGB);
     glEnable(GL_MULTISAMPLE);
-    const Color& s = lighting.skyColor;
-    // The clear colour goes through the sRGB encoding too: give it in linear light.
-    glClearColor(toLinear(s.r), toLinear(s.g), toLinear(s.b), 1);
+    const Color& s = lighting_.skyColor;
+    glClearColor(s.r, s.g, s.b, 1);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-void GlDevice::beginOpaque(const Mat4& viewProjection, Vec3 cameraPosition) {
+void GlDevice::beginOpaque(const Mat4& viewProjection, Vec3 cameraPosition,
+                           const ShadowView* shadow) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDisable(GL_BLEND);
@@ -290,21 +478,38 @@ void GlDevice::beginOpaque(const Mat4& viewProjection, Vec3 cameraPosition) {
     glUniform3f(uSunDir_, l.sunDirection.x, l.sunDirection.y, l.sunDirection.z);
     glUniform3f(uSunColor_, l.sunColor.r, l.sunColor.g, l.sunColor.b);
     glUniform3f(uAmbient_, l.ambient.r, l.ambient.g, l.ambient.b);
-    glUniform3f(uSky_, l.skyColor.r, l.skyColor.g, l.skyColor.b);
-    glUniform1f(uFog_, l.fogDensity);
+    glUniform3f(uSky_, toLinear(l.skyColor.r), toLinear(l.skyColor.g), toLinear(l.skyColor.b));
+    // exp(-(distance * density)^2) as exp2(-distance^2 * scale)
+    glUniform1f(uFog_, l.fogDensity * l.fogDensity * 1.442695f);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glActiveTexture(GL_TEXTURE0);
+    if (shadow && shadowsDrawn_) {
+        glUniformMatrix4fv(uWorldToMap_, 1, GL_FALSE, shadow->worldToMap.m);
+        glUniform1f(uNormalOffset_, shadow->normalOffset);
+        glUniform2f(uShadowLimit_, shadow->limit, shadow->limit);
+        float a = shadow->fadeStart * shadow->fadeStart, b = shadow->fadeEnd * shadow->fadeEnd;
+        glUniform2f(uShadowFade_, a, b > a ? 1.0f / (b - a) : 0.0f);
+    } else {
+        // Every point to depth 0 of the map: nearer than anything in it, so in the sun.
+        Mat4 none;
+        std::fill(std::begin(none.m), std::end(none.m), 0.0f);
+        glUniformMatrix4fv(uWorldToMap_, 1, GL_FALSE, none.m);
+        glUniform1f(uNormalOffset_, 0);
+        glUniform2f(uShadowLimit_, 0, 0);
+        glUniform2f(uShadowFade_, 0, 0);
+    }
+    shadowsDrawn_ = false;
 }
 
-void GlDevice::drawMesh(MeshId mesh, const Mat4& model, const Surface& s) {
+void GlDevice::drawInstances(MeshId mesh, int first, int count) {
+    if (count <= 0) return;
     const GpuMesh& m = meshes_[std::size_t(mesh)];
-    glUniformMatrix4fv(uModel_, 1, GL_FALSE, model.m);
-    glUniform4f(uBase_, s.baseColor.r, s.baseColor.g, s.baseColor.b, s.baseColor.a);
-    glUniform1f(uMetallic_, s.metallic);
-    glUniform1f(uSmooth_, s.smoothness);
-    glUniform3f(uEmission_, s.emission.r, s.emission.g, s.emission.b);
     glBindVertexArray(m.vao);
-    glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
+    pointInstances(first);
+    glDrawElementsInstanced(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr, count);
     ++drawCalls_;
-    triangles_ += m.count / 3;
+    triangles_ += static_cast<long long>(m.count / 3) * count;
 }
 
 void GlDevice::beginTransparent() {

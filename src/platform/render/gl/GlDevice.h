@@ -25,6 +25,24 @@ class GlDevice {
         float smoothness = 0.3f;     ///< 0 to 1
         Color emission{0, 0, 0, 1};  ///< linear light added on top (colour times intensity)
     };
+    /// One drawn copy of a mesh, as the lit and the shadow passes read it: its world matrix and
+    /// its material in the terms the shader uses (linear colours, the highlight's exponent and
+    /// strength), worked out once per copy on the CPU instead of once per pixel.
+    struct Instance {
+        float model[16];
+        float diffuse[4];   ///< linear colour left after the metal's share, and alpha
+        float specular[4];  ///< linear highlight colour, and the highlight's exponent
+        float emission[4];  ///< linear light added, and the highlight's strength
+        static Instance of(const Mat4& model, const Surface& surface);
+    };
+    /// The sun's shadow map as the lit passes read it.
+    struct ShadowView {
+        Mat4 worldToMap;         ///< world to the map (x, y, depth from 0 to 1)
+        float normalOffset = 0;  ///< metres out from a face where it reads the map (a texel)
+        float limit = 1;         ///< the farthest map coordinate drawn this frame
+        float fadeStart = 0;     ///< metres from the camera where shadows begin to fade out
+        float fadeEnd = 0;       ///< and where they are gone
+    };
     /// The frame's light and air.
     struct Lighting {
         Vec3 sunDirection;          ///< towards the sun, world space, unit length
@@ -57,10 +75,27 @@ class GlDevice {
     void updateAlphaTexture(TextureId id, int x, int y, int width, int height,
                             const std::uint8_t* pixels, int pitch);
 
+    /// The side of the sun's shadow map, in texels.
+    static constexpr int kShadowMapSize = 2048;
+
     // The frame's passes, in order.
+    /// Starts the frame's counts and takes its size and light; draws nothing yet.
     void beginFrame(int width, int height, const Lighting& lighting);
-    void beginOpaque(const Mat4& viewProjection, Vec3 cameraPosition);
-    void drawMesh(MeshId mesh, const Mat4& model, const Surface& surface);
+    /// Every copy the frame draws, in both passes, sent to the graphics card at once; the
+    /// draws below name runs of them by their first index and count.
+    void setInstances(const std::vector<Instance>& instances);
+    /// The shadow map: depths seen from the sun through `worldToClip`, of the casters drawn
+    /// until endShadows(), into the square of `texels` at the map's corner.
+    void beginShadows(const Mat4& worldToClip, int texels);
+    void drawShadowCasters(MeshId mesh, int first, int count);
+    void endShadows();
+    /// The window's framebuffer, cleared to the sky colour, which the fog fades to.
+    void beginScreen();
+    /// Opaque meshes lit by the sun; where the map has no caster (or `shadow` is null) the sun
+    /// reaches everything.
+    void beginOpaque(const Mat4& viewProjection, Vec3 cameraPosition, const ShadowView* shadow);
+    /// A run of copies of one mesh, one draw call.
+    void drawInstances(MeshId mesh, int first, int count);
     /// After the opaque meshes: see-through ones blend over them and leave the depth alone.
     void beginTransparent();
     void beginInterface();
@@ -83,7 +118,14 @@ class GlDevice {
         unsigned vao = 0, vbo = 0, ibo = 0;
         int count = 0;
     };
-    unsigned meshProgram_ = 0, uiProgram_ = 0;
+    /// Points the bound mesh's per-copy attributes at the run from `first`.
+    void pointInstances(int first) const;
+
+    unsigned meshProgram_ = 0, uiProgram_ = 0, shadowProgram_ = 0;
+    unsigned instanceVbo_ = 0;
+    std::size_t instanceCapacity_ = 0;  ///< bytes
+    unsigned shadowFbo_ = 0, shadowTexture_ = 0;
+    bool shadowsDrawn_ = false;
     unsigned uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0;
     std::size_t uiQuadCapacity_ = 0;
     int width_ = 0, height_ = 0;
@@ -93,9 +135,10 @@ class GlDevice {
     std::vector<GpuMesh> meshes_;
     std::vector<unsigned> textures_;
     // Uniform locations.
-    int uModel_ = -1, uViewProjection_ = -1, uCamera_ = -1, uBase_ = -1, uMetallic_ = -1,
-        uSmooth_ = -1, uEmission_ = -1, uSunDir_ = -1, uSunColor_ = -1, uAmbient_ = -1, uSky_ = -1,
-        uFog_ = -1;
+    int uViewProjection_ = -1, uCamera_ = -1, uSunDir_ = -1, uSunColor_ = -1, uAmbient_ = -1,
+        uSky_ = -1, uFog_ = -1, uWorldToMap_ = -1, uShadowMap_ = -1, uNormalOffset_ = -1,
+        uShadowFade_ = -1, uShadowLimit_ = -1;
+    int uShadowClip_ = -1;
     int uScreen_ = -1, uMode_ = -1, uTexture_ = -1;
 };
 

@@ -23,12 +23,10 @@ constexpr Color kSky{0.56f, 0.72f, 0.88f, 1};      // sRGB
 constexpr Color kSun{1.7f, 1.6f, 1.45f, 1};        // linear
 constexpr Color kAmbient{0.34f, 0.40f, 0.52f, 1};  // linear, from the sky above
 constexpr float kFogDensity = 0.0035f;             // per metre: 70% clear at 170 m
-
-Mat4 worldMatrix(const GameObject& o) {
-    const Transform& t = o.transform();
-    Mat4 local = Mat4::trs(t.localPosition(), t.localRotation(), t.localScale());
-    return o.parent() ? worldMatrix(*o.parent()) * local : local;
-}
+// Shadows reach this far from the camera (metres) and fade out over the last fifth: beyond
+// it the fog has begun and a car's shadow would be a few pixels.
+constexpr float kShadowDistance = 70;
+constexpr float kShadowFade = 0.8f;
 
 // The body that moves the object: its own or its nearest ancestor's.
 Rigidbody* bodyOver(const GameObject& o) {
@@ -41,10 +39,18 @@ float toLinear(float c) {
     return std::pow(c, 2.2f);
 }
 
+// Towards the sun: high in the south-west of the scenes' north (+z), behind a car that drives
+// north, so that its shadow falls ahead of it and to the right.
+Vec3 sunDirection() {
+    return normalized({-0.35f, 0.8f, -0.5f});
+}
+
 }  // namespace
 
 SceneRenderer::SceneRenderer(std::filesystem::path contentDir, std::string fontFile)
-    : contentDir_(contentDir), interface_(device_, std::move(contentDir), std::move(fontFile)) {}
+    : contentDir_(contentDir),
+      interface_(device_, std::move(contentDir), std::move(fontFile)),
+      shadowFit_(sunDirection(), GlDevice::kShadowMapSize) {}
 
 SceneRenderer::~SceneRenderer() = default;
 
@@ -92,7 +98,7 @@ const SceneRenderer::MeshKind& SceneRenderer::meshFor(const std::string& kind) {
         if (auto it = meshIds_.find(kind); it != meshIds_.end()) return it->second;
     }
     Mesh mesh = BuiltInMeshes::make(kind);
-    return meshIds_[kind] = {device_.upload(mesh), MeshBounds::of(mesh)};
+    return meshIds_[kind] = {device_.upload(mesh), MeshBounds::of(mesh), kind != "plane"};
 }
 
 GlDevice::Surface SceneRenderer::surfaceOf(const Material* m) {
@@ -113,31 +119,48 @@ GlDevice::Surface SceneRenderer::surfaceOf(const Material* m) {
 
 void SceneRenderer::drawFrame(Engine& engine, int width, int height) {
     GlDevice::Lighting light;
-    light.sunDirection = normalized({-0.35f, 0.8f, -0.5f});
+    light.sunDirection = sunDirection();
     light.sunColor = kSun;
     light.skyColor = kSky;
     light.ambient = kAmbient;
     light.fogDensity = kFogDensity;
     meshesDrawn_ = 0;
     drawn_.clear();
-
-    // Sky: the clear colour, which the fog fades to.
     device_.beginFrame(width, height, light);
 
-    // Opaque, then see-through meshes, from the main camera.
-    if (Camera* cam = mainCamera(); cam && height > 0) {
+    // The meshes from the main camera: first the sun's view of the casters into the shadow
+    // map, then the screen's opaque and see-through passes, which read the finished map.
+    Camera* cam = height > 0 ? mainCamera() : nullptr;
+    Mat4 viewProjection;
+    Vec3 eye;
+    bool shadows = false;
+    if (cam) {
         const Transform& t = cam->transform();
-        Vec3 eye = t.position();
-        Mat4 view = Mat4::view(eye, t.rotation());
-        Mat4 projection = Mat4::perspective(cam->fieldOfView, float(width) / float(height),
-                                            cam->nearClip, cam->farClip);
-        Mat4 viewProjection = projection * view;
-        ViewFrustum frustum(viewProjection);
-        float fraction = engine.fixedStepFraction();
-        device_.beginOpaque(viewProjection, eye);
-        drawMeshes(false, frustum, fraction);
+        eye = t.position();
+        float aspect = float(width) / float(height);
+        viewProjection = Mat4::perspective(cam->fieldOfView, aspect, cam->nearClip, cam->farClip) *
+                         Mat4::view(eye, t.rotation());
+        shadows =
+            prepareMeshes(*cam, ViewFrustum(viewProjection), aspect, engine.fixedStepFraction());
+        if (shadows) {
+            device_.beginShadows(shadowFit_.worldToClip(), shadowFit_.texels());
+            drawRuns(casters_, int(opaque_.size() + seeThrough_.size()),
+                     [&](GlDevice::MeshId mesh, int first, int count) {
+                         device_.drawShadowCasters(mesh, first, count);
+                     });
+            device_.endShadows();
+        }
+    }
+    // Sky: the clear colour, which the fog fades to.
+    device_.beginScreen();
+    if (cam) {
+        auto draw = [&](GlDevice::MeshId mesh, int first, int count) {
+            device_.drawInstances(mesh, first, count);
+        };
+        device_.beginOpaque(viewProjection, eye, shadows ? &shadowView_ : nullptr);
+        drawRuns(opaque_, 0, draw);
         device_.beginTransparent();
-        drawMeshes(true, frustum, fraction);
+        drawRuns(seeThrough_, int(opaque_.size()), draw);
     }
 
     // Interface: canvas elements in hierarchy order, then the immediate-mode labels.
@@ -156,26 +179,106 @@ void SceneRenderer::flushOverlay() {
     device_.endFrame();
 }
 
-void SceneRenderer::drawMeshes(bool transparent, const ViewFrustum& view, float stepFraction) {
+bool SceneRenderer::prepareMeshes(const Camera& camera, const ViewFrustum& view, float aspect,
+                                  float stepFraction) {
+    items_.resize(meshes_.size());
+    opaque_.clear();
+    seeThrough_.clear();
+    casters_.clear();
+    instances_.clear();
+    const Transform& eyeAt = camera.transform();
+    Vec3 eye = eyeAt.position();
+    float reach = std::min(camera.farClip, kShadowDistance);
+    float lowest = 1e30f, highest = -1e30f;  // of the opaque meshes shown within reach
     for (std::size_t i = 0; i < meshes_.size(); ++i) {
         MeshRenderer* r = meshes_[i];
+        Item& it = items_[i];
         const Material* m = r->currentMaterial();
-        bool seeThrough = m && m->color().a < 1;
-        if (seeThrough != transparent) continue;
-        Mat4 world = worldMatrix(r->gameObject());
+        it.seeThrough = m && m->color().a < 1;
+        it.world = r->transform().localToWorld();
         // A part of a moving body is drawn where the body is drawn between two physics steps.
         if (Rigidbody* body = bodies_[i].get(); body && body->isActiveAndEnabled()) {
             Rigidbody::Pose drawn = body->drawnPose(stepFraction);
             const Transform& t = body->transform();
-            world = DrawnPose::follow(world, t.position(), t.rotation(), drawn.position,
-                                      drawn.rotation);
+            it.world = DrawnPose::follow(it.world, t.position(), t.rotation(), drawn.position,
+                                         drawn.rotation);
         }
-        const MeshKind& kind = meshFor(r->mesh);
-        MeshBounds bounds = kind.bounds.transformed(world);
-        if (!view.mayShow(bounds.centre, bounds.radius)) continue;
-        device_.drawMesh(kind.id, world, surfaceOf(m));
+        it.kind = &meshFor(r->mesh);
+        it.bounds = it.kind->bounds.transformed(it.world);
+        it.shown = view.mayShow(it.bounds.centre, it.bounds.radius);
+        if (!it.shown) continue;
+        it.surface = surfaceOf(m);
         ++meshesDrawn_;
         drawn_.push_back(&r->gameObject());
+        float distance = (it.bounds.centre - eye).length();
+        if (it.seeThrough) {
+            it.order = -distance;  // far to near, each blended over what is behind it
+            seeThrough_.push_back(int(i));
+            continue;
+        }
+        // Near to far, so that the depth test spares the pixels hidden behind; flat planes
+        // from the highest down (a road before the ground it lies on), for the same reason.
+        float low = 0, high = 0;
+        it.kind->bounds.heights(it.world, low, high);
+        it.order = it.kind->casts ? distance : -high;
+        opaque_.push_back(int(i));
+        if (distance - it.bounds.radius < reach) {
+            lowest = std::min(lowest, low);
+            highest = std::max(highest, high);
+        }
+    }
+    // One run per kind, planes last: they lie under everything else.
+    auto runOf = [&](int i) {
+        const MeshKind& k = *items_[std::size_t(i)].kind;
+        return k.casts ? k.id : k.id + (1 << 20);
+    };
+    std::sort(opaque_.begin(), opaque_.end(), [&](int a, int b) {
+        if (runOf(a) != runOf(b)) return runOf(a) < runOf(b);
+        return items_[std::size_t(a)].order < items_[std::size_t(b)].order;
+    });
+    std::sort(seeThrough_.begin(), seeThrough_.end(), [&](int a, int b) {
+        return items_[std::size_t(a)].order < items_[std::size_t(b)].order;
+    });
+
+    // The shadow map: fitted to the view near the camera, drawn with the opaque casters that
+    // may shade it, seen or not (a house behind the camera shades the road ahead).
+    ShadowFit::View v{eye, eyeAt.rotation(), camera.fieldOfView, aspect, camera.nearClip};
+    shadowFit_.begin(v, reach, lowest, highest);
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        const Item& it = items_[i];
+        if (it.kind->casts && !it.seeThrough &&
+            shadowFit_.mayShadow(it.bounds.centre, it.bounds.radius))
+            casters_.push_back(int(i));
+    }
+    bool shadows = shadowFit_.end();
+    fprintf(stderr, "shadow box %.1f x %.1f casters %zu lo %.2f hi %.2f\n", shadowFit_.width(),
+            shadowFit_.height(), casters_.size(), lowest, highest);
+    if (!shadows) casters_.clear();
+    std::sort(casters_.begin(), casters_.end(), [&](int a, int b) { return runOf(a) < runOf(b); });
+    shadowView_.worldToMap = shadowFit_.worldToMap();
+    shadowView_.normalOffset = std::max(shadowFit_.texelX(), shadowFit_.texelY());
+    shadowView_.limit = (float(shadowFit_.texels()) + 0.5f) / float(GlDevice::kShadowMapSize);
+    shadowView_.fadeStart = reach * kShadowFade;
+    shadowView_.fadeEnd = reach;
+
+    for (const auto* list : {&opaque_, &seeThrough_, &casters_})
+        for (int i : *list) {
+            const Item& it = items_[std::size_t(i)];
+            instances_.push_back(GlDevice::Instance::of(it.world, it.surface));
+        }
+    device_.setInstances(instances_);
+    return shadows;
+}
+
+template <class Draw>
+void SceneRenderer::drawRuns(const std::vector<int>& order, int first, Draw draw) {
+    for (std::size_t i = 0; i < order.size();) {
+        const MeshKind* kind = items_[std::size_t(order[i])].kind;
+        std::size_t end = i + 1;
+        while (end < order.size() && items_[std::size_t(order[end])].kind == kind)
+            ++end;
+        draw(kind->id, first + int(i), int(end - i));
+        i = end;
     }
 }
 

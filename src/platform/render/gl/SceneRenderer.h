@@ -10,6 +10,7 @@
 #include "platform/core/RenderWorld.h"
 #include "platform/render/MeshBounds.h"
 #include "platform/render/RenderTracking.h"
+#include "platform/render/ShadowFit.h"
 #include "platform/render/gl/GlDevice.h"
 #include "platform/render/gl/InterfaceRenderer.h"
 #include "platform/ui/CanvasElements.h"
@@ -85,11 +86,30 @@ class SceneRenderer : public RenderWorld, public RenderTracking, public CanvasTr
     struct MeshKind {
         GlDevice::MeshId id = 0;
         MeshBounds bounds;
+        bool casts = true;  ///< throws a shadow: all but the flat plane, which lies on the ground
+    };
+    /// One mesh renderer as this frame draws it.
+    struct Item {
+        const MeshKind* kind = nullptr;
+        Mat4 world;
+        GlDevice::Surface surface;
+        MeshBounds bounds;   ///< in the world
+        float order = 0;     ///< within its kind: drawn from the lowest up
+        bool shown = false;  ///< inside the view
+        bool seeThrough = false;
     };
     const MeshKind& meshFor(const std::string& kind);
     static GlDevice::Surface surfaceOf(const Material* material);
 
-    void drawMeshes(bool transparent, const ViewFrustum& view, float stepFraction);
+    /// Works out every mesh's pose and bounds, which the view shows, the shadow map's box and
+    /// its casters, and the order of the draws; sends the copies to the device. True when the
+    /// shadow map has something to draw.
+    bool prepareMeshes(const Camera& camera, const ViewFrustum& view, float aspect,
+                       float stepFraction);
+    /// Runs of `order` (indices into items_, copies first to first + size in the device's
+    /// list) that share a mesh kind, one draw each.
+    template <class Draw>
+    void drawRuns(const std::vector<int>& order, int first, Draw draw);
 
     std::filesystem::path contentDir_;  ///< where the models are read from
     GlDevice device_;
@@ -103,6 +123,12 @@ class SceneRenderer : public RenderWorld, public RenderTracking, public CanvasTr
     std::unordered_map<std::string, MeshKind> meshIds_;
     int meshesDrawn_ = 0;
     std::vector<const GameObject*> drawn_;  ///< the last frame's, cleared (not freed) per frame
+    // The 3D passes' lists, refilled each frame (cleared, not freed).
+    ShadowFit shadowFit_;
+    GlDevice::ShadowView shadowView_;
+    std::vector<Item> items_;  ///< beside meshes_
+    std::vector<int> opaque_, seeThrough_, casters_;
+    std::vector<GlDevice::Instance> instances_;
 };
 
 }  // namespace curbside
