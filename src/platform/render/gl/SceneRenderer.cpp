@@ -251,8 +251,6 @@ bool SceneRenderer::prepareMeshes(const Camera& camera, const ViewFrustum& view,
             casters_.push_back(int(i));
     }
     bool shadows = shadowFit_.end();
-    fprintf(stderr, "shadow box %.1f x %.1f casters %zu lo %.2f hi %.2f\n", shadowFit_.width(),
-            shadowFit_.height(), casters_.size(), lowest, highest);
     if (!shadows) casters_.clear();
     std::sort(casters_.begin(), casters_.end(), [&](int a, int b) { return runOf(a) < runOf(b); });
     shadowView_.worldToMap = shadowFit_.worldToMap();
