@@ -742,15 +742,16 @@ def dashboard():
     ])
 
 
-def hud():
+def hud(free):
     return [
         obj("reklamGosterText", [rect(490, 10, 300, 60), text("", 40)]),
         obj("driftScoreText", [rect(490, 75, 300, 50), text("0", 36, GOLD, enabled=False)]),
         obj("ucIkiBirGo", [rect(490, 240, 300, 200), text("", 140, GOLD)], active=True),
-        # Shown from the start: the timed modes offer unlimited time at once (Free and Drift
-        # hide it).
+        # Parking offers unlimited time from the start. The town's scene hides it: Free and
+        # Drift hide it anyway, Career's clock shows it from its first frame, and in Traffic,
+        # which has no clock, an offer of time would buy nothing.
         text_button("notimeBtn", (1060, 100, 200, 60), "无限时间", [on_game("showNotimePanel")], GOLD,
-                    active=True, size=26),
+                    active=not free, size=26),
         text_button("PauseBtn", (20, 10, 90, 80), "暂停", [on_game("PauseMenu")], BUTTON_DARK, size=26,
                     shortcut=BACK_KEY),
         text_button("CameraBtn", (1170, 10, 90, 80), "视角", [on_game("KameraDegis")], BUTTON_DARK, size=26,
@@ -861,7 +862,7 @@ def offer_panel(name, title, message, action):
 
 
 def canvas(free):
-    kids = [controls(), dashboard()] + hud() + [pause_menu(free), game_over_menu()]
+    kids = [controls(), dashboard()] + hud(free) + [pause_menu(free), game_over_menu()]
     if free:
         kids.append(finish_menu("CareerMenu", "关卡完成", "careerTimeKalan", "careerKazanilanPara",
                                 "CareerNext", False))
