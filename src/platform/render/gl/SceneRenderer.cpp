@@ -45,6 +45,17 @@ Vec3 sunDirection() {
     return normalized({-0.35f, 0.8f, -0.5f});
 }
 
+// The vertical field of view a camera gets in a window of that aspect. Scenes are framed for
+// 16:9: a wider window sees more at the sides; a narrower (tall) one keeps the 16:9 width in
+// view and sees more above and below, so the showroom car is not cut at the sides.
+float fieldOfViewFor(float designedDegrees, float aspect) {
+    constexpr float kDesigned = 16.0f / 9.0f;
+    if (aspect >= kDesigned || aspect <= 0) return designedDegrees;
+    constexpr float kRadians = 3.14159265358979f / 180.0f;
+    float halfTan = std::tan(designedDegrees * 0.5f * kRadians) * kDesigned / aspect;
+    return std::min(2.0f * std::atan(halfTan) / kRadians, 150.0f);
+}
+
 }  // namespace
 
 SceneRenderer::SceneRenderer(std::filesystem::path contentDir, std::string fontFile)
@@ -138,7 +149,8 @@ void SceneRenderer::drawFrame(Engine& engine, int width, int height) {
         const Transform& t = cam->transform();
         eye = t.position();
         float aspect = float(width) / float(height);
-        viewProjection = Mat4::perspective(cam->fieldOfView, aspect, cam->nearClip, cam->farClip) *
+        viewProjection = Mat4::perspective(fieldOfViewFor(cam->fieldOfView, aspect), aspect,
+                                           cam->nearClip, cam->farClip) *
                          Mat4::view(eye, t.rotation());
         shadows =
             prepareMeshes(*cam, ViewFrustum(viewProjection), aspect, engine.fixedStepFraction());
