@@ -10,6 +10,7 @@ bash scripts/setup.sh build
 build/curbside --check-content
 (cd build && ctest --output-on-failure -j "$jobs")
 
-bash scripts/setup.sh build-asan -DCURBSIDE_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+# The benches measure the normal build only; the sanitizer build skips them.
+bash scripts/setup.sh build-asan -DCURBSIDE_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DCURBSIDE_BENCH=OFF
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
    ctest --output-on-failure -j "$jobs")
