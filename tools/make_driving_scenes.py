@@ -33,6 +33,7 @@ import class_registry  # noqa: E402
 import interface_art  # noqa: E402
 import lang_table  # noqa: E402
 import make_models  # noqa: E402
+import town_mesh  # noqa: E402
 from scene_blocks import (Ref, Res, apply_anchors, bind, dumps, encode, find, image, obj, rect,  # noqa: E402
                           text, walk, write_json)
 
@@ -52,12 +53,14 @@ SPAWNS = 8  # Free uses all eight, Traffic and Drift the first five
 CAR_WIDTH, CAR_LENGTH = 2.0, 4.5
 TRIAL_BOX = (5.0, 2.0, 8.0)  # the Free trial car's trigger, in its own frame
 
-# The town: a grid of four roads each way, three by three blocks.
-GRID = [-120.0, -40.0, 40.0, 120.0]
+# The town: seven streets each way, 100 m apart, six by six blocks; the outermost streets are
+# the ring road round it, 600 m across.
+GRID = [-300.0, -200.0, -100.0, 0.0, 100.0, 200.0, 300.0]
 ROAD_HALF = 7.0  # a road is 14 m wide: one 7 m lane each way
 LANE = 3.5  # lane centre from the road centre line, on the right of the driving direction
-SIDEWALK = 3.0  # between the road edge and the buildings
-TOWN_WALL = 135.0
+SIDEWALK = 4.0  # the pavement, between the road edge and the houses
+TOWN_WALL = 335.0  # past the ring's pavement, a grass verge, then the wall
+PARKS = [(2, 3), (3, 2), (0, 5), (5, 0)]  # blocks (x, z index) that are parks, not houses
 
 # Career: levels 1-12 have 33 s, 13-24 have 26 s; a car averages about 15 m/s in town.
 CAREER_MIN, CAREER_MAX = 120.0, 320.0
@@ -147,8 +150,33 @@ MATERIALS = {
     "LotGround": {"colors": {"_BaseColor": [0.30, 0.30, 0.32, 1]}, "floats": {"_Smoothness": 0.2}},
     "SlotPaint": {"colors": {"_BaseColor": [0.95, 0.95, 0.95, 1]}},
     "SlotFill": {"colors": {"_BaseColor": [0.20, 0.55, 0.95, 0.35]}},
+    # The target bay's lines: bright yellow, glowing a little so that they read from the start.
+    "SlotTarget": {"colors": {"_BaseColor": [1.00, 0.85, 0.10, 1], "_EmissionColor": [1.0, 0.8, 0.1, 1]},
+                   "floats": {"_Intensity": 0.4}},
     "RivalCar": {"colors": {"_BaseColor": [0.40, 0.42, 0.45, 1]}, "floats": {"_Metallic": 0.5}},
     "Obstacle": {"colors": {"_BaseColor": [0.95, 0.45, 0.05, 1]}},
+    # The town's look (models/Town.glb, one part each).
+    "RoadPaint": {"colors": {"_BaseColor": [0.92, 0.92, 0.88, 1]}, "floats": {"_Smoothness": 0.3}},
+    "Concrete": {"colors": {"_BaseColor": [0.62, 0.62, 0.60, 1]}, "floats": {"_Smoothness": 0.1}},
+    "Facade0": {"colors": {"_BaseColor": [0.78, 0.70, 0.58, 1]}, "floats": {"_Smoothness": 0.1}},
+    "Facade1": {"colors": {"_BaseColor": [0.62, 0.68, 0.74, 1]}, "floats": {"_Smoothness": 0.15}},
+    "Facade2": {"colors": {"_BaseColor": [0.72, 0.44, 0.36, 1]}, "floats": {"_Smoothness": 0.1}},
+    "Window": {"colors": {"_BaseColor": [0.16, 0.22, 0.30, 1]}, "floats": {"_Smoothness": 0.9, "_Metallic": 0.3}},
+    # A lit room (and a street lamp's head): warm, glowing faintly in daylight.
+    "WindowLit": {"colors": {"_BaseColor": [0.55, 0.48, 0.30, 1], "_EmissionColor": [1.0, 0.85, 0.55, 1]},
+                  "floats": {"_Intensity": 0.35, "_Smoothness": 0.6}},
+    "Trunk": {"colors": {"_BaseColor": [0.36, 0.25, 0.16, 1]}},
+    "Leaves": {"colors": {"_BaseColor": [0.22, 0.46, 0.18, 1]}, "floats": {"_Smoothness": 0.05}},
+    "Metal": {"colors": {"_BaseColor": [0.22, 0.23, 0.25, 1]}, "floats": {"_Metallic": 0.6, "_Smoothness": 0.5}},
+    # A traffic light's lamps: dark glass when off; TrafficLightLamps sets _Intensity (1 lit,
+    # 0 dark) on each lamp's own copy as the light changes.
+    "TrafficLampRed": {"colors": {"_BaseColor": [0.25, 0.03, 0.03, 1], "_EmissionColor": [1.0, 0.08, 0.05, 1]},
+                       "floats": {"_Intensity": 0}},
+    "TrafficLampAmber": {"colors": {"_BaseColor": [0.25, 0.16, 0.02, 1], "_EmissionColor": [1.0, 0.65, 0.05, 1]},
+                         "floats": {"_Intensity": 0}},
+    "TrafficLampGreen": {"colors": {"_BaseColor": [0.03, 0.20, 0.06, 1], "_EmissionColor": [0.10, 1.0, 0.35, 1]},
+                         "floats": {"_Intensity": 0}},
+    "FinishBeacon": {"colors": {"_BaseColor": [0.20, 1.00, 0.40, 0.35], "_EmissionColor": [0.2, 1.0, 0.4, 1]}},
 }
 
 # Clips that tools/make_sounds.py makes (checked to exist, not written here).
@@ -339,52 +367,115 @@ def lane_pose(a, b, s, side=0.0):
     return (ax + dx * s + rx * off, az + dz * s + rz * off), yaw
 
 
+def block_rect(i, j):
+    """The block between grid lines i, i+1 (x) and j, j+1 (z): inside its pavements."""
+    m = ROAD_HALF + SIDEWALK
+    return GRID[i] + m, GRID[j] + m, GRID[i + 1] - m, GRID[j + 1] - m
+
+
 def blocks():
-    """The interior rectangles (x0, z0, x1, z1) of the town's blocks, row by row."""
-    out = []
-    for j in range(len(GRID) - 1):
-        for i in range(len(GRID) - 1):
-            m = ROAD_HALF + SIDEWALK
-            out.append((GRID[i] + m, GRID[j] + m, GRID[i + 1] - m, GRID[j + 1] - m))
-    return out
+    n = len(GRID) - 1
+    return [(i, j) for j in range(n) for i in range(n)]
+
+
+def hashed(*keys):
+    """A stable pseudo-random number in [0, 1) from integers: the town looks the same every run."""
+    h = 2166136261
+    for k in keys:
+        h = ((h ^ (k & 0xFFFFFFFF)) * 16777619) & 0xFFFFFFFF
+    h ^= h >> 13
+    h = (h * 1274126177) & 0xFFFFFFFF
+    return (h >> 8) / float(1 << 24)
 
 
 def buildings():
-    """(name, centre x, centre z, size x, height, size z, material) of every building."""
+    """(name, x0, z0, x1, z1, height, facade) of every building. A block holds two to four
+    houses round a yard; the middle of the town stands taller than its edge."""
     out = []
-    for b, (x0, z0, x1, z1) in enumerate(blocks()):
-        if b == 4:
-            continue  # the middle block is the park
+    for i, j in blocks():
+        if (i, j) in PARKS:
+            continue
+        x0, z0, x1, z1 = block_rect(i, j)
+        centre = max(abs((x0 + x1) / 2), abs((z0 + z1) / 2))
+        tall = 1.0 - centre / 300.0  # 1 in the middle, near 0 at the ring
+        kind = int(hashed(i, j, 1) * 3)
         gap = 8.0
-        w = (x1 - x0 - gap) / 2
-        d = (z1 - z0 - gap) / 2
-        for q in range(4):
-            qx, qz = q % 2, q // 2
-            cx = x0 + w / 2 + qx * (w + gap)
-            cz = z0 + d / 2 + qz * (d + gap)
-            height = 8.0 + ((b * 3 + q * 7) % 5) * 4.0
-            inset = 2.0 * ((b + q) % 2)  # not every house fills its plot
-            out.append(("Building%d_%d" % (b, q), cx, cz, w - inset, height, d - inset,
-                        "Building%d" % ((b + q) % 4)))
+        if kind == 0:  # four houses
+            xs = [(x0, (x0 + x1 - gap) / 2), ((x0 + x1 + gap) / 2, x1)]
+            zs = [(z0, (z0 + z1 - gap) / 2), ((z0 + z1 + gap) / 2, z1)]
+            plots = [(a, c, b, d) for a, b in xs for c, d in zs]
+        elif kind == 1:  # two long ones
+            plots = [(x0, z0, x1, (z0 + z1 - gap) / 2), (x0, (z0 + z1 + gap) / 2, x1, z1)]
+        else:  # a tower and two low ones
+            mid = x0 + (x1 - x0) * 0.55
+            plots = [(x0, z0, mid - gap / 2, z1), (mid + gap / 2, z0, x1, (z0 + z1 - gap) / 2),
+                     (mid + gap / 2, (z0 + z1 + gap) / 2, x1, z1)]
+        for q, (a, c, b, d) in enumerate(plots):  # x0, z0, x1, z1
+            inset = 2.0 if hashed(i, j, q, 2) < 0.4 else 0.0  # not every house fills its plot
+            floors = 3 + int(hashed(i, j, q, 3) * (4 + 9 * tall))
+            if kind == 2 and q == 0:
+                floors += 4 + int(8 * tall)
+            out.append(("House%d_%d_%d" % (i, j, q), a + inset, c + inset, b - inset, d - inset,
+                        floors * FLOOR + 1.0, int(hashed(i, j, q, 4) * len(FACADES))))
     return out
 
 
 def park_features():
-    """Static boxes of the park in the middle block: a fountain and four planters."""
-    out = [("Fountain", 0.0, 0.0, 10.0, 1.2, 10.0, "Pavement")]
-    for k, (px, pz) in enumerate(((-18, -18), (18, -18), (-18, 18), (18, 18))):
-        out.append(("Planter%d" % k, float(px), float(pz), 4.0, 0.8, 4.0, "Grass"))
+    """Static boxes of the parks: a fountain in each."""
+    out = []
+    for i, j in PARKS:
+        x0, z0, x1, z1 = block_rect(i, j)
+        cx, cz = (x0 + x1) / 2, (z0 + z1) / 2
+        out.append(("Fountain%d_%d" % (i, j), cx - 5, cz - 5, cx + 5, cz + 5, 1.0))
+    return out
+
+
+def pavement_props():
+    """Trees and street lamps along every block's pavement, and trees in the parks:
+    (kind, x, z, yaw) with yaw facing the road for lamps."""
+    out = []
+    edge = ROAD_HALF + 1.2  # metres from the road's centre line: on the pavement by the kerb
+    for i, j in blocks():
+        x0, z0, x1, z1 = block_rect(i, j)
+        gx0, gz0, gx1, gz1 = GRID[i], GRID[j], GRID[i + 1], GRID[j + 1]
+        span = gx1 - gx0
+        for k, t in enumerate((0.26, 0.5, 0.74)):
+            kind = "lamp" if k == 1 else "tree"
+            along_x = gx0 + span * t
+            along_z = gz0 + span * t
+            out.append((kind, along_x, gz0 + edge, 180.0))  # the south side, facing the road
+            out.append((kind, along_x, gz1 - edge, 0.0))
+            out.append((kind, gx0 + edge, along_z, 270.0))
+            out.append((kind, gx1 - edge, along_z, 90.0))
+        if (i, j) in PARKS:
+            for k in range(14):
+                a = 2 * math.pi * k / 14
+                r = 22 + 10 * hashed(i, j, k, 5)
+                out.append(("tree", (x0 + x1) / 2 + r * math.sin(a), (z0 + z1) / 2 + r * math.cos(a), 0.0))
+    return out
+
+
+TREE_BOX = 0.6  # a trunk's collider, metres square
+LAMP_BOX = 0.4
+
+
+def static_boxes():
+    """(name, x0, z0, x1, z1, height) of every solid of the town: houses, fountains, trunks,
+    lamp posts and the boundary walls."""
+    out = [(n, a, c, b, d, h) for n, a, c, b, d, h, _ in buildings()]
+    out += park_features()
+    for k, (kind, x, z, _) in enumerate(pavement_props()):
+        half = (TREE_BOX if kind == "tree" else LAMP_BOX) / 2
+        out.append(("%s%d" % ("Tree" if kind == "tree" else "Lamp", k), x - half, z - half, x + half, z + half,
+                    3.0 if kind == "tree" else 6.0))
+    for name, (cx, cz), (sx, sz) in town_walls():
+        out.append((name, cx - sx / 2, cz - sz / 2, cx + sx / 2, cz + sz / 2, 3.0))
     return out
 
 
 def static_footprints():
-    """The footprints of every static box of the town (buildings, park, walls)."""
-    out = []
-    for name, cx, cz, sx, _, sz, _ in buildings() + park_features():
-        out.append((name, rect_corners(cx, cz, sx, sz, 0)))
-    for name, (cx, cz), (sx, sz) in town_walls():
-        out.append((name, rect_corners(cx, cz, sx, sz, 0)))
-    return out
+    """The footprints of every static box of the town."""
+    return [(n, [(a, c), (b, c), (b, d), (a, d)]) for n, a, c, b, d, _ in static_boxes()]
 
 
 def town_walls():
@@ -396,43 +487,208 @@ def town_walls():
             ("WallWest", (-w - t / 2, 0.0), (t, 2 * w))]
 
 
+# ---------------------------------------------------------------------------------------------
+# The town's look: one model (models/scenery/Town.glb) of merged static geometry, one part per material,
+# so that the whole town costs one draw call per material (TOWN_PARTS).
+
+TOWN_PARTS = ["Asphalt", "RoadPaint", "Pavement", "Concrete", "Facade0", "Facade1", "Facade2",
+              "Window", "WindowLit", "Trunk", "Leaves", "Metal"]
+FACADES = ["Facade0", "Facade1", "Facade2"]
+FLOOR = 3.4  # metres a storey
+KERB = 0.12  # the pavement's height over the road
+
+
+def road_pieces():
+    """Asphalt rectangles that do not overlap: every crossing's square, then the road between
+    two crossings, (x0, z0, x1, z1)."""
+    h = ROAD_HALF
+    out = []
+    for x in GRID:
+        for z in GRID:
+            out.append((x - h, z - h, x + h, z + h))
+    for a in range(len(GRID)):
+        for b in range(len(GRID) - 1):
+            c, lo, hi = GRID[a], GRID[b] + h, GRID[b + 1] - h
+            out.append((lo, c - h, hi, c + h))  # along x
+            out.append((c - h, lo, c + h, hi))  # along z
+    return out
+
+
+def paint_road(m):
+    """Lane markings: a dashed centre line and solid edge lines between crossings, a stop line
+    and a zebra crossing before each crossing."""
+    h = ROAD_HALF
+    y = 0.012
+    dash, every, w = 3.0, 9.0, 0.15
+    for a in range(len(GRID)):
+        for b in range(len(GRID) - 1):
+            c = GRID[a]
+            lo, hi = GRID[b] + h, GRID[b + 1] - h
+            zebra = 4.0  # the crossing's stripes, then a gap to the stop line
+            start, end = lo + zebra + 1.5, hi - zebra - 1.5
+            s = start + 1.0
+            while s + dash < end - 1.0:
+                m.flat("RoadPaint", s, c - w / 2, s + dash, c + w / 2, y)  # along x
+                m.flat("RoadPaint", c - w / 2, s, c + w / 2, s + dash, y)  # along z
+                s += every
+            for off in (-h + 0.5, h - 0.5 - w):
+                m.flat("RoadPaint", start, c + off, end, c + off + w, y)
+                m.flat("RoadPaint", c + off, start, c + off + w, end, y)
+            for e0, e1, stop0, stop1 in ((lo, lo + zebra, lo + zebra + 0.9, lo + zebra + 1.3),
+                                         (hi - zebra, hi, hi - zebra - 1.3, hi - zebra - 0.9)):
+                k = -h + 0.6
+                while k + 0.5 < h - 0.4:
+                    m.flat("RoadPaint", e0, c + k, e1, c + k + 0.5, y)
+                    m.flat("RoadPaint", c + k, e0, c + k + 0.5, e1, y)
+                    k += 1.0
+                # The stop line across the lane that comes into the crossing.
+                if e0 == lo:
+                    m.flat("RoadPaint", stop0, c - h + 0.5, stop1, c, y)  # eastward lane: z < c... x-road
+                    m.flat("RoadPaint", c, stop0, c + h - 0.5, stop1, y)
+                else:
+                    m.flat("RoadPaint", stop0, c, stop1, c + h - 0.5, y)
+                    m.flat("RoadPaint", c - h + 0.5, stop0, c, stop1, y)
+
+
+def windows(m, x0, z0, x1, z1, height, seed):
+    """Rows of windows on the four walls of a house: one per 4.2 m of wall and storey, a few
+    lit (their own part, glowing)."""
+    out = 0.04
+    for side in range(4):
+        if side == 0:
+            a, b, fixed, normal = x0, x1, z0 - out, (0, -1)
+        elif side == 1:
+            a, b, fixed, normal = x0, x1, z1 + out, (0, 1)
+        elif side == 2:
+            a, b, fixed, normal = z0, z1, x0 - out, (-1, 0)
+        else:
+            a, b, fixed, normal = z0, z1, x1 + out, (1, 0)
+        cols = int((b - a - 2.0) / 4.2)
+        if cols < 1:
+            continue
+        pitch = (b - a) / cols
+        floors = int((height - 1.0) / FLOOR)
+        for f in range(floors):
+            yb = 1.0 + f * FLOOR + 0.9
+            yt = yb + 1.6
+            for c in range(cols):
+                s0 = a + pitch * c + (pitch - 1.6) / 2
+                s1 = s0 + 1.6
+                part = "WindowLit" if hashed(seed, side, f, c) < 0.12 else "Window"
+                if normal == (0, -1):
+                    m.quad(part, (s0, yb, fixed), (s0, yt, fixed), (s1, yt, fixed), (s1, yb, fixed))
+                elif normal == (0, 1):
+                    m.quad(part, (s1, yb, fixed), (s1, yt, fixed), (s0, yt, fixed), (s0, yb, fixed))
+                elif normal == (-1, 0):
+                    m.quad(part, (fixed, yb, s1), (fixed, yt, s1), (fixed, yt, s0), (fixed, yb, s0))
+                else:
+                    m.quad(part, (fixed, yb, s0), (fixed, yt, s0), (fixed, yt, s1), (fixed, yb, s1))
+
+
+def tree(m, x, z, seed):
+    h = 5.0 + 2.0 * hashed(seed, 7)
+    m.prism("Trunk", x, z, 0.0, h * 0.45, 0.22, 0.16, sides=5)
+    m.prism("Leaves", x, z, h * 0.3, h * 0.75, 1.9, 1.3, sides=7)
+    m.prism("Leaves", x, z, h * 0.75, h, 1.3, 0.0, sides=7, cap=False)
+
+
+def street_lamp(m, x, z, yaw):
+    """A 7 m post with an arm reaching 1.6 m over the road (the road lies towards -yaw's heading:
+    the yaw faces away from the road, its back to it)."""
+    hx, hz = heading(yaw)
+    m.prism("Metal", x, z, 0.0, 7.0, 0.12, 0.08, sides=6)
+    ax, az = x - hx * 0.8, z - hz * 0.8
+    m.centred_box("Metal", ax, 7.0, az, 0.12, 0.12, 1.7, yaw)
+    m.centred_box("WindowLit", x - hx * 1.5, 6.9, z - hz * 1.5, 0.35, 0.12, 0.6, yaw)  # warm, as a lit room
+
+
+def traffic_light_frame(m, x, z, yaw):
+    """The pole and housing of a traffic light whose lamps face the cars coming to its stop
+    line (light_poses: the pole's foot and the way the lamps face)."""
+    m.prism("Metal", x, z, 0.0, 3.2, 0.1, 0.1, sides=6)
+    m.centred_box("Metal", x, 3.85, z, 0.45, 1.3, 0.3, yaw)
+    # The three lenses, dark: the lit one is drawn over its lens by the light's own lamp.
+    hx, hz = heading(yaw)
+    for k in range(3):
+        m.centred_box("Window", x + hx * 0.16, 4.25 - 0.4 * k, z + hz * 0.16, 0.26, 0.26, 0.02, yaw)
+
+
+def town_model():
+    m = town_mesh.MeshParts(TOWN_PARTS)
+    for x0, z0, x1, z1 in road_pieces():
+        m.flat("Asphalt", x0, z0, x1, z1, 0.005)
+    paint_road(m)
+    # Pavements and kerbs: every block a raised slab from road edge to road edge; parks hold a
+    # lawn inside their pavement.
+    h = ROAD_HALF
+    for i, j in blocks():
+        px0, pz0, px1, pz1 = GRID[i] + h, GRID[j] + h, GRID[i + 1] - h, GRID[j + 1] - h
+        if (i, j) in PARKS:
+            # A park's pavement runs round it; inside, the ground's own grass shows.
+            x0, z0, x1, z1 = block_rect(i, j)
+            for a, c, b, d in ((px0, pz0, px1, z0), (px0, z1, px1, pz1), (px0, z0, x0, z1), (x1, z0, px1, z1)):
+                m.box("Concrete", a, 0.0, c, b, KERB, d, top_part="Pavement")
+        else:
+            m.box("Concrete", px0, 0.0, pz0, px1, KERB, pz1, top_part="Pavement")
+    # The ring's outer pavement, then grass to the wall.
+    e = GRID[-1] + h
+    o = e + SIDEWALK
+    for x0, z0, x1, z1 in ((-o, e, o, o), (-o, -o, o, -e), (e, -e, o, e), (-o, -e, -e, e)):
+        m.box("Concrete", x0, 0.0, z0, x1, KERB, z1, top_part="Pavement")
+    for k, (_, a, c, b, d, height, facade) in enumerate(buildings()):
+        m.box(FACADES[facade], a, 0.0, c, b, height, d, top_part="Concrete")
+        m.box("Concrete", a - 0.3, height, c - 0.3, b + 0.3, height + 0.6, d + 0.3)  # the roof's edge
+        windows(m, a, c, b, d, height, k)
+    for name, a, c, b, d, height in park_features():
+        m.box("Concrete", a, 0.0, c, b, height, d)
+        m.flat("Window", a + 0.6, c + 0.6, b - 0.6, d - 0.6, height + 0.01)  # the water
+    for k, (kind, x, z, yaw) in enumerate(pavement_props()):
+        if kind == "tree":
+            tree(m, x, z, k)
+        else:
+            street_lamp(m, x, z, yaw)
+    for (x, z), yaw in light_frames():
+        traffic_light_frame(m, x, z, yaw)
+    for name, (cx, cz), (sx, sz) in town_walls():
+        m.box("Concrete", cx - sx / 2, 0.0, cz - sz / 2, cx + sx / 2, 3.0, cz + sz / 2)
+    return m
+
+
 def town():
-    extent = TOWN_WALL + 10
+    extent = TOWN_WALL + 80
     children = [
         placed("Ground", [0, 0, 0], 0, [box_collider([2 * extent, 1, 2 * extent], [0, -0.5, 0])],
-               [obj("Mesh", [mesh("plane", "Pavement")], scale=[2 * extent, 1, 2 * extent])]),
+               [obj("Mesh", [mesh("plane", "Grass")], scale=[2 * extent, 1, 2 * extent])]),
+        obj("Look", [], [obj(part, [mesh("models/scenery/Town#" + part, part)]) for part in TOWN_PARTS]),
     ]
-    span = GRID[-1] - GRID[0] + 2 * ROAD_HALF
-    roads = []
-    for k, c in enumerate(GRID):
-        roads.append(flat("RoadX%d" % k, (0, c), span, 2 * ROAD_HALF, "Asphalt", y=0.01))
-        roads.append(flat("RoadZ%d" % k, (c, 0), 2 * ROAD_HALF, span, "Asphalt", y=0.011))
-    children.append(obj("Roads", [], roads))
-    houses = [solid_box(name, [cx, 0, cz], [sx, h, sz], mat) for name, cx, cz, sx, h, sz, mat in buildings()]
-    children.append(obj("Buildings", [], houses))
-    park = [flat("Lawn", (0, 0), 60, 60, "Grass", y=0.02)]
-    park += [solid_box(name, [cx, 0, cz], [sx, h, sz], mat) for name, cx, cz, sx, h, sz, mat in park_features()]
-    children.append(obj("Park", [], park))
-    walls = [solid_box(name, [cx, 0, cz], [sx, 4, sz], "Wall") for name, (cx, cz), (sx, sz) in town_walls()]
-    children.append(obj("Walls", [], walls))
+    # The solids: every house, fountain, trunk, post and wall a box collider, grouped in a few
+    # objects (one per kind) so that the scene stays small.
+    groups = {}
+    for name, a, c, b, d, height in static_boxes():
+        kind = name.rstrip("0123456789_")
+        groups.setdefault(kind, []).append(
+            box_collider([b - a, height, d - c], [(a + b) / 2, height / 2, (c + d) / 2]))
+    children.append(obj("Solids", [], [obj(kind, boxes) for kind, boxes in sorted(groups.items())]))
     return obj("Town", [], children)
 
 
-# The spokes: the road pieces between the inner ring and the outer ring, where no traffic runs.
-# (inner node, outer node) in grid indices.
-SPOKES = [((2, 2), (2, 3)), ((1, 2), (1, 3)), ((2, 1), (2, 0)), ((1, 1), (1, 0)),
-          ((2, 2), (3, 2)), ((2, 1), (3, 1)), ((1, 2), (0, 2)), ((1, 1), (0, 1))]
-SPAWN_OFFSET = 25.0  # metres from the inner ring
-TRIAL_OFFSET = 40.0  # the trial car stands 15 m ahead of the spawn, near the kerb
-TRIAL_SIDE = 2.0
+# Spawn points: on the town's cross streets (no traffic lane runs there), mid-block, each facing
+# along its street with its whole length ahead. (from node, towards node, metres from the node).
+SPAWNS_AT = [((3, 0), (3, 1), 40.0), ((3, 6), (3, 5), 40.0), ((0, 3), (1, 3), 40.0), ((6, 3), (5, 3), 40.0),
+             ((5, 1), (5, 2), 40.0), ((1, 5), (1, 4), 40.0), ((5, 5), (4, 5), 40.0), ((1, 1), (2, 1), 40.0)]
+TRIAL_AHEAD = 22.0  # the trial car stands this far ahead of the spawn, parked at the kerb
+# Metres right of the spawn's lane centre: the car itself stands clear of the lane (0.9 m to a
+# passing car), its offer box (5 m wide) reaches into it, so driving on from the spawn meets it.
+TRIAL_SIDE = 2.9
+FREE_AHEAD = 200.0  # metres of straight street every spawn has ahead
 
 
 def spawn_poses():
-    return [lane_pose(a, b, SPAWN_OFFSET) for a, b in SPOKES]
+    return [lane_pose(a, b, s) for a, b, s in SPAWNS_AT]
 
 
 def trial_poses():
-    return [lane_pose(a, b, TRIAL_OFFSET, TRIAL_SIDE) for a, b in SPOKES]
+    return [lane_pose(a, b, s + TRIAL_AHEAD, TRIAL_SIDE) for a, b, s in SPAWNS_AT]
 
 
 def spawn_points():
@@ -449,45 +705,79 @@ def trial_places():
 # Career layouts
 
 
-def shortest_from(start):
-    """Road distance from a grid node to every node (Dijkstra over the grid)."""
+def traffic_edge(a, b):
+    """Whether a road piece carries a traffic lane (the rings at 100 m and 300 m)."""
+    (ax, az), (bx, bz) = node_xz(a), node_xz(b)
+    for ring in (100.0, 300.0):
+        if ax == bx and abs(ax) == ring and max(abs(az), abs(bz)) <= ring:
+            return True
+        if az == bz and abs(az) == ring and max(abs(ax), abs(bx)) <= ring:
+            return True
+    return False
+
+
+def graph():
     adj = {}
     for a, b in grid_edges():
         d = math.dist(node_xz(a), node_xz(b))
         adj.setdefault(a, []).append((b, d))
         adj.setdefault(b, []).append((a, d))
-    dist = {start: 0.0}
+    return adj
+
+
+_SHORTEST = {}
+
+
+def shortest_from(start):
+    """Road distance and the previous node on the way, from a grid node to every node."""
+    if start in _SHORTEST:
+        return _SHORTEST[start]
+    adj = graph()
+    dist, prev = {start: 0.0}, {}
     todo = [start]
     while todo:
         todo.sort(key=lambda n: (dist[n], n))
         n = todo.pop(0)
         for m, d in adj[n]:
-            if dist[n] + d < dist.get(m, math.inf):
+            if dist[n] + d < dist.get(m, math.inf) - 1e-9:
                 dist[m] = dist[n] + d
+                prev[m] = n
                 todo.append(m)
-    return dist
+    _SHORTEST[start] = (dist, prev)
+    return dist, prev
 
 
-def route_length(start, finish):
-    """Metres along the roads from a start (a, b, s: facing b, s metres past a) to a finish
-    (c, d, f) without turning round at the start."""
+def route(start, finish):
+    """(metres, the grid nodes passed) along the roads from a start (a, b, s: facing b, s metres
+    past a) to a finish (c, d, f) without turning round at the start."""
     a, b, s = start
     c, d, f = finish
     length = math.dist(node_xz(a), node_xz(b))
     if (a, b) == (c, d) and f > s:
-        return f - s
-    dist = shortest_from(b)
+        return f - s, []
+    dist, prev = shortest_from(b)
     edge = math.dist(node_xz(c), node_xz(d))
-    return length - s + min(dist[c] + f, dist[d] + edge - f)
+    via_c, via_d = dist[c] + f, dist[d] + edge - f
+    end = c if via_c <= via_d else d
+    nodes = [end]
+    while nodes[-1] != b:
+        nodes.append(prev[nodes[-1]])
+    return length - s + min(via_c, via_d), list(reversed(nodes))
+
+
+def route_length(start, finish):
+    return route(start, finish)[0]
 
 
 def career_starts():
-    """Start places on the spokes, both directions, clear of the spawn points and trial cars."""
+    """Start places on the cross streets (no traffic lane), both directions, mid-block and
+    clear of the spawn points."""
     out = []
-    for a, b in SPOKES:
-        for s in (12.0, 55.0, 68.0):
+    for a, b in grid_edges():
+        if traffic_edge(a, b):
+            continue
+        for s in (20.0, 35.0, 50.0, 65.0):
             out.append((a, b, s))
-        for s in (20.0, 45.0, 65.0):
             out.append((b, a, s))
     return out
 
@@ -495,14 +785,14 @@ def career_starts():
 def career_finishes():
     out = []
     for a, b in grid_edges():
-        for s in (20.0, 40.0, 60.0):
+        for s in (25.0, 40.0, 55.0, 70.0):
             out.append((a, b, s))
             out.append((b, a, s))
     return out
 
 
 def career_target(n):
-    """The route length of level n: longer with every level, 120 m to 320 m."""
+    """The route length of level n: longer with every level, 135 m to 305 m."""
     return CAREER_MIN + 15 + (CAREER_MAX - CAREER_MIN - 30) * (n - 1) / (LEVELS - 1)
 
 
@@ -510,6 +800,7 @@ def career_plan():
     """(start, finish, route length) of every level, level 1 first."""
     starts = career_starts()
     finishes = career_finishes()
+    spawns = [p for p, _ in spawn_poses()]
     plan = []
     shortest = 0.0
     for n in range(1, LEVELS + 1):
@@ -517,10 +808,14 @@ def career_plan():
         best = None
         # The first start (in a turn that moves round the town) with a finish near the target.
         for k in range(len(starts)):
-            start = starts[(n * 7 + k) % len(starts)]
+            start = starts[(n * 37 + k * 11) % len(starts)]
+            if any(math.dist(lane_pose(*start)[0], p) < 3 * CAR_LENGTH for p in spawns):
+                continue
+            if any(start == s for s, _, _ in plan):
+                continue
             for fin in finishes:
-                if fin[:2] in (start[:2], start[1::-1]):
-                    continue  # not on the start's own road piece
+                if fin[:2] in (start[:2], start[1::-1]) and n > 8:
+                    continue  # from level 9 on, not on the start's own road piece
                 d = route_length(start, fin)
                 if d < shortest or abs(d - target) > 12:
                     continue  # never shorter than the level before
@@ -537,12 +832,19 @@ def career_plan():
 def career_level(n, start, finish):
     (sx, sz), syaw = lane_pose(*start)
     (fx, fz), fyaw = lane_pose(*finish)
+    # The finish as the driver sees it: a glowing gate over its lane, a beam of light above it
+    # seen over the roofs, and the square on the road.
     marker = obj("Marker", [mesh("box", "FinishMarker")], position=[0, 1.5, 0], scale=[5.5, 3, 5.5])
+    beacon = obj("Beacon", [mesh("box", "FinishBeacon")], position=[0, 30, 0], scale=[1.2, 60, 1.2])
+    _, nodes = route(start, finish)
+    # The way a player drives it: through the middle of every crossing on the way.
+    way = [placed("Point%d" % k, [node_xz(p)[0], 0, node_xz(p)[1]]) for k, p in enumerate(nodes)]
     return obj("Level%d" % n, [], [
         placed("CareerBaslangic", [sx, 0, sz], syaw),
         placed("CareerFinishNokta", [fx, 0, fz], fyaw, [box_collider([6, 3, 6], [0, 1.5, 0], trigger=True),
                                                         {"type": "Career"}],
-               [marker]),
+               [marker, beacon]),
+        obj("Route", [], way),
     ], active=False)
 
 
@@ -567,19 +869,24 @@ def loop_corners(c, clockwise):
 
 
 # name, ring, clockwise, cars, cruise speed
-LANES = [("LaneOuterCCW", 120.0, False, 4, 11.0), ("LaneOuterCW", 120.0, True, 4, 10.0),
-         ("LaneInnerCCW", 40.0, False, 3, 9.0), ("LaneInnerCW", 40.0, True, 3, 8.5)]
+LANES = [("LaneOuterCCW", 300.0, False, 4, 12.0), ("LaneOuterCW", 300.0, True, 4, 11.0),
+         ("LaneInnerCCW", 100.0, False, 2, 9.5), ("LaneInnerCW", 100.0, True, 2, 9.0)]
 
-# Lights: lane, the stop line's place along it (corner index, metres back from the next corner)
-# (every stop line 10 m before the middle of its crossing).
-LIGHTS = [("LaneOuterCCW", 0, 173.5), ("LaneOuterCCW", 2, 173.5), ("LaneOuterCW", 0, 166.5),
-          ("LaneOuterCW", 2, 166.5), ("LaneInnerCCW", 0, 13.5), ("LaneInnerCW", 1, 6.5)]
+# Lights: lane and the sides of its loop (0 to 3 from its first corner) where a light stands
+# before the crossing in the side's middle (the crossing with a cross street).
+LIGHTS = [("LaneInnerCCW", 0), ("LaneInnerCCW", 2), ("LaneInnerCW", 1), ("LaneInnerCW", 3),
+          ("LaneOuterCCW", 1), ("LaneOuterCCW", 3), ("LaneOuterCW", 0), ("LaneOuterCW", 2)]
+STOP_BACK = ROAD_HALF + 6.5  # the stop line, metres before the middle of the crossing
+LIGHT_SIDE = ROAD_HALF - LANE + 1.0  # the pole, metres right of the lane: on the pavement
+
+
+def loop_length(corners):
+    return sum(math.dist(corners[i], corners[(i + 1) % len(corners)]) for i in range(len(corners)))
 
 
 def lane_point(corners, d):
     """Position and yaw d metres along a closed loop of corners."""
-    total = sum(math.dist(corners[i], corners[(i + 1) % len(corners)]) for i in range(len(corners)))
-    d %= total
+    d %= loop_length(corners)
     for i in range(len(corners)):
         a, b = corners[i], corners[(i + 1) % len(corners)]
         seg = math.dist(a, b)
@@ -588,6 +895,42 @@ def lane_point(corners, d):
             return (a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t), yaw_of(b[0] - a[0], b[1] - a[1])
         d -= seg
     raise AssertionError("past the loop")
+
+
+def light_poses():
+    """(lane name, stop line (x, z), yaw of the lane there) of every light."""
+    out = []
+    for name, side in LIGHTS:
+        ring, cw = next((r, w) for n, r, w, _, _ in LANES if n == name)
+        corners = loop_corners(ring, cw)
+        seg = math.dist(corners[0], corners[1])
+        out.append((name,) + lane_point(corners, side * seg + seg / 2 - STOP_BACK))
+    return out
+
+
+def light_frames():
+    """Foot of each light's pole and the yaw its lamps face (back towards the coming cars)."""
+    out = []
+    for _, (x, z), yaw in light_poses():
+        rx, rz = right_of(yaw)
+        out.append(((x + rx * LIGHT_SIDE, z + rz * LIGHT_SIDE), yaw + 180.0))
+    return out
+
+
+LAMP_COLOURS = ("Red", "Amber", "Green")
+
+
+def traffic_light(k, name, x, z, yaw):
+    # The lamps: on the housing's face towards the coming cars (the object's -z), red on top.
+    lamps = [obj(c, [mesh("box", "TrafficLamp" + c)], position=r3([LIGHT_SIDE, 4.25 - 0.4 * i, -0.16]),
+                 scale=[0.28, 0.28, 0.04]) for i, c in enumerate(LAMP_COLOURS)]
+    path = "TrafficCarsContainer/Lights/Light%d/" % k
+    return placed("Light%d" % k, [x, 0, z], yaw, [
+        {"type": "TrafficLight", "lane": Ref("TrafficAcilis/Lanes/" + name), "greenTime": 9,
+         "amberTime": 2, "redTime": 6, "offset": 3.0 * k},
+        {"type": "TrafficLightLamps", "red": Ref(path + "Red"), "amber": Ref(path + "Amber"),
+         "green": Ref(path + "Green")},
+    ], lamps)
 
 
 def traffic_lanes():
@@ -603,7 +946,7 @@ def traffic_cars():
     k = 0
     for name, ring, cw, count, speed in LANES:
         corners = loop_corners(ring, cw)
-        total = sum(math.dist(corners[i], corners[(i + 1) % 4]) for i in range(4))
+        total = loop_length(corners)
         for c in range(count):
             (x, z), yaw = lane_point(corners, total * (c + 0.3) / count)
             model = make_models.layout("Traffic%d" % (k % 4))
@@ -618,17 +961,7 @@ def traffic_cars():
                 {"type": "TrafficCarSound", "cruiseSpeed": speed},
             ], model_parts(model, "TrafficCar%d" % (k % 4), STILL_PARTS)))
             k += 1
-    lights = []
-    for k, (name, corner, back) in enumerate(LIGHTS):
-        ring, cw = next((r, w) for n, r, w, _, _ in LANES if n == name)
-        corners = loop_corners(ring, cw)
-        before = sum(math.dist(corners[i], corners[(i + 1) % 4]) for i in range(corner + 1))
-        (x, z), yaw = lane_point(corners, before - back)
-        lights.append(placed("Light%d" % k, [x, 0, z], yaw, [
-            {"type": "TrafficLight", "lane": Ref("TrafficAcilis/Lanes/" + name), "greenTime": 9,
-             "amberTime": 2, "redTime": 6, "offset": 3.0 * k},
-        ], [obj("Pole", [mesh("box", "TrafficLightPole")], position=[LANE + 0.5, 2.0, 0], scale=[0.25, 4, 0.25]),
-            obj("Lamp", [mesh("box", "TrafficLightLamp")], position=[LANE + 0.5, 4.2, 0], scale=[0.4, 0.9, 0.4])]))
+    lights = [traffic_light(k, name, x, z, yaw) for k, (name, (x, z), yaw) in enumerate(light_poses())]
     return obj("TrafficCarsContainer", [{"type": "TrafficSystem"}],
                [obj("Cars", [], cars), obj("Lights", [], lights)], active=True)
 
@@ -649,18 +982,94 @@ def lot():
     ]
     ground = placed("Ground", [0, 0, 0], 0, [box_collider([2 * w + 20, 1, 2 * w + 20], [0, -0.5, 0])],
                     [obj("Mesh", [mesh("plane", "LotGround")], scale=[2 * w + 20, 1, 2 * w + 20])])
-    return obj("Lot", [], [ground] + walls)
+    look = obj("Look", [], [obj(part, [mesh("models/scenery/Lot#" + part, mat)]) for part, mat in LOT_PARTS])
+    return obj("Lot", [], [ground, look] + walls)
 
 
-def slot(pose):
+# The lot's own look (models/scenery/Lot.glb): the paint round its edge and the lamps at its
+# corners; each layout's paint, cones and barriers are parts of their own (lot_level_parts).
+LOT_PARTS = [("EdgePaint", "RoadPaint"), ("Posts", "Metal"), ("Lamps", "WindowLit")]
+CONE_SIZE = 0.8  # an obstacle this small or smaller is a cone, a longer one a barrier
+
+
+def lot_model():
+    m = town_mesh.MeshParts([p for p, _ in LOT_PARTS] + [p for n in range(1, LEVELS + 1)
+                                                         for p in lot_level_parts(n)])
+    w = LOT_HALF
+    y = 0.008
+    e = w - 1.5  # a white line 1.5 m inside the walls
+    for x0, z0, x1, z1 in ((-e, e, e, e + 0.15), (-e, -e - 0.15, e, -e), (e, -e, e + 0.15, e), (-e - 0.15, -e, -e, e)):
+        m.flat("EdgePaint", x0, z0, x1, z1, y)
+    for cx, cz in ((-w + 0.6, -w + 0.6), (w - 0.6, -w + 0.6), (w - 0.6, w - 0.6), (-w + 0.6, w - 0.6)):
+        m.prism("Posts", cx, cz, 0.0, 8.0, 0.15, 0.1, sides=6)
+        m.centred_box("Lamps", cx, 8.0, cz, 0.8, 0.15, 0.8)
+    for n, data in enumerate(PARKING_LEVELS, start=1):
+        paint, cones, stripes = lot_level_parts(n)
+        for rx, rz, ryaw in data["rivals"]:
+            bay_lines(m, paint, rx, rz, ryaw, 0.12)
+        for ox, oz, osx, osz, oyaw in data["obstacles"]:
+            if max(osx, osz) <= CONE_SIZE + 1e-6:
+                cone(m, cones, stripes, ox, oz, osx, osz)
+            else:
+                barrier(m, cones, stripes, ox, oz, osx, osz, oyaw)
+    return m
+
+
+def lot_level_parts(n):
+    return ["Paint%d" % n, "Cones%d" % n, "Stripes%d" % n]
+
+
+def bay_lines(m, part, x, z, yaw, line):
+    """The painted bay a parked car stands in: its two side lines and the line at its front."""
+    for sx, sz, lx, lz in ((-SLOT_WIDTH / 2, 0, line, SLOT_LENGTH), (SLOT_WIDTH / 2, 0, line, SLOT_LENGTH),
+                           (0, SLOT_LENGTH / 2, SLOT_WIDTH + line, line)):
+        hx, hz = heading(yaw)
+        rx, rz = right_of(yaw)
+        m.centred_box(part, x + rx * sx + hx * sz, 0.006, z + rz * sx + hz * sz, lx, 0.004, lz, yaw)
+
+
+def cone(m, body, band, x, z, sx, sz):
+    """A traffic cone on its square foot, filling the obstacle's box (sx x 1.2 x sz)."""
+    r = min(sx, sz) / 2
+    m.centred_box(body, x, 0.03, z, sx, 0.06, sz)
+    m.prism(body, x, z, 0.06, OBSTACLE_HEIGHT, r * 0.8, 0.0, sides=10, cap=False)
+    # The reflecting band, just proud of the cone's side.
+    y0, y1 = 0.5, 0.72
+    f0, f1 = 1 - y0 / OBSTACLE_HEIGHT, 1 - y1 / OBSTACLE_HEIGHT
+    m.prism(band, x, z, y0, y1, r * 0.8 * f0 + 0.012, r * 0.8 * f1 + 0.012, sides=10, cap=False)
+
+
+def barrier(m, body, stripes, x, z, sx, sz, yaw):
+    """A barrier along the obstacle's box: a red rail on posts, white stripes across it."""
+    along_x = sx >= sz
+    length = sx if along_x else sz
+    depth = sz if along_x else sx
+    ax_yaw = yaw + (90.0 if along_x else 0.0)  # the barrier's length along this yaw
+    hx, hz = heading(ax_yaw)
+    m.centred_box(body, x, 0.85, z, depth, 0.7, length, ax_yaw)  # the rail
+    posts = max(2, int(length / 3.0) + 1)
+    for k in range(posts):
+        t = -length / 2 + 0.2 + (length - 0.4) * k / (posts - 1)
+        m.centred_box(body, x + hx * t, 0.25, z + hz * t, depth, 0.5, 0.2, ax_yaw)
+    stripe = 0.6
+    k = -length / 2 + 0.5
+    while k + stripe <= length / 2 - 0.4:
+        c = k + stripe / 2
+        m.centred_box(stripes, x + hx * c, 0.85, z + hz * c, depth + 0.02, 0.72, stripe, ax_yaw)
+        k += 2 * stripe
+
+
+def slot(n, pose):
     x, z, yaw = pose
-    line = 0.12
+    line = 0.2
+    # The target bay: bright lines the player aims for, and the fill SlotFillLight turns green
+    # while the car stands in all four checkpoints.
     paint = [
-        obj("LineLeft", [mesh("plane", "SlotPaint")], position=r3([-SLOT_WIDTH / 2, 0.02, 0]),
+        obj("LineLeft", [mesh("plane", "SlotTarget")], position=r3([-SLOT_WIDTH / 2, 0.02, 0]),
             scale=r3([line, 1, SLOT_LENGTH])),
-        obj("LineRight", [mesh("plane", "SlotPaint")], position=r3([SLOT_WIDTH / 2, 0.02, 0]),
+        obj("LineRight", [mesh("plane", "SlotTarget")], position=r3([SLOT_WIDTH / 2, 0.02, 0]),
             scale=r3([line, 1, SLOT_LENGTH])),
-        obj("LineFront", [mesh("plane", "SlotPaint")], position=r3([0, 0.02, SLOT_LENGTH / 2]),
+        obj("LineFront", [mesh("plane", "SlotTarget")], position=r3([0, 0.02, SLOT_LENGTH / 2]),
             scale=r3([SLOT_WIDTH + line, 1, line])),
         obj("Fill", [mesh("plane", "SlotFill")], position=[0, 0.015, 0], scale=r3([SLOT_WIDTH, 1, SLOT_LENGTH])),
     ]
@@ -668,12 +1077,16 @@ def slot(pose):
                                       {"type": "Parking", "noktaSayisi": k}],
                   position=r3([cx, 0.5, cz]))
               for k, (cx, cz) in enumerate(CHECKPOINTS)]
-    return placed("Slot", [x, 0, z], yaw, [], paint + checks)
+    light = {"type": "SlotFillLight", "fill": Ref("Levels/Level%d/Slot/Fill" % n), "parkedColor": GREEN_FILL}
+    return placed("Slot", [x, 0, z], yaw, [light], paint + checks)
+
+
+GREEN_FILL = [0.15, 0.90, 0.30, 0.55]
 
 
 def parking_level(n, data):
     sx, sz, syaw = data["start"]
-    kids = [placed("UretmeNoktasi", [sx, 0, sz], syaw), slot(data["slot"])]
+    kids = [placed("UretmeNoktasi", [sx, 0, sz], syaw), slot(n, data["slot"])]
     for k, (rx, rz, ryaw) in enumerate(data["rivals"], start=1):
         body = "Levels/Level%d/Rakip%d/Body" % (n, k)
         model = make_models.layout("Rival%d" % ((n + k) % len(make_models.RIVALS)))
@@ -681,8 +1094,18 @@ def parking_level(n, data):
                            [box_collider(*model["collider"]),
                             {"type": "RakipCar", "materials": Ref(body), "colors": RIVAL_COLOURS}],
                            model_parts(model, "RivalCar", STILL_PARTS), tag="rakip"))
+    # The obstacles' look is the layout's cones and barriers in the lot's model; the obstacles
+    # themselves are the solid boxes.
     for k, (ox, oz, osx, osz, oyaw) in enumerate(data["obstacles"], start=1):
-        kids.append(solid_box("Obstacle%d" % k, [ox, 0, oz], [osx, OBSTACLE_HEIGHT, osz], "Obstacle", oyaw))
+        kids.append(placed("Obstacle%d" % k, [ox, 0, oz], oyaw,
+                           [box_collider([osx, OBSTACLE_HEIGHT, osz], [0, OBSTACLE_HEIGHT / 2, 0])]))
+    paint, cones, stripes = lot_level_parts(n)
+    look = [obj("Bays", [mesh("models/scenery/Lot#" + paint, "SlotPaint")])] if data["rivals"] else []
+    if data["obstacles"]:
+        look += [obj("Obstacles", [mesh("models/scenery/Lot#" + cones, "Obstacle")]),
+                 obj("Stripes", [mesh("models/scenery/Lot#" + stripes, "RoadPaint")])]
+    if look:
+        kids.append(obj("Look", [], look))
     return obj("Level%d" % n, [], kids, active=False)
 
 
@@ -980,10 +1403,15 @@ def game_controller(free):
                tag="GameController")
 
 
+# The renderer's fog (towards the sky colour) leaves about a seventh of a house showing at
+# 400 m: what is further is not drawn at all, the town's far end fading into the sky.
+FAR_CLIP = 450
+
+
 def main_camera():
     guide = obj("YolGosterici", [mesh("arrow", "GuideArrow")], active=True, position=[0, -0.9, 4.0],
                 scale=[0.6, 0.3, 1.2])
-    return obj("Main Camera", [{"type": "Camera", "fieldOfView": 60, "farClip": 600},
+    return obj("Main Camera", [{"type": "Camera", "fieldOfView": 60, "farClip": FAR_CLIP},
                                {"type": "CarCamera", "distance": 6, "height": 2.5, "damping": 5},
                                {"type": "CameraManager"}],
                [guide], tag="MainCamera", position=[0, 3, -8])
@@ -1126,33 +1554,52 @@ def check_file(label_, roots, generated, content):
     return errors
 
 
+def corridor(x, z, yaw, length, width):
+    """The footprint a car of `width` sweeps driving `length` metres straight ahead from x, z."""
+    hx, hz = heading(yaw)
+    return rect_corners(x + hx * length / 2, z + hz * length / 2, width, length, yaw)
+
+
 def check_town():
     errors = []
     statics = static_footprints()
 
-    def clear(what, x, z, yaw):
-        car = rect_corners(x, z, CAR_WIDTH, CAR_LENGTH, yaw)
+    def clear(what, poly):
         for name, fp in statics:
-            if overlap(car, fp):
+            if overlap(poly, fp):
                 errors.append("%s touches %s" % (what, name))
 
     for k, (((sx, sz), syaw), ((tx, tz), tyaw)) in enumerate(zip(spawn_poses(), trial_poses())):
-        clear("Spawn%d" % k, sx, sz, syaw)
-        clear("Trial%d" % k, tx, tz, tyaw)
+        clear("Spawn%d" % k, rect_corners(sx, sz, CAR_WIDTH, CAR_LENGTH, syaw))
+        # Full gas from the spawn: 200 m of street ahead, the trial car's box beside it.
+        ahead = corridor(sx, sz, syaw, FREE_AHEAD, CAR_WIDTH + 0.4)
+        clear("the %g m ahead of Spawn%d" % (FREE_AHEAD, k), ahead)
+        body = rect_corners(tx, tz, CAR_WIDTH, CAR_LENGTH, tyaw)
+        clear("Trial%d" % k, body)
+        if overlap(body, ahead):
+            errors.append("the trial car at Trial%d stands in the way ahead of Spawn%d" % (k, k))
         box = rect_corners(tx, tz, TRIAL_BOX[0], TRIAL_BOX[2], tyaw)
         if inside((sx, sz), box) or overlap(box, rect_corners(sx, sz, CAR_WIDTH, CAR_LENGTH, syaw)):
             errors.append("the trial box of Trial%d reaches the car at Spawn%d" % (k, k))
+        if not overlap(box, ahead):
+            errors.append("the trial box of Trial%d is out of the way of a car leaving Spawn%d" % (k, k))
     spawns = [p for p, _ in spawn_poses()]
     for n, (start, finish, length) in enumerate(career_plan(), start=1):
         (sx, sz), syaw = lane_pose(*start)
         (fx, fz), fyaw = lane_pose(*finish)
-        clear("Career level %d start" % n, sx, sz, syaw)
-        clear("Career level %d finish" % n, fx, fz, fyaw)
+        clear("Career level %d start" % n, rect_corners(sx, sz, CAR_WIDTH, CAR_LENGTH, syaw))
+        clear("Career level %d finish" % n, rect_corners(fx, fz, CAR_WIDTH, CAR_LENGTH, fyaw))
         if any(math.dist((sx, sz), p) < CAR_LENGTH for p in spawns):
             errors.append("Career level %d starts on a spawn point" % n)
         seconds = 33 if n <= 12 else 26
         if not CAREER_MIN <= length <= CAREER_MAX or length > seconds * TOWN_SPEED:
             errors.append("Career level %d: a route of %.0f m" % (n, length))
+        _, nodes = route(start, finish)
+        way = [(sx, sz)] + [node_xz(p) for p in nodes] + [(fx, fz)]
+        for p, q in zip(way, way[1:]):
+            if math.dist(p, q) > 0.1:
+                leg = corridor(p[0], p[1], yaw_of(q[0] - p[0], q[1] - p[1]), math.dist(p, q), CAR_WIDTH)
+                clear("Career level %d's route" % n, leg)
     lengths = [length for _, _, length in career_plan()]
     if lengths != sorted(lengths):
         errors.append("Career routes do not grow with the level: %s" % lengths)
@@ -1173,6 +1620,12 @@ def check_parking():
             if abs(x) > LOT_HALF or abs(z) > LOT_HALF:
                 errors.append("Parking level %d: (%g, %g) is outside the lot" % (n, x, z))
     return errors
+
+
+def models():
+    """The merged static geometry this generator writes below models/scenery/ (the cars'
+    models are make_models.py's, in models/ itself)."""
+    return {"Town": town_model(), "Lot": lot_model()}
 
 
 def main():
@@ -1209,6 +1662,11 @@ def main():
         return 1
     for name, data in MATERIALS.items():
         write_json(os.path.join(args.content, "materials", name + ".json"), data)
+    for name, model in models().items():
+        path = os.path.join(args.content, "models", "scenery", name + ".glb")
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as f:
+            f.write(model.glb(name))
     for path, doc in temps.items():
         write_json(os.path.join(args.content, path + ".json"), encode(doc))
     for path, doc in scenes.items():

@@ -5,7 +5,8 @@
 
 Output (under the content folder, default: the repository's content/):
     scenes/MainMenu.json
-    materials/CarBody0..9.json, Tire.json, Rim.json, Showroom.json
+    materials/CarBody0..9.json, Tire.json, Rim.json, Showroom*.json
+    models/scenery/Showroom.glb   the garage's room round the turning car
 
 The pictures it names are drawn from art/ by tools/make_pictures.py (tools/interface_art.py).
 
@@ -27,6 +28,7 @@ import class_registry  # noqa: E402
 import interface_art  # noqa: E402
 import lang_table  # noqa: E402
 import make_models  # noqa: E402
+import town_mesh  # noqa: E402
 from scene_blocks import (Ref, Res, apply_anchors, bind, dumps, encode, find, image, obj, rect,  # noqa: E402
                           text, walk, write_json)
 
@@ -111,6 +113,15 @@ for _i, _c in enumerate(CAR_BODY_COLOURS):
 MATERIALS["Tire"] = {"colors": {"_BaseColor": [0.06, 0.06, 0.06, 1]}, "floats": {"_Smoothness": 0.1}}
 MATERIALS["Rim"] = {"colors": {"_BaseColor": [0.75, 0.76, 0.78, 1]}, "floats": {"_Metallic": 1, "_Smoothness": 0.8}}
 MATERIALS["Showroom"] = {"colors": {"_BaseColor": [0.20, 0.21, 0.24, 1]}, "floats": {"_Smoothness": 0.4}}
+# The showroom round the car (models/scenery/Showroom.glb, SHOWROOM_PARTS): a polished turntable
+# with a glowing rim, dark walls, strips of light along them and panels overhead.
+MATERIALS["ShowroomTurntable"] = {"colors": {"_BaseColor": [0.55, 0.57, 0.60, 1]},
+                                  "floats": {"_Metallic": 0.7, "_Smoothness": 0.85}}
+MATERIALS["ShowroomWall"] = {"colors": {"_BaseColor": [0.13, 0.14, 0.17, 1]}, "floats": {"_Smoothness": 0.3}}
+MATERIALS["ShowroomLight"] = {"colors": {"_BaseColor": [0.85, 0.90, 1.00, 1], "_EmissionColor": [0.85, 0.92, 1.0, 1]},
+                              "floats": {"_Intensity": 0.9}}
+SHOWROOM_PARTS = [("Turntable", "ShowroomTurntable"), ("Walls", "ShowroomWall"), ("LightStrips", "ShowroomLight")]
+TURN_SPEED = 10  # degrees a second the garage's car turns: a full turn in 36 s
 
 # Pictures come from tools/make_pictures.py, which draws them from art/pictures/*.svg.
 PICTURES = interface_art.PICTURES
@@ -221,15 +232,38 @@ def car_model(i):
     # First child: the chassis, whose first child is the painted body.
     chassis = obj("Chassis", [], [obj("Body", [renderer(model["mesh"], "CarBody%d" % i)])] +
                   [obj(part, [renderer(kind, SHOWN_PARTS[part])]) for part, kind in model["parts"].items()])
-    return obj("Car%d" % i, [], [chassis] + [wheel(w, model["wheel"], model["wheels"][w])
-                                             for w in ("WheelFL", "WheelFR", "WheelRL", "WheelRR")],
+    # The car turns slowly on the turntable, from 35 degrees (its front three-quarter view).
+    return obj("Car%d" % i, [{"type": "Turntable", "degreesPerSecond": TURN_SPEED}],
+               [chassis] + [wheel(w, model["wheel"], model["wheels"][w])
+                            for w in ("WheelFL", "WheelFR", "WheelRL", "WheelRR")],
                active=(i == 0), position=[0, 0, 0], rotation=[0, 35, 0])
+
+
+def showroom_model():
+    """The room round the car: a turntable flush with the floor (the car's wheels stand at
+    y = 0), walls 8 m round it behind and beside, light strips on them and panels overhead."""
+    m = town_mesh.MeshParts([p for p, _ in SHOWROOM_PARTS])
+    m.prism("LightStrips", 0, 0, -0.05, 0.006, 3.55, 3.55, sides=32)  # the rim showing round the disc
+    m.prism("Turntable", 0, 0, -0.04, 0.008, 3.4, 3.4, sides=32)
+    wall, top = 8.0, 6.0
+    m.box("Walls", -wall, 0, wall, wall, top, wall + 0.3)  # behind the car
+    m.box("Walls", -wall - 0.3, 0, -wall, -wall, top, wall)  # left
+    m.box("Walls", wall, 0, -wall, wall + 0.3, top, wall)  # right
+    for y in (0.6, 4.2):  # two strips of light along each wall
+        m.box("LightStrips", -wall, y, wall - 0.05, wall, y + 0.08, wall)
+        m.box("LightStrips", -wall, y, -wall, -wall + 0.05, y + 0.08, wall)
+        m.box("LightStrips", wall - 0.05, y, -wall, wall, y + 0.08, wall)
+    for x in (-3.0, 0.0, 3.0):  # panels overhead, out of the camera's view but lighting the walls' tops
+        m.box("LightStrips", x - 0.6, top - 0.1, -1.5, x + 0.6, top, 5.0)
+    return m
 
 
 def showroom():
     return obj(Scene.SHOWROOM, [], [
         obj("Floor", [{"type": "MeshRenderer", "mesh": "plane", "material": material("Showroom")}],
-            position=[0, 0, 0], scale=[12, 1, 12]),
+            position=[0, 0, 0], scale=[16, 1, 16]),
+        obj("Room", [], [obj(part, [{"type": "MeshRenderer", "mesh": "models/scenery/Showroom#" + part,
+                                     "material": material(mat)}]) for part, mat in SHOWROOM_PARTS]),
     ] + [car_model(i) for i in range(CAR_COUNT)])
 
 
@@ -730,6 +764,10 @@ def main():
         return 1
     for name, data in MATERIALS.items():
         write_json(os.path.join(args.content, "materials", name + ".json"), data)
+    room = os.path.join(args.content, "models", "scenery", "Showroom.glb")
+    os.makedirs(os.path.dirname(room), exist_ok=True)
+    with open(room, "wb") as f:
+        f.write(showroom_model().glb("Showroom"))
     write_json(os.path.join(args.content, "scenes", "MainMenu.json"), encode(doc))
     lang_table.write(args.content)
     faults = class_registry.check_content(args.content)

@@ -7,6 +7,9 @@
 #include "behaviours/ColorChange.h"
 #include "behaviours/FpsHesapla.h"
 #include "behaviours/RakipCar.h"
+#include "behaviours/SlotFillLight.h"
+#include "behaviours/TrafficLightLamps.h"
+#include "behaviours/Turntable.h"
 #include "behaviours/UI_UnActivated.h"
 #include "behaviours/carOpenvideoCollider.h"
 #include "behaviours/levelislock.h"
@@ -26,6 +29,9 @@ void registerBehaviourClasses(Registry& registry) {
     FpsHesapla::bind(registry);
     CameraFollow::bind(registry);
     ClickSound::bind(registry);
+    SlotFillLight::bind(registry);
+    TrafficLightLamps::bind(registry);
+    Turntable::bind(registry);
 }
 
 }  // namespace curbside

@@ -225,6 +225,7 @@ TEST(ModelLoaderTest, TheShippedModelsHaveTheSizesTheGameDrivesThemBy) {
     const fs::path models = fs::path(CURBSIDE_CONTENT_DIR) / "models";
     int cars = 0, wheels = 0;
     for (const auto& entry : fs::directory_iterator(models)) {
+        if (!entry.is_regular_file()) continue;  // models/scenery: the towns' merged geometry
         std::string name = entry.path().stem().string();
         SCOPED_TRACE(name);
         std::string error;
