@@ -83,6 +83,8 @@ class SessionRecorder : public InputCapture {
     /// Keeps the replayable lines among `lines` for the ending: not the sound's and the
     /// stores' lines, which name this machine's device and data folder.
     void noteLog(std::span<const Log::Line> lines);
+    /// The last replayable log lines noted so far, oldest first.
+    const std::vector<std::string>& lastLogLines() const { return tail_; }
     /// The state `app` (running) has reached, with the log lines noted so far.
     Ending ending(Application& app) const;
 
