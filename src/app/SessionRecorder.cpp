@@ -11,8 +11,8 @@ namespace curbside {
 
 namespace {
 
-// A recording's body grows by about 1.5 kB a second of play; this much up front keeps the
-// string from moving during the first half hour or so.
+// A recording's body grows by up to 1.8 kB a second of busy play (bench/RecordingBench.cpp);
+// this much up front keeps the string from moving during the first half hour or so.
 constexpr std::size_t kBodyReserve = std::size_t(4) << 20;
 
 // The router's pointers as the script's `pointer` command names them: the mouse, fingers 0 to 9.

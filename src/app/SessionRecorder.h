@@ -27,7 +27,7 @@ class Application;
 /// game's Input gets them, the mouse and fingers as the pointer router gets them, script lines
 /// such as `press` that act on the game), and at the end `expect` lines for the state reached.
 ///
-/// The body is kept in memory for the whole session (about 100 kB a minute of play), so a
+/// The body is kept in memory for the whole session (up to 110 kB a minute of busy play), so a
 /// recording started late (F9) still starts at the launch, the only state a replay can start
 /// from. Files opened on it get the header and the body so far at once, then what is added
 /// as flush() is called; a session that dies leaves a file that replays up to its last flush.
