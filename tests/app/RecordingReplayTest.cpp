@@ -40,8 +40,11 @@ class RecordingReplayTest : public ::testing::Test {
     /// The binary with `arguments`, in the offscreen window unless they say --headless; the
     /// log without the stores' lines (they name the data folder, fresh for each run).
     Run play(const std::string& arguments) {
+        // Under the sanitizers the driver's known leaks are suppressed, and not listed on
+        // standard error, where the log is compared.
         std::string env = "SDL_VIDEODRIVER=offscreen LSAN_OPTIONS=suppressions='" +
-                          std::string(CURBSIDE_TEST_DIR) + "/window/lsan.supp' ";
+                          std::string(CURBSIDE_TEST_DIR) +
+                          "/window/lsan.supp':print_suppressions=0 ";
         fs::path err = dir_ / "stderr.txt";
         std::string command =
             env + "'" + CURBSIDE_BINARY + "' " + arguments + " 2>'" + err.string() + "'";
