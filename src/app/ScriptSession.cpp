@@ -91,11 +91,6 @@ void ScriptSession::resize(int width, int height) {
     engine().setScreenSize(width, height);
 }
 
-HostOverlay* ScriptSession::hostOverlay() {
-    if (window_) return &window_->hostOverlay();
-    return headlessOverlay_.get();
-}
-
 void ScriptSession::recordLine(const ScriptCommand::Words& words) {
     if (!recorder_) return;
     std::string text;

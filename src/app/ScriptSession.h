@@ -75,9 +75,6 @@ class ScriptSession {
     float pointerY(int pointer);
     /// The window's (or headless, the layout's) size changes, after launch.
     void resize(int width, int height);
-    /// The host's screens of this run: the window's, or headless the undrawn ones that
-    /// `host screens` keeps; null when there are none.
-    HostOverlay* hostOverlay();
     /// A line of the script that acts on the game, for the recording (nothing when none).
     void recordLine(const ScriptCommand::Words& words);
     /// The game's window, once launched in one; null headless.
