@@ -23,6 +23,8 @@ class AutomationRunner {
         bool quietLog = false;  ///< keep the engine's log off standard error
         bool window = false;    ///< play in the game's window (drawn each frame)
         bool glDebug = false;   ///< in the window: a GL error stops the script
+        /// Record the session as a script that replays it (SessionRecorder), written there.
+        std::optional<std::filesystem::path> record;
     };
 
     AutomationRunner(Options options, std::ostream& out, std::ostream& err);

@@ -1,7 +1,10 @@
 #include "app/ScriptCommands.h"
 
+#include <charconv>
 #include <cstdint>
+#include <optional>
 #include <ostream>
+#include <vector>
 
 #include "app/ScriptError.h"
 #include "app/ScriptExpectations.h"
@@ -54,6 +57,18 @@ void hostVideo(ScriptSession& session, const Words& w) {
         throw ScriptError{"host video takes complete or cancel, got \"" + w[2].text + "\""};
 }
 
+void hostRewardDelay(ScriptSession& session, const Words& w) {
+    double s = ScriptLexer::number(w[2], "host reward-delay");
+    if (!(s >= 0 && s <= 3600))
+        throw ScriptError{"host reward-delay takes 0 to 3600 seconds, got " + w[2].text};
+    session.hostSettings().rewardDelay = s;
+}
+
+void hostScreens(ScriptSession& session, const Words&) {
+    if (session.launched()) throw ScriptError{"host screens must come before launch"};
+    session.hostScreens = true;
+}
+
 void hostAbsent(ScriptSession& session, const Words&) {
     if (session.launched()) throw ScriptError{"host absent must come before launch"};
     session.hostPresent = false;
@@ -70,6 +85,8 @@ const ScriptCommand kHostSettings[] = {
     {"age", takes(3), "host age N", hostAge},
     {"reward", takes(3), "host reward true|false", hostReward},
     {"video", takes(3), "host video complete|cancel", hostVideo},
+    {"reward-delay", takes(3), "host reward-delay S", hostRewardDelay},
+    {"screens", takes(2), "host screens", hostScreens},
     {"absent", takes(2), "host absent", hostAbsent},
     {"reward-message", takes(2), "host reward-message", hostRewardMessage},
 };
@@ -142,15 +159,27 @@ void checkTimeAsked(const ScriptSession& session, double seconds, const char* co
                           std::to_string(kMaxFrames) + " frames"};
 }
 
+void seed(ScriptSession& session, const Words& w) {
+    std::uint64_t n = 0;
+    const std::string& t = w[1].text;
+    auto r = std::from_chars(t.data(), t.data() + t.size(), n);
+    if (w[1].quoted || r.ec != std::errc() || r.ptr != t.data() + t.size())
+        throw ScriptError{"seed takes a whole number from 0, got \"" + t + "\""};
+    if (session.launched()) throw ScriptError{"seed must come before launch"};
+    session.seed = n;
+}
+
 void launch(ScriptSession& session, const Words&) {
     if (session.launched()) throw ScriptError{"the app is already launched (use relaunch)"};
     session.launch();
 }
 
 const ScriptCommand kSetupCommands[] = {
-    {"host", takesAtLeast(2), "host channel|age|reward|video|absent|reward-message ...", host},
+    {"host", takesAtLeast(2),
+     "host channel|age|reward|video|reward-delay|screens|absent|reward-message ...", host},
     {"pref", takes(2) | takes(5), kPrefUsage, pref},
     {"frametime", takes(2), "frametime S", frametime},
+    {"seed", takes(2), "seed N", seed},
     {"launch", takes(1), "launch", launch},
     {"window", takes(3), "window W H", WindowCommands::window},
 };
@@ -191,6 +220,46 @@ void frames(ScriptSession& session, const Words& w) {
     checkTimeAsked(session, double(*n) * session.frameTime, "frames");
     for (std::int64_t i = 0; i < *n; ++i)
         session.frame();
+}
+
+/// `frames-of S S*N ...`: one frame of each listed length, S*N for N frames of S.
+void framesOf(ScriptSession& session, const Words& w) {
+    // Checked whole before any frame runs, so a bad entry stops the script where it was.
+    struct Run {
+        double seconds;
+        std::int64_t count;
+    };
+    std::vector<Run> runs;
+    runs.reserve(w.size() - 1);
+    double total = 0;
+    std::int64_t frames = 0;
+    for (std::size_t i = 1; i < w.size(); ++i) {
+        const std::string& t = w[i].text;
+        std::size_t star = t.find('*');
+        std::optional<double> s = ScriptLexer::parseNumber(std::string_view(t).substr(0, star));
+        std::optional<std::int64_t> n = std::int64_t{1};
+        if (star != std::string::npos)
+            n = ScriptLexer::parseInt(std::string_view(t).substr(star + 1));
+        if (w[i].quoted || !s || !n || *n < 1)
+            throw ScriptError{
+                "frames-of takes frame lengths in seconds (S, or S*N for N frames), got \"" + t +
+                "\""};
+        if (*s < 0 || *s > kMaxFrameTime)
+            throw ScriptError{"frames-of: a frame lasts 0 to " + formatFloat(kMaxFrameTime) +
+                              " seconds, got " + t};
+        if (*n > kMaxFrames - frames)
+            throw ScriptError{"frames-of asks for more than " + std::to_string(kMaxFrames) +
+                              " frames"};
+        frames += *n;
+        total += *s * double(*n);
+        runs.push_back({*s, *n});
+    }
+    if (!(total <= kMaxScriptWait))
+        throw ScriptError{"frames-of asks for more than a day (" + formatFloat(kMaxScriptWait) +
+                          " s)"};
+    for (const Run& r : runs)
+        for (std::int64_t i = 0; i < r.count; ++i)
+            session.frame(r.seconds);
 }
 
 void wait(ScriptSession& session, const Words& w) {
@@ -274,6 +343,16 @@ void key(ScriptSession& session, const Words& w) {
     session.engine().input().pressKey(*key);
 }
 
+/// `hold NAME down|up`: the key held or let go, as the window's keyboard holds it.
+void hold(ScriptSession& session, const Words& w) {
+    auto key = Input::keyFromName(w[1].text);
+    if (!key) throw ScriptError{"unknown key \"" + w[1].text + "\""};
+    const std::string& how = w[2].text;
+    if (w[2].quoted || (how != "down" && how != "up"))
+        throw ScriptError{"hold takes down or up, got \"" + how + "\""};
+    session.engine().input().setKeyHeld(*key, how == "down");
+}
+
 void input(ScriptSession& session, const Words& w) {
     const std::string& name = w[1].text;
     float v = static_cast<float>(ScriptLexer::number(w[2], "the input value"));
@@ -313,6 +392,7 @@ const ScriptCommand kAppCommands[] = {
     {"timescale", takes(2), "timescale X", timescale},
     {"await", takes(3) | takes(4), kAwaitUsage, await},
     {"frames", takes(2), "frames N", frames},
+    {"frames-of", takesAtLeast(2), "frames-of S|S*N ...", framesOf},
     {"wait", takes(2), "wait S", wait},
     {"listen", takes(3), "listen S FILE", listen},
     {"press", takes(2), "press TARGET", press},
@@ -320,6 +400,7 @@ const ScriptCommand kAppCommands[] = {
     {"set", takes(3), "set PATH VALUE", set},
     {"teleport", takes(3), "teleport TARGET TARGET2", teleport},
     {"key", takes(2), "key NAME", key},
+    {"hold", takes(3), "hold NAME down|up", hold},
     {"input", takes(3), "input NAME VALUE", input},
     {"print", takes(2), "print VALUE|TARGET", print},
     {"expect", takesAtLeast(2), "expect WHAT ...", ScriptExpectations::play},
@@ -328,17 +409,35 @@ const ScriptCommand kAppCommands[] = {
     {"mouse", takesAtLeast(2), "mouse down|move|up ...", WindowCommands::mouse},
     {"touch", takesAtLeast(2), "touch down|move|up ...", WindowCommands::touch},
     {"pad", takesAtLeast(2), "pad attach|axis|button|detach ...", WindowCommands::pad},
+    {"pointer", takesAtLeast(2), "pointer down|move|up mouse|FINGER X Y", WindowCommands::pointer},
+    {"resize", takes(3), "resize W H", WindowCommands::resize},
 };
+
+/// Whether a line acts on the game by itself, without the pointer or the frames: a recording
+/// keeps it as it is. What runs frames, moves the pointer or works the pad is recorded as the
+/// frames, pointer lines and inputs it gives instead.
+bool keptAsIs(const std::string& name) {
+    for (const char* n :
+         {"press", "call", "set", "teleport", "timescale", "key", "hold", "input", "host", "pref"})
+        if (name == n) return true;
+    return false;
+}
 
 }  // namespace
 
 void ScriptCommands::execute(ScriptSession& session, const Words& words) {
     if (words[0].quoted) throw ScriptError{"a command cannot be quoted text"};
     const std::string& name = words[0].text;
-    if (const ScriptCommand* c = ScriptCommand::find(kSetupCommands, name))
-        return c->play(session, words);
+    if (const ScriptCommand* c = ScriptCommand::find(kSetupCommands, name)) {
+        // Before launch, the recording's header says what the session starts from.
+        bool running = session.launched() && session.app().running();
+        c->play(session, words);
+        if (running && keptAsIs(name)) session.recordLine(words);
+        return;
+    }
     session.needLaunched(name);
     ScriptCommand::dispatch(kAppCommands, 0, "command", session, words);
+    if (keptAsIs(name)) session.recordLine(words);
 }
 
 }  // namespace curbside

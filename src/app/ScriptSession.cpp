@@ -2,7 +2,10 @@
 
 #include <ostream>
 
+#include "app/SavedValues.h"
 #include "app/ScriptError.h"
+#include "app/ScriptWords.h"
+#include "app/SessionRecorder.h"
 #include "platform/storage/SqlitePreferences.h"
 #include "platform/window/GameWindow.h"
 #include "platform/window/HostOverlay.h"
@@ -12,21 +15,30 @@ namespace curbside {
 ScriptSession::ScriptSession(const AutomationRunner::Options& options,
                              std::filesystem::path dataDir, std::ostream& output,
                              std::ostream& errors)
-    : out(output), err(errors), options_(options), dataDir_(std::move(dataDir)) {
+    : out(output),
+      err(errors),
+      seed(options.seed),
+      options_(options),
+      dataDir_(std::move(dataDir)) {
     log.setEcho(!options.quietLog);
 }
 
 ScriptSession::~ScriptSession() {
+    finishRecording();
     if (app_) app_->stop();
     app_.reset();
     window_.reset();
     setupPrefs_.reset();
 }
 
-void ScriptSession::frame() {
+void ScriptSession::frame(double seconds) {
+    if (recorder_) recorder_->frame(seconds);
     // A script's keys were pressed between frames, after the last pump.
-    if (window_) window_->answerBackOnOverlay(engine());
-    app_->tick(frameTime);
+    if (window_)
+        window_->answerBackOnOverlay(engine());
+    else if (headlessOverlay_)
+        GameWindow::answerBack(*headlessOverlay_, engine());
+    app_->tick(seconds);
     if (!window_) return;
     // The player's hands stay off: the script alone plays.
     window_->pump(engine(), false);
@@ -35,6 +47,58 @@ void ScriptSession::frame() {
         if (std::string e = window_->takeGlErrors(); !e.empty())
             throw ScriptError{"GL error in frame " + std::to_string(engine().frameCount()) + ": " +
                               e};
+}
+
+PointerRouter& ScriptSession::router() {
+    if (window_) return window_->pointer();
+    return headlessPointer_.route(engine());
+}
+
+void ScriptSession::pointerDown(int pointer, float x, float y) {
+    if (recorder_) recorder_->pointerDown(pointer, x, y);
+    router().down(pointer, x, y);
+}
+
+void ScriptSession::pointerMove(int pointer, float x, float y) {
+    if (recorder_) recorder_->pointerMoved(pointer, x, y);
+    router().move(pointer, x, y);
+}
+
+void ScriptSession::pointerUp(int pointer, float x, float y) {
+    if (recorder_) recorder_->pointerUp(pointer, x, y);
+    router().up(pointer, x, y);
+}
+
+float ScriptSession::pointerX(int pointer) {
+    return window_ ? window_->pointer().x(pointer) : headlessPointer_.route(engine()).x(pointer);
+}
+
+float ScriptSession::pointerY(int pointer) {
+    return window_ ? window_->pointer().y(pointer) : headlessPointer_.route(engine()).y(pointer);
+}
+
+void ScriptSession::resize(int width, int height) {
+    if (window_) {
+        // The window tells the recording itself, as a player's resize would.
+        window_->setSize(width, height);
+        return;
+    }
+    if (recorder_) recorder_->resized(width, height);
+    windowWidth = width;
+    windowHeight = height;
+    headlessPointer_.setWindowSize(width, height);
+    if (headlessOverlay_) headlessOverlay_->setWindowSize(width, height);
+    engine().setScreenSize(width, height);
+}
+
+void ScriptSession::recordLine(const ScriptCommand::Words& words) {
+    if (!recorder_) return;
+    std::string text;
+    for (const ScriptLexer::Token& t : words) {
+        if (!text.empty()) text += ' ';
+        text += t.quoted ? ScriptWords::quoted(t.text) : t.text;
+    }
+    recorder_->line(text);
 }
 
 void ScriptSession::report(std::ostream& to, const std::string& message) const {
@@ -47,11 +111,27 @@ void ScriptSession::fail(const std::string& what, const std::string& actual) {
 }
 
 void ScriptSession::launch() {
+    if (options_.record) {
+        // What the session starts from, before the app's first frame writes anything.
+        recorder_ = std::make_unique<SessionRecorder>();
+        SessionRecorder::Start s;
+        s.seed = seed;
+        s.host = hostSettings_;
+        s.hostPresent = hostPresent;
+        s.width = windowWidth;
+        s.height = windowHeight;
+        s.firstFrame = frameTime;
+        s.prefs = SavedValues::prefLines(prefs());
+        recorder_->begin(s);
+        std::string error;
+        recordFile_ = recorder_->open(*options_.record, error);
+        if (recordFile_ < 0) throw ScriptError{"--record: " + error};
+    }
     setupPrefs_.reset();
     AppOptions o;
     o.contentDir = options_.contentDir;
     o.dataDir = dataDir_;
-    o.seed = options_.seed;
+    o.seed = seed;
     o.hostPresent = hostPresent;
     if (options_.window) {
         GameWindow::Options w;
@@ -66,19 +146,52 @@ void ScriptSession::launch() {
         if (!window_) throw ScriptError{"cannot open the window: " + error};
         o.renderWorld = &window_->renderer();
         o.hostScreen = &window_->hostOverlay();
+        window_->setCapture(recorder_.get());
+    } else {
+        headlessPointer_.setWindowSize(windowWidth, windowHeight);
+        if (hostScreens) {
+            // The window's host screens without the window: they take the pointer and Escape
+            // as they do there, so a recording replays the same without drawing them.
+            headlessOverlay_ = std::make_unique<HostOverlay>();
+            headlessOverlay_->setWindowSize(windowWidth, windowHeight);
+            headlessPointer_.setOverlay(headlessOverlay_.get());
+            o.hostScreen = headlessOverlay_.get();
+        }
     }
     app_ = std::make_unique<Application>(o, log);
     app_->host().settings() = hostSettings_;
     if (!app_->start(frameTime)) throw ScriptError{"the app could not start (see the log)"};
-    if (window_) window_->drawAndShow(engine());
+    if (recorder_) recorder_->attach(&engine().input());
+    if (window_)
+        window_->drawAndShow(engine());
+    else
+        engine().setScreenSize(windowWidth, windowHeight);
 }
 
 void ScriptSession::relaunch() {
     for (auto& u : engine().openedURLs())
         openedBefore.push_back(u);
     quitBefore = quitBefore || engine().quitRequested();
+    if (recorder_) {
+        // The start's frame is as long as the script's frame time then.
+        recorder_->line("frametime " + ScriptWords::number(frameTime));
+        recorder_->line("relaunch");
+        recorder_->attach(nullptr);
+    }
     app_->stop();
     if (!app_->start(frameTime)) throw ScriptError{"the app could not start again (see the log)"};
+    if (recorder_) recorder_->attach(&engine().input());
+    if (!window_) engine().setScreenSize(windowWidth, windowHeight);
+}
+
+void ScriptSession::finishRecording() {
+    if (!recorder_ || recordFile_ < 0) return;
+    recorder_->noteLog(log.lines());
+    SessionRecorder::Ending ending;
+    if (app_ && app_->running()) ending = recorder_->ending(*app_);
+    if (!recorder_->close(recordFile_, ending))
+        err << "curbside: --record: cannot write " << options_.record->string() << "\n";
+    recordFile_ = -1;
 }
 
 void ScriptSession::needLaunched(const std::string& command) const {

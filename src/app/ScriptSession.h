@@ -9,6 +9,8 @@
 
 #include "app/Application.h"
 #include "app/AutomationRunner.h"
+#include "app/HeadlessPointer.h"
+#include "app/ScriptCommand.h"
 #include "app/ValuePath.h"
 #include "platform/base/Log.h"
 #include "platform/host/ScriptedHost.h"
@@ -16,11 +18,16 @@
 namespace curbside {
 
 class GameWindow;
+class HostOverlay;
+class PointerRouter;
+class SessionRecorder;
 class SqlitePreferences;
 
 /// What the commands of one script play share: the app (launched, relaunched, stopped at the
 /// end), the saved stores before launch, the frame time, the cursors of the `expect` commands
-/// that search forwards, and where failures and notes are written.
+/// that search forwards, where failures and notes are written, the pointer (the window's, or
+/// headless one laid out for the `window` size) and, with Options::record, the recording of
+/// the session (SessionRecorder), ended with the state reached when the session ends.
 class ScriptSession {
   public:
     /// `dataDir` holds the saved stores; `options` must outlive the session.
@@ -53,7 +60,23 @@ class ScriptSession {
     /// Resolves the script's paths in the running app.
     ValuePath paths() { return ValuePath(app_->registry(), app_->engine()); }
     /// Runs one frame of `frameTime` seconds; in the window it is drawn too.
-    void frame();
+    void frame() { frame(frameTime); }
+    /// Runs one frame of `seconds` (a recording's measured one).
+    void frame(double seconds);
+
+    /// The mouse and fingers (pointer 0 the mouse, 1 to 10 the fingers), in window pixels:
+    /// the window's router, or headless one over what the engine shows now. Through these, so
+    /// that a recording sees them.
+    void pointerDown(int pointer, float x, float y);
+    void pointerMove(int pointer, float x, float y);
+    void pointerUp(int pointer, float x, float y);
+    /// Where the pointer was last put down or moved to.
+    float pointerX(int pointer);
+    float pointerY(int pointer);
+    /// The window's (or headless, the layout's) size changes, after launch.
+    void resize(int width, int height);
+    /// A line of the script that acts on the game, for the recording (nothing when none).
+    void recordLine(const ScriptCommand::Words& words);
     /// The game's window, once launched in one; null headless.
     GameWindow* window() { return window_.get(); }
     bool inWindow() const { return options_.window; }
@@ -70,7 +93,9 @@ class ScriptSession {
     Log log;
     double frameTime = 1.0 / 60.0;  ///< seconds of real time per frame
     bool hostPresent = true;
-    std::size_t logCursor = 0;                   ///< `expect log` searches from this log line
+    std::uint64_t seed;         ///< the engine's random generator: --seed, or the script's `seed`
+    bool hostScreens = false;   ///< headless: the host's screens are kept, undrawn (`host screens`)
+    std::size_t logCursor = 0;  ///< `expect log` searches from this log line
     std::size_t hostCursor = 0;                  ///< `expect hostcall` searches from this host call
     std::size_t adCursor = 0;                    ///< `expect adcall` searches from this ads request
     std::vector<std::string> openedBefore;       ///< links opened by earlier launches
@@ -78,6 +103,10 @@ class ScriptSession {
     int windowWidth = 1280, windowHeight = 720;  ///< `window W H`, before launch
 
   private:
+    PointerRouter& router();
+    /// Ends the recording with the state reached and writes it out.
+    void finishRecording();
+
     const AutomationRunner::Options& options_;
     std::filesystem::path dataDir_;
     std::unique_ptr<GameWindow> window_;  ///< outlives the app: its renderer hears the shutdown
@@ -85,6 +114,10 @@ class ScriptSession {
     std::unique_ptr<SqlitePreferences> setupPrefs_;  ///< pref writes before launch
     ScriptedHost::Settings hostSettings_;
     int failures_ = 0;
+    std::unique_ptr<HostOverlay> headlessOverlay_;  ///< `host screens` headless
+    HeadlessPointer headlessPointer_;
+    std::unique_ptr<SessionRecorder> recorder_;  ///< with Options::record, from launch
+    int recordFile_ = -1;
 };
 
 }  // namespace curbside

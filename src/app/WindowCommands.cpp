@@ -48,43 +48,71 @@ int finger(const ScriptLexer::Token& word) {
     return 1 + int(*n);
 }
 
-// Pointer actions take effect from the next frame, as the window's own events do.
-void pointerDown(PointerRouter& p, int pointer, float x, float y) {
-    p.move(pointer, x, y);
-    p.down(pointer, x, y);
+// Pointer actions take effect from the next frame, as the window's own events do. They go
+// through the session, which records them.
+void pointerDown(ScriptSession& session, int pointer, float x, float y) {
+    session.pointerMove(pointer, x, y);
+    session.pointerDown(pointer, x, y);
 }
 
 void mouseDown(ScriptSession& session, const ScriptCommand::Words& w) {
-    pointerDown(needWindow(session, "mouse").pointer(), PointerRouter::kMouse,
-                coordinate(w[2], "mouse x"), coordinate(w[3], "mouse y"));
+    needWindow(session, "mouse");
+    pointerDown(session, PointerRouter::kMouse, coordinate(w[2], "mouse x"),
+                coordinate(w[3], "mouse y"));
 }
 
 void mouseMove(ScriptSession& session, const ScriptCommand::Words& w) {
-    needWindow(session, "mouse")
-        .pointer()
-        .move(PointerRouter::kMouse, coordinate(w[2], "mouse x"), coordinate(w[3], "mouse y"));
+    needWindow(session, "mouse");
+    session.pointerMove(PointerRouter::kMouse, coordinate(w[2], "mouse x"),
+                        coordinate(w[3], "mouse y"));
 }
 
 void mouseUp(ScriptSession& session, const ScriptCommand::Words&) {
-    PointerRouter& p = needWindow(session, "mouse").pointer();
-    p.up(PointerRouter::kMouse, p.x(PointerRouter::kMouse), p.y(PointerRouter::kMouse));
+    needWindow(session, "mouse");
+    session.pointerUp(PointerRouter::kMouse, session.pointerX(PointerRouter::kMouse),
+                      session.pointerY(PointerRouter::kMouse));
 }
 
 void touchDown(ScriptSession& session, const ScriptCommand::Words& w) {
-    pointerDown(needWindow(session, "touch").pointer(), finger(w[2]), coordinate(w[3], "touch x"),
-                coordinate(w[4], "touch y"));
+    needWindow(session, "touch");
+    pointerDown(session, finger(w[2]), coordinate(w[3], "touch x"), coordinate(w[4], "touch y"));
 }
 
 void touchMove(ScriptSession& session, const ScriptCommand::Words& w) {
-    needWindow(session, "touch")
-        .pointer()
-        .move(finger(w[2]), coordinate(w[3], "touch x"), coordinate(w[4], "touch y"));
+    needWindow(session, "touch");
+    session.pointerMove(finger(w[2]), coordinate(w[3], "touch x"), coordinate(w[4], "touch y"));
 }
 
 void touchUp(ScriptSession& session, const ScriptCommand::Words& w) {
-    PointerRouter& p = needWindow(session, "touch").pointer();
+    needWindow(session, "touch");
     int id = finger(w[2]);
-    p.up(id, p.x(id), p.y(id));
+    session.pointerUp(id, session.pointerX(id), session.pointerY(id));
+}
+
+// `pointer ACTION P X Y`: the mouse (`mouse`) or finger P (0 to 9), headless too.
+int pointerOf(const ScriptLexer::Token& word) {
+    if (!word.quoted && word.text == "mouse") return PointerRouter::kMouse;
+    auto n = ScriptLexer::parseInt(word.text);
+    if (word.quoted || !n || *n < 0 || *n >= PointerRouter::kPointers - 1)
+        throw ScriptError{"pointer takes mouse or a finger from 0 to " +
+                          std::to_string(PointerRouter::kPointers - 2) + ", got \"" + word.text +
+                          "\""};
+    return 1 + int(*n);
+}
+
+void pointerDownAt(ScriptSession& session, const ScriptCommand::Words& w) {
+    session.pointerDown(pointerOf(w[2]), coordinate(w[3], "pointer x"),
+                        coordinate(w[4], "pointer y"));
+}
+
+void pointerMoveTo(ScriptSession& session, const ScriptCommand::Words& w) {
+    session.pointerMove(pointerOf(w[2]), coordinate(w[3], "pointer x"),
+                        coordinate(w[4], "pointer y"));
+}
+
+void pointerUpAt(ScriptSession& session, const ScriptCommand::Words& w) {
+    session.pointerUp(pointerOf(w[2]), coordinate(w[3], "pointer x"),
+                      coordinate(w[4], "pointer y"));
 }
 
 constexpr auto takes = ScriptCommand::takes;
@@ -97,6 +125,11 @@ const ScriptCommand kTouch[] = {
     {"down", takes(5), "touch down ID X Y", touchDown},
     {"move", takes(5), "touch move ID X Y", touchMove},
     {"up", takes(3), "touch up ID", touchUp},
+};
+const ScriptCommand kPointer[] = {
+    {"down", takes(5), "pointer down mouse|FINGER X Y", pointerDownAt},
+    {"move", takes(5), "pointer move mouse|FINGER X Y", pointerMoveTo},
+    {"up", takes(5), "pointer up mouse|FINGER X Y", pointerUpAt},
 };
 
 // The script's pad, plugged in; its changes reach the game from the next frame, as the mouse's
@@ -208,6 +241,18 @@ void WindowCommands::touch(ScriptSession& session, const ScriptCommand::Words& w
     ScriptCommand::dispatch(kTouch, 1, "touch action", session, w);
 }
 
+void WindowCommands::pointer(ScriptSession& session, const ScriptCommand::Words& w) {
+    ScriptCommand::dispatch(kPointer, 1, "pointer action", session, w);
+}
+
+void WindowCommands::resize(ScriptSession& session, const ScriptCommand::Words& w) {
+    int width = pixels(w[1], "resize"), height = pixels(w[2], "resize");
+    if (width < kMinSize || height < kMinSize || width > kMaxSize || height > kMaxSize)
+        throw ScriptError{"resize: the size must be between " + std::to_string(kMinSize) + " and " +
+                          std::to_string(kMaxSize) + " pixels a side"};
+    session.resize(width, height);
+}
+
 void WindowCommands::window(ScriptSession& session, const ScriptCommand::Words& w) {
     int width = pixels(w[1], "window"), height = pixels(w[2], "window");
     if (width < kMinSize || height < kMinSize || width > kMaxSize || height > kMaxSize)
@@ -229,14 +274,13 @@ void WindowCommands::screenshot(ScriptSession& session, const ScriptCommand::Wor
 }
 
 void WindowCommands::click(ScriptSession& session, const ScriptCommand::Words& w) {
-    GameWindow& window = needWindow(session, "click");
+    needWindow(session, "click");
     float x = float(ScriptLexer::number(w[1], "click x")),
           y = float(ScriptLexer::number(w[2], "click y"));
     // Down before the next frame, up before the one after, as a quick tap of the mouse.
-    window.pointer().move(PointerRouter::kMouse, x, y);
-    window.pointer().down(PointerRouter::kMouse, x, y);
+    pointerDown(session, PointerRouter::kMouse, x, y);
     session.frame();
-    window.pointer().up(PointerRouter::kMouse, x, y);
+    session.pointerUp(PointerRouter::kMouse, x, y);
     session.frame();
 }
 

@@ -10,8 +10,9 @@ class GameObject;
 class ScriptSession;
 
 /// The script commands of the game's window (docs/AUTOMATION.md, "In the window"): `window`
-/// sets its size before launch (headless runs ignore it); the rest need the window and are
-/// script errors headless.
+/// sets its size before launch (headless runs lay the interface out for it); `pointer` and
+/// `resize`, which recordings write, work headless too, on that layout; the rest need the
+/// window and are script errors headless.
 class WindowCommands {
   public:
     /// `window W H`
@@ -24,6 +25,11 @@ class WindowCommands {
     static void mouse(ScriptSession& session, const ScriptCommand::Words& words);
     /// `touch down ID X Y` / `touch move ID X Y` / `touch up ID`: fingers 0 to 9
     static void touch(ScriptSession& session, const ScriptCommand::Words& words);
+    /// `pointer down|move|up mouse|FINGER X Y`: the router's own calls, the window's or a
+    /// headless one's
+    static void pointer(ScriptSession& session, const ScriptCommand::Words& words);
+    /// `resize W H`: the window (headless, the layout) takes a new size
+    static void resize(ScriptSession& session, const ScriptCommand::Words& words);
     /// `pad attach` / `pad axis NAME VALUE` / `pad button NAME down|up` / `pad detach`: SDL's
     /// virtual game controller, read as a player's pad
     static void pad(ScriptSession& session, const ScriptCommand::Words& words);

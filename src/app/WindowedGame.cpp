@@ -6,6 +6,9 @@
 #include <iostream>
 #include <vector>
 
+#include "app/SavedValues.h"
+#include "app/SessionRecorder.h"
+#include "platform/storage/SqlitePreferences.h"
 #include "platform/window/GameWindow.h"
 #include "platform/window/HostOverlay.h"
 #include "platform/window/Screenshot.h"
@@ -19,17 +22,46 @@ namespace {
 constexpr double kMaxFrameTime = 0.25;
 // Real seconds a rewarded video plays before it pays (scripts keep the host's one second).
 constexpr double kVideoSeconds = 5.0;
+// The launch's frame, before any was measured.
+constexpr double kFirstFrame = 1.0 / 60.0;
+// Recordings being written get what was added every this many frames (a second at 60 Hz):
+// a session that dies leaves all but its last second.
+constexpr int kFlushFrames = 60;
 
 volatile std::sig_atomic_t gStop = 0;
 void onSignal(int) {
     gStop = 1;
 }
 
-std::filesystem::path screenshotName(const std::filesystem::path& dataDir) {
+/// `dataDir/PREFIX-YYYYmmdd-HHMMSS.EXT`, with "-2", "-3" ... after it when that is taken.
+std::filesystem::path stampedName(const std::filesystem::path& dataDir, const char* prefix,
+                                  const char* ext) {
     std::time_t now = std::time(nullptr);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
-    return dataDir / (std::string("screenshot-") + stamp + ".png");
+    std::string base = std::string(prefix) + "-" + stamp;
+    std::filesystem::path file = dataDir / (base + ext);
+    for (int n = 2; std::filesystem::exists(file); ++n)
+        file = dataDir / (base + "-" + std::to_string(n) + ext);
+    return file;
+}
+
+/// What the session starts from, read before the app's first frame writes anything.
+SessionRecorder::Start startOf(const AppOptions& app, Application& game, const GameWindow& window) {
+    SessionRecorder::Start s;
+    s.seed = app.seed;
+    s.host = game.host().settings();
+    s.hostPresent = app.hostPresent;
+    s.width = window.width();
+    s.height = window.height();
+    s.firstFrame = kFirstFrame;
+    // The stores' own lines of this look stay out of the game's log.
+    Log quiet;
+    quiet.setEcho(false);
+    SqlitePreferences prefs(app.dataDir, quiet,
+                            app.obscuringKey.empty() ? obscuringKeySetting() : app.obscuringKey);
+    s.prefs = SavedValues::prefLines(prefs);
+    return s;
 }
 
 }  // namespace
@@ -56,35 +88,94 @@ int WindowedGame::run(AppOptions app, const Options& o, Log& log) {
     window->hostOverlay().setOpensLinks(true);
     Application game(app, log);
     game.host().settings().rewardDelay = kVideoSeconds;
-    if (!game.start(1.0 / 60.0)) return 1;
+    SessionRecorder recorder;
+    recorder.begin(startOf(app, game, *window));
+    int recordFile = -1, f9File = -1;
+    std::filesystem::path f9Path;
+    if (o.record) {
+        recordFile = recorder.open(*o.record, error);
+        if (recordFile < 0) {
+            std::cerr << "curbside: --record: " << error << "\n";
+            return 1;
+        }
+    }
+    // The recorder reads each frame's lines for the last few it expects, then they go; the
+    // window's own lines (screenshots, recordings, GL errors) never reach it, as a replay
+    // does not write them.
+    log.setKeep(true);
+    auto takeLog = [&] {
+        recorder.noteLog(log.lines());
+        log.clear();
+    };
+    auto windowLine = [&](bool isError, const std::string& text) {
+        takeLog();
+        if (isError)
+            log.error(text);
+        else
+            log.info(text);
+        log.clear();
+    };
+    if (!game.start(kFirstFrame)) return 1;
     Engine& engine = game.engine();
+    takeLog();
+    recorder.attach(&engine.input());
+    window->setCapture(&recorder);
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     double elapsed = 0;
+    std::uint64_t frames = 0;
     std::vector<std::uint8_t> shot;
     while (!gStop && !engine.quitRequested() && (o.seconds <= 0 || elapsed < o.seconds)) {
         GameWindow::Requests r = window->pump(engine);
         if (r.quit) break;
         if (r.screenshot) {
             window->capture(engine, shot);
-            auto file = screenshotName(app.dataDir);
+            auto file = stampedName(app.dataDir, "screenshot", ".png");
             std::error_code ec;
             std::filesystem::create_directories(app.dataDir, ec);
             if (Screenshot::writePng(file, shot, window->width(), window->height()))
-                log.info("screenshot " + file.string());
+                windowLine(false, "screenshot " + file.string());
             else
-                log.error("screenshot: cannot write " + file.string());
+                windowLine(true, "screenshot: cannot write " + file.string());
+        }
+        if (r.record && f9File < 0) {
+            f9Path = stampedName(app.dataDir, "recording", ".script");
+            f9File = recorder.open(f9Path, error);
+            if (f9File >= 0)
+                windowLine(false, "recording: writing " + f9Path.string() + " (F9 again to stop)");
+            else
+                windowLine(true, "recording: " + error);
+        } else if (r.record) {
+            takeLog();
+            bool ok = recorder.close(f9File, recorder.ending(game));
+            f9File = -1;
+            windowLine(!ok,
+                       (ok ? "recording: saved " : "recording: cannot write ") + f9Path.string());
         }
         auto now = Clock::now();
         double dt = std::chrono::duration<double>(now - last).count();
         last = now;
         dt = dt > kMaxFrameTime ? kMaxFrameTime : dt;
+        recorder.frame(dt);
         game.tick(dt);
+        takeLog();
+        if (++frames % kFlushFrames == 0) recorder.flush();
         elapsed += dt;
         window->drawAndShow(engine);  // waits for the display's refresh (vsync)
         if (o.glDebug)
-            if (std::string e = window->takeGlErrors(); !e.empty()) log.error("GL: " + e);
+            if (std::string e = window->takeGlErrors(); !e.empty()) windowLine(true, "GL: " + e);
     }
+    // The state reached, before the app's end writes anything more.
+    takeLog();
+    window->setCapture(nullptr);
+    SessionRecorder::Ending ending = recorder.ending(game);
+    if (f9File >= 0) {
+        bool ok = recorder.close(f9File, ending);
+        log.info((ok ? "recording: saved " : "recording: cannot write ") + f9Path.string());
+    }
+    if (recordFile >= 0 && !recorder.close(recordFile, ending))
+        std::cerr << "curbside: --record: cannot write " << o.record->string() << "\n";
+    log.setKeep(false);
     game.stop();
     return 0;
 }

@@ -26,11 +26,15 @@ void usage(std::ostream& out) {
     out << "usage: curbside [--headless] [--script FILE] [--data-dir DIR] [--content-dir DIR]\n"
            "                [--seed N] [--seconds S] [--quiet-log] [--window-size WxH] "
            "[--gl-debug] [--mute]\n"
+           "                [--record FILE]\n"
            "       curbside --dump-registry\n"
            "       curbside --check-content [--content-dir DIR]\n"
            "  the game opens its window (1280x720 unless --window-size; F11 full screen, F12\n"
-           "  screenshot into the data folder) and plays until it is closed or --seconds pass;\n"
+           "  screenshot into the data folder, F9 starts and stops a recording there) and plays\n"
+           "  until it is closed or --seconds pass;\n"
            "  --script FILE plays the script in the window, each frame drawn.\n"
+           "  --record FILE writes the session (the window's, or a script's) as a script that\n"
+           "  replays it, with or without the window.\n"
            "  --headless opens no window: without --script the game runs in real time (60\n"
            "  frames a second), printing its log, until it quits, --seconds pass or Ctrl-C.\n"
            "  --gl-debug reports OpenGL errors (a script stops at the first).\n"
@@ -46,7 +50,7 @@ void usage(std::ostream& out) {
 
 int main(int argc, char** argv) {
     using namespace curbside;
-    std::optional<std::filesystem::path> script, dataDir, contentDir;
+    std::optional<std::filesystem::path> script, dataDir, contentDir, record;
     std::uint64_t seed = 1;
     double seconds = 0;
     bool quiet = false;
@@ -85,6 +89,8 @@ int main(int argc, char** argv) {
             windowHeight = int(h);
         } else if (a == "--script") {
             script = value();
+        } else if (a == "--record") {
+            record = value();
         } else if (a == "--data-dir") {
             dataDir = value();
         } else if (a == "--content-dir") {
@@ -139,8 +145,14 @@ int main(int argc, char** argv) {
         return faults.empty() ? 0 : 1;
     }
 
+    if (record && headless && !script) {
+        std::cerr << "curbside: --record needs the window or a script (a headless run without "
+                     "one takes no input to record)\n";
+        return 2;
+    }
     if (script) {
         AutomationRunner::Options o;
+        o.record = record;
         o.script = *script;
         o.contentDir = content;
         o.dataDir = dataDir;
@@ -166,6 +178,7 @@ int main(int argc, char** argv) {
         w.height = windowHeight;
         w.seconds = seconds;
         w.glDebug = glDebug;
+        w.record = record;
         return WindowedGame::run(options, w, log);
     }
 

@@ -22,14 +22,8 @@ Button* buttonOf(Component* element) {
 
 Button* ButtonShortcuts::target(Engine& engine, KeyCode key) {
     if (key == KeyCode::None) return nullptr;
-    // What catches a tap: every shown image and button (texts never do).
     CanvasElements canvas;
-    for (const auto& object : engine.objects()) {
-        if (!object->activeInHierarchy() || object->destroyPending()) continue;
-        for (const auto& c : object->components())
-            if (c->enabled() && (dynamic_cast<Image*>(c.get()) || dynamic_cast<Button*>(c.get())))
-                canvas.elementEnabled(*c);
-    }
+    collectShown(engine, canvas);
     Button* best = nullptr;
     for (const CanvasElements::Element& e : canvas.elements()) {
         if (e.kind != CanvasElements::Kind::Button) continue;
@@ -41,6 +35,16 @@ Button* ButtonShortcuts::target(Engine& engine, KeyCode key) {
         if (!best || button->shownOrder() >= best->shownOrder()) best = button;
     }
     return best;
+}
+
+void ButtonShortcuts::collectShown(Engine& engine, CanvasElements& canvas) {
+    // What catches a tap: every shown image and button (texts never do).
+    for (const auto& object : engine.objects()) {
+        if (!object->activeInHierarchy() || object->destroyPending()) continue;
+        for (const auto& c : object->components())
+            if (c->enabled() && (dynamic_cast<Image*>(c.get()) || dynamic_cast<Button*>(c.get())))
+                canvas.elementEnabled(*c);
+    }
 }
 
 bool ButtonShortcuts::press(Engine& engine, KeyCode key) {

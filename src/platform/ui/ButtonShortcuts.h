@@ -5,6 +5,7 @@
 namespace curbside {
 
 class Button;
+class CanvasElements;
 class Engine;
 
 /// Which button a key presses (Button::shortcut): the one the player sees on top, as a phone's
@@ -26,6 +27,10 @@ class ButtonShortcuts {
     static Button* target(Engine& engine, KeyCode key);
     /// Clicks that button (Button::click, as a tap); false when none takes the key.
     static bool press(Engine& engine, KeyCode key);
+    /// Fills `canvas` (empty) with what catches a tap now, from the engine's objects: every
+    /// shown image and button, as the window's interface list has them. A run without a
+    /// renderer hit-tests the pointer on it too.
+    static void collectShown(Engine& engine, CanvasElements& canvas);
 };
 
 }  // namespace curbside

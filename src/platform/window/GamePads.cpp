@@ -7,6 +7,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
+#include "platform/window/InputCapture.h"
 
 namespace curbside {
 
@@ -100,24 +101,35 @@ void GamePads::update(Engine& engine) {
         }
         // A pad pulled out lets go of all it held.
         const State& was = p.last;
-        if (now.gas != was.gas) input.setControl("gas", now.gas);
-        if (now.brake != was.brake) input.setControl("brake", now.brake);
-        if (now.handbrake != was.handbrake) input.setControl("handbrake", now.handbrake ? 1 : 0);
-        if (now.steer != was.steer) input.setAxis("Horizontal", now.steer);
+        if (now.gas != was.gas) setControl(input, "gas", now.gas);
+        if (now.brake != was.brake) setControl(input, "brake", now.brake);
+        if (now.handbrake != was.handbrake) setControl(input, "handbrake", now.handbrake ? 1 : 0);
+        if (now.steer != was.steer) {
+            if (capture_) capture_->axisSet("Horizontal", now.steer);
+            input.setAxis("Horizontal", now.steer);
+        }
         // Y and Start are keys on the keyboard's way: whatever button answers C and Escape
         // (the camera button, the back and pause buttons) takes them, and nothing else.
-        if (now.camera != was.camera) {
-            if (now.camera) input.pressKey(KeyCode::C);
-            input.setKeyHeld(KeyCode::C, now.camera);
-        }
-        if (now.back != was.back) {
-            if (now.back) input.pressKey(KeyCode::Escape);
-            input.setKeyHeld(KeyCode::Escape, now.back);
-        }
+        if (now.camera != was.camera) key(input, KeyCode::C, now.camera);
+        if (now.back != was.back) key(input, KeyCode::Escape, now.back);
         p.last = now;
         if (p.gone) SDL_GameControllerClose(controllerOf(p.controller));
     }
     std::erase_if(pads_, [](const Pad& p) { return p.gone; });
+}
+
+void GamePads::setControl(Input& input, std::string_view name, float value) {
+    if (capture_) capture_->controlSet(name, value);
+    input.setControl(name, value);
+}
+
+void GamePads::key(Input& input, KeyCode key, bool down) {
+    if (down) {
+        if (capture_) capture_->keyPressed(key);
+        input.pressKey(key);
+    }
+    if (capture_) capture_->keyHeld(key, down);
+    input.setKeyHeld(key, down);
 }
 
 bool GamePads::attachVirtual(std::string& error) {

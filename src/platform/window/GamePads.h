@@ -4,11 +4,14 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/input/Input.h"
+
 union SDL_Event;
 
 namespace curbside {
 
 class Engine;
+class InputCapture;
 
 /// Game controllers (SDL's mapped pads), plugged in and out while the game runs: the right
 /// trigger is the gas, the left trigger the brake, the left stick's x the steering (the
@@ -30,6 +33,8 @@ class GamePads {
     void handle(const SDL_Event& event, bool player);
     /// Reads every open pad and hands what changed to the engine (after the events).
     void update(Engine& engine);
+    /// Where what the pads hand the engine is told as well (a recording); null: nowhere.
+    void setCapture(InputCapture* capture) { capture_ = capture; }
 
     /// The script's pad: plugged in (seen from the next event pump), set, pulled out. False
     /// with `error` when SDL cannot make one or one is already in.
@@ -55,11 +60,15 @@ class GamePads {
         State last;
     };
     void open(int deviceIndex, bool player);
+    /// What the pads hand the game, told to the capture first.
+    void setControl(Input& input, std::string_view name, float value);
+    void key(Input& input, KeyCode key, bool down);
 
     std::vector<Pad> pads_;         ///< changes only when a pad comes or goes
     void* virtualStick_ = nullptr;  ///< SDL_Joystick of the script's pad
     int virtualDevice_ = -1;        ///< its device index
     bool ready_ = false;            ///< SDL's controller subsystem started
+    InputCapture* capture_ = nullptr;
 };
 
 }  // namespace curbside

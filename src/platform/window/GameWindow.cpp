@@ -8,6 +8,7 @@
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/window/HostOverlay.h"
+#include "platform/window/InputCapture.h"
 
 namespace curbside {
 
@@ -164,8 +165,16 @@ GameWindow::~GameWindow() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+void GameWindow::setCapture(InputCapture* capture) {
+    capture_ = capture;
+    pads_->setCapture(capture);
+}
+
 void GameWindow::refreshSize() {
+    int oldWidth = width_, oldHeight = height_;
     SDL_GL_GetDrawableSize(sdlWindow(window_), &width_, &height_);
+    if (capture_ && (width_ != oldWidth || height_ != oldHeight))
+        capture_->resized(width_, height_);
     pointer_->setWindowSize(width_, height_);
     overlay_->setWindowSize(width_, height_);
 }
@@ -189,6 +198,27 @@ GameWindow::Requests GameWindow::pump(Engine& engine, bool player) {
     // Mouse positions come in window units; the drawable may have more pixels (high DPI).
     float sx = windowW > 0 ? float(width_) / float(windowW) : 1;
     float sy = windowH > 0 ? float(height_) / float(windowH) : 1;
+    // Everything the player gives the game goes through these, so that a recording sees it.
+    auto pressKey = [&](KeyCode key) {
+        if (capture_) capture_->keyPressed(key);
+        input.pressKey(key);
+    };
+    auto holdKey = [&](KeyCode key, bool held) {
+        if (capture_) capture_->keyHeld(key, held);
+        input.setKeyHeld(key, held);
+    };
+    auto down = [&](int id, float x, float y) {
+        if (capture_) capture_->pointerDown(id, x, y);
+        pointer_->down(id, x, y);
+    };
+    auto move = [&](int id, float x, float y) {
+        if (capture_) capture_->pointerMoved(id, x, y);
+        pointer_->move(id, x, y);
+    };
+    auto up = [&](int id, float x, float y) {
+        if (capture_) capture_->pointerUp(id, x, y);
+        pointer_->up(id, x, y);
+    };
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) r.quit = true;
@@ -199,35 +229,36 @@ GameWindow::Requests GameWindow::pump(Engine& engine, bool player) {
         switch (e.type) {
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
-                bool down = e.type == SDL_KEYDOWN;
+                bool isDown = e.type == SDL_KEYDOWN;
                 SDL_Keycode k = e.key.keysym.sym;
-                if (down && k == SDLK_F11 && !e.key.repeat) toggleFullscreen();
-                if (down && k == SDLK_F12 && !e.key.repeat) r.screenshot = true;
-                if (const char* pedal = pedalOf(k)) input.setControl(pedal, down ? 1.0f : 0.0f);
-                if (down && !e.key.repeat &&
+                if (isDown && k == SDLK_F11 && !e.key.repeat) toggleFullscreen();
+                if (isDown && k == SDLK_F12 && !e.key.repeat) r.screenshot = true;
+                if (isDown && k == SDLK_F9 && !e.key.repeat) r.record = true;
+                if (const char* pedal = pedalOf(k)) {
+                    if (capture_) capture_->controlSet(pedal, isDown ? 1.0f : 0.0f);
+                    input.setControl(pedal, isDown ? 1.0f : 0.0f);
+                }
+                if (isDown && !e.key.repeat &&
                     isEraseChord(k, static_cast<unsigned>(e.key.keysym.mod)) &&
                     confirmErase(static_cast<SDL_Window*>(window_)))
-                    input.pressKey(KeyCode::Delete);
+                    pressKey(KeyCode::Delete);
                 KeyCode key = gameKey(k);
                 if (key == KeyCode::None) break;
-                if (down && !e.key.repeat) input.pressKey(key);
-                input.setKeyHeld(key, down);
+                if (isDown && !e.key.repeat) pressKey(key);
+                holdKey(key, isDown);
                 break;
             }
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
-                    pointer_->down(PointerRouter::kMouse, float(e.button.x) * sx,
-                                   float(e.button.y) * sy);
+                    down(PointerRouter::kMouse, float(e.button.x) * sx, float(e.button.y) * sy);
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
-                    pointer_->up(PointerRouter::kMouse, float(e.button.x) * sx,
-                                 float(e.button.y) * sy);
+                    up(PointerRouter::kMouse, float(e.button.x) * sx, float(e.button.y) * sy);
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which != SDL_TOUCH_MOUSEID)
-                    pointer_->move(PointerRouter::kMouse, float(e.motion.x) * sx,
-                                   float(e.motion.y) * sy);
+                    move(PointerRouter::kMouse, float(e.motion.x) * sx, float(e.motion.y) * sy);
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
@@ -235,9 +266,9 @@ GameWindow::Requests GameWindow::pump(Engine& engine, bool player) {
                 // Fingers come as 0 to 1 across the window; ids are the device's, kept small.
                 int id = 1 + int(e.tfinger.fingerId % (PointerRouter::kPointers - 1));
                 float x = e.tfinger.x * float(width_), y = e.tfinger.y * float(height_);
-                if (e.type == SDL_FINGERDOWN) pointer_->down(id, x, y);
-                if (e.type == SDL_FINGERMOTION) pointer_->move(id, x, y);
-                if (e.type == SDL_FINGERUP) pointer_->up(id, x, y);
+                if (e.type == SDL_FINGERDOWN) down(id, x, y);
+                if (e.type == SDL_FINGERMOTION) move(id, x, y);
+                if (e.type == SDL_FINGERUP) up(id, x, y);
                 break;
             }
             default:
@@ -249,10 +280,10 @@ GameWindow::Requests GameWindow::pump(Engine& engine, bool player) {
     return r;
 }
 
-void GameWindow::answerBackOnOverlay(Engine& engine) {
+void GameWindow::answerBack(HostOverlay& overlay, Engine& engine) {
     // Escape or Start on a host screen answers that screen, as a phone's back key closes an
     // advert; the game underneath does not see the press.
-    if (overlay_->covers() && engine.input().takePendingKey(KeyCode::Escape)) overlay_->closeTop();
+    if (overlay.covers() && engine.input().takePendingKey(KeyCode::Escape)) overlay.closeTop();
 }
 
 void GameWindow::drawAndShow(Engine& engine) {

@@ -14,6 +14,7 @@ namespace curbside {
 
 class Engine;
 class HostOverlay;
+class InputCapture;
 
 /// The game's window: an SDL window with an OpenGL 3.3 core context (4x multisampling and an
 /// sRGB framebuffer where the driver has them), the renderer drawing into it, and the event
@@ -34,6 +35,7 @@ class GameWindow {
     struct Requests {
         bool quit = false;        ///< the window was closed
         bool screenshot = false;  ///< F12
+        bool record = false;      ///< F9: start or stop a recording of the session
     };
 
     /// Whether a key press with these SDL modifiers is the one that may erase all progress
@@ -53,7 +55,14 @@ class GameWindow {
     Requests pump(Engine& engine, bool player = true);
     /// Escape pressed since the last frame closes the topmost host screen, if one covers the
     /// game, instead of reaching it. Part of pump; a script calls it before each frame.
-    void answerBackOnOverlay(Engine& engine);
+    void answerBackOnOverlay(Engine& engine) { answerBack(*overlay_, engine); }
+    /// The same for any overlay: a headless replay keeps the host's screens undrawn and
+    /// answers Escape on them as the window does.
+    static void answerBack(HostOverlay& overlay, Engine& engine);
+
+    /// Where what the player's keys, pads, mouse and fingers give the game is told as well
+    /// (a recording of the session); null: nowhere. Not owned.
+    void setCapture(InputCapture* capture);
 
     /// Draws the engine's current state and shows it; tells the engine the window's size.
     void drawAndShow(Engine& engine);
@@ -84,6 +93,7 @@ class GameWindow {
     void* context_ = nullptr;  ///< SDL_GLContext
     int width_ = 0, height_ = 0;
     bool fullscreen_ = false;
+    InputCapture* capture_ = nullptr;
     std::string debugErrors_;  ///< filled by the driver's debug callback
     std::unique_ptr<SceneRenderer> renderer_;
     std::unique_ptr<PointerRouter> pointer_;

@@ -1,0 +1,131 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/base/Log.h"
+#include "platform/host/ScriptedHost.h"
+#include "platform/window/InputCapture.h"
+
+namespace curbside {
+
+class Application;
+
+/// Writes a session down as an automation script that replays it frame for frame, in the
+/// window or headless (docs/AUTOMATION.md, "Recordings"): first what it starts from (the seed,
+/// the host's answers, the window's size, every saved value, the first frame's length), then,
+/// in order, every frame's measured duration (`frames-of`, exact to the bit) and everything
+/// handed to the game between them (keys, held keys, controls and the keyboard axis as the
+/// game's Input gets them, the mouse and fingers as the pointer router gets them, script lines
+/// such as `press` that act on the game), and at the end `expect` lines for the state reached.
+///
+/// The body is kept in memory for the whole session (up to 110 kB a minute of busy play), so a
+/// recording started late (F9) still starts at the launch, the only state a replay can start
+/// from. Files opened on it get the header and the body so far at once, then what is added
+/// as flush() is called; a session that dies leaves a file that replays up to its last flush.
+class SessionRecorder : public InputCapture {
+  public:
+    /// What the session starts from.
+    struct Start {
+        std::uint64_t seed = 1;
+        ScriptedHost::Settings host;
+        bool hostPresent = true;
+        int width = 1280, height = 720;  ///< the window's drawable, in pixels
+        double firstFrame = 1.0 / 60.0;  ///< seconds: the frame the launch runs
+        std::vector<std::string> prefs;  ///< SavedValues::prefLines at the launch
+    };
+    /// What the session reached, for the closing `expect` lines.
+    struct Ending {
+        std::string scene;
+        std::optional<float> coins;  ///< the obscured "ToplamPara"; none when not saved
+        std::uint64_t frameCount = 0;
+        double realtime = 0;           ///< seconds
+        std::vector<std::string> log;  ///< the last few replayable log lines, oldest first
+    };
+    /// How many of the last log lines the ending expects.
+    static constexpr std::size_t kLogLines = 5;
+    /// Frame durations on one `frames-of` line (runs of equal ones count once).
+    static constexpr int kFramesPerLine = 30;
+
+    SessionRecorder();
+    ~SessionRecorder() override;
+    SessionRecorder(const SessionRecorder&) = delete;
+    SessionRecorder& operator=(const SessionRecorder&) = delete;
+
+    /// Starts the recording at a launch: the header. The body starts empty.
+    void begin(const Start& start);
+    /// The running game's input, to leave out what would change nothing (a key held again
+    /// by the keyboard's repeat, a control set to the value it has). Null: everything is kept.
+    void attach(const Input* input) { input_ = input; }
+
+    void keyPressed(KeyCode key) override;
+    void keyHeld(KeyCode key, bool held) override;
+    void controlSet(std::string_view name, float value) override;
+    void axisSet(std::string_view name, float value) override;
+    void pointerDown(int pointer, float x, float y) override;
+    void pointerMoved(int pointer, float x, float y) override;
+    void pointerUp(int pointer, float x, float y) override;
+    void resized(int width, int height) override;
+
+    /// A script line that acts on the game, kept as it is (`press @Buy`, `relaunch`).
+    void line(std::string_view text);
+    /// One frame of `seconds` of real time, run after everything told so far.
+    void frame(double seconds);
+
+    /// Keeps the replayable lines among `lines` for the ending: not the sound's and the
+    /// stores' lines, which name this machine's device and data folder.
+    void noteLog(std::span<const Log::Line> lines);
+    /// The last replayable log lines noted so far, oldest first.
+    const std::vector<std::string>& lastLogLines() const { return tail_; }
+    /// The state `app` (running) has reached, with the log lines noted so far.
+    Ending ending(Application& app) const;
+
+    /// Starts writing the recording to `file`: the header and the body so far. Returns its
+    /// handle, or -1 with `error`.
+    int open(const std::filesystem::path& file, std::string& error);
+    /// Writes what was added since the last flush to every open file.
+    void flush();
+    /// Ends the file with the ending's `expect` lines and closes it; false when any write to
+    /// it failed.
+    bool close(int handle, const Ending& ending);
+    /// The whole recording as it stands, ended with `ending`.
+    std::string script(const Ending& ending);
+
+    /// Bytes of the body so far.
+    std::size_t bodySize() const { return body_.size(); }
+
+  private:
+    struct File {
+        std::ofstream out;
+        std::size_t written = 0;  ///< bytes of the body already in it
+    };
+    /// Closes the open run of equal frames into the body.
+    void endRun();
+    /// Closes the run and the `frames-of` line: an event line comes next.
+    void endFrames();
+    void event(std::string_view text);
+    void pointerLine(const char* action, int pointer, float x, float y);
+    std::string footer(const Ending& ending) const;
+
+    std::string header_;
+    std::string body_;
+    const Input* input_ = nullptr;
+    double runSeconds_ = 0;
+    std::int64_t runCount_ = 0;  ///< frames in the open run; 0: none
+    bool inFrames_ = false;      ///< the body's last line is an unfinished `frames-of`
+    int entriesOnLine_ = 0;
+    int lastMove_ = -1;           ///< the body ends with a move of this pointer; -1: it does not
+    std::size_t lastMoveAt_ = 0;  ///< where that line starts
+    std::vector<std::string> tail_;
+    std::vector<std::unique_ptr<File>> files_;
+};
+
+}  // namespace curbside
