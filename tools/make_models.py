@@ -31,6 +31,9 @@ import os
 import struct
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import glb as glb_container  # noqa: E402
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 # ---------------------------------------------------------------------------------------------
@@ -1033,25 +1036,7 @@ def glb(model):
         a = len(accessors)
         primitives.append({"attributes": {"POSITION": a - 3, "NORMAL": a - 2}, "indices": a - 1,
                            "material": len(materials) - 1, "mode": 4})
-    while len(binary) % 4:
-        binary.append(0)
-    doc = {
-        "asset": {"version": "2.0", "generator": "Curbside tools/make_models.py"},
-        "scene": 0,
-        "scenes": [{"nodes": [0]}],
-        "nodes": [{"name": model.name, "mesh": 0}],
-        "meshes": [{"name": model.name, "primitives": primitives}],
-        "materials": materials,
-        "accessors": accessors,
-        "bufferViews": views,
-        "buffers": [{"byteLength": len(binary)}],
-    }
-    text = json.dumps(doc, separators=(",", ":"), sort_keys=True).encode("utf-8")
-    while len(text) % 4:
-        text += b" "
-    total = 12 + 8 + len(text) + 8 + len(binary)
-    return (struct.pack("<III", 0x46546C67, 2, total) + struct.pack("<II", len(text), 0x4E4F534A) + text +
-            struct.pack("<II", len(binary), 0x004E4942) + bytes(binary))
+    return glb_container.pack(model.name, "Curbside tools/make_models.py", primitives, materials, accessors, views, binary)
 
 
 # ---------------------------------------------------------------------------------------------

@@ -6,9 +6,10 @@ Game axes while building: x right, y up, z forward, metres. The files hold glTF'
 mirrored), as tools/make_models.py writes them and ModelLoader reads them back.
 """
 
-import json
 import math
 import struct
+
+import glb
 
 
 def _f32(x):
@@ -128,25 +129,7 @@ class MeshParts:
             a = len(accessors)
             primitives.append({"attributes": {"POSITION": a - 3, "NORMAL": a - 2}, "indices": a - 1,
                                "material": len(materials) - 1, "mode": 4})
-        while len(binary) % 4:
-            binary.append(0)
-        doc = {
-            "asset": {"version": "2.0", "generator": "Curbside tools/town_mesh.py"},
-            "scene": 0,
-            "scenes": [{"nodes": [0]}],
-            "nodes": [{"name": name, "mesh": 0}],
-            "meshes": [{"name": name, "primitives": primitives}],
-            "materials": materials,
-            "accessors": accessors,
-            "bufferViews": views,
-            "buffers": [{"byteLength": len(binary)}],
-        }
-        text = json.dumps(doc, separators=(",", ":"), sort_keys=True).encode("utf-8")
-        while len(text) % 4:
-            text += b" "
-        total = 12 + 8 + len(text) + 8 + len(binary)
-        return (struct.pack("<III", 0x46546C67, 2, total) + struct.pack("<II", len(text), 0x4E4F534A) + text +
-                struct.pack("<II", len(binary), 0x004E4942) + bytes(binary))
+        return glb.pack(name, "Curbside tools/town_mesh.py", primitives, materials, accessors, views, binary)
 
     def non_empty(self):
         return [p for p in self.order if self.parts[p][2]]
