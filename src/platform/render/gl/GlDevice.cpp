@@ -435,13 +435,9 @@ void GlDevice::beginShadows(const Mat4& worldToClip, int texels) {
 }
 
 void GlDevice::drawShadowCasters(MeshId mesh, int first, int count) {
-    if (count <= 0) return;
-    const GpuMesh& m = meshes_[std::size_t(mesh)];
-    glBindVertexArray(m.vao);
-    pointInstances(first);
-    glDrawElementsInstanced(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr, count);
-    ++drawCalls_;
-    triangles_ += static_cast<long long>(m.count / 3) * count;
+    // The same instanced draw as the screen's: the shadow pass's program and state make it a
+    // depth-only draw into the map.
+    drawInstances(mesh, first, count);
 }
 
 void GlDevice::endShadows() {
