@@ -20,6 +20,7 @@
 #include "platform/vehicle/Traffic.h"
 #include "platform/vehicle/VehicleController.h"
 #include "support/EngineFixture.h"
+#include "support/Footprint.h"
 
 namespace curbside::test {
 namespace {
@@ -295,26 +296,6 @@ std::array<Vec3, 4> footprint(const Transform& pose, float w, float l) {
         for (float b : {-0.5f, 0.5f})
             out[k++] = pose.position() + pose.rotation() * Vec3{a * w, 0, (a < 0 ? b : -b) * l};
     return out;
-}
-
-/// Whether two convex footprints on the ground overlap (separating axes of both).
-bool overlap(const std::array<Vec3, 4>& p, const std::array<Vec3, 4>& q) {
-    for (const auto* poly : {&p, &q})
-        for (std::size_t i = 0; i < 4; ++i) {
-            Vec3 edge = (*poly)[(i + 1) % 4] - (*poly)[i];
-            Vec3 axis{edge.z, 0, -edge.x};
-            float pMin = 1e9f, pMax = -1e9f, qMin = 1e9f, qMax = -1e9f;
-            for (const Vec3& v : p) {
-                pMin = std::min(pMin, dot(v, axis));
-                pMax = std::max(pMax, dot(v, axis));
-            }
-            for (const Vec3& v : q) {
-                qMin = std::min(qMin, dot(v, axis));
-                qMax = std::max(qMax, dot(v, axis));
-            }
-            if (pMax <= qMin || qMax <= pMin) return false;
-        }
-    return true;
 }
 
 TEST_F(DrivingScenesTest, TheFreeTrialCarsBoxLeavesItsSpawnPointClear) {

@@ -15,6 +15,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/bullet/BulletPhysicsWorld.h"
 #include "support/EngineFixture.h"
+#include "support/Footprint.h"
 
 namespace curbside::test {
 namespace {
@@ -23,29 +24,6 @@ constexpr float kCarWidth = 2.0f;     // every car of the game, metres
 constexpr float kFreeStraight = 200;  // metres of street ahead of a spawn point
 constexpr float kTownPace = 15;       // metres per second a player holds through the turns
 constexpr int kLevels = 24;
-
-/// A footprint on the ground: four corners (x, z) in order round it.
-using Footprint = std::array<Vec3, 4>;
-
-/// Whether two convex footprints overlap (separating axes of both).
-bool overlap(const Footprint& p, const Footprint& q) {
-    for (const Footprint* poly : {&p, &q})
-        for (std::size_t i = 0; i < 4; ++i) {
-            Vec3 edge = (*poly)[(i + 1) % 4] - (*poly)[i];
-            Vec3 axis{edge.z, 0, -edge.x};
-            float pMin = 1e9f, pMax = -1e9f, qMin = 1e9f, qMax = -1e9f;
-            for (const Vec3& v : p) {
-                pMin = std::min(pMin, dot(v, axis));
-                pMax = std::max(pMax, dot(v, axis));
-            }
-            for (const Vec3& v : q) {
-                qMin = std::min(qMin, dot(v, axis));
-                qMax = std::max(qMax, dot(v, axis));
-            }
-            if (pMax <= qMin || qMax <= pMin) return false;
-        }
-    return true;
-}
 
 /// The ground a car of kCarWidth sweeps driving straight from `from` to `to`.
 Footprint sweep(Vec3 from, Vec3 to) {
