@@ -6,6 +6,16 @@ import json
 import struct
 
 
+def add_view(binary, views, data, target):
+    """Appends `data` to the binary chunk (on a four-byte boundary) as a new buffer view of
+    that target; its index."""
+    while len(binary) % 4:
+        binary.append(0)
+    views.append({"buffer": 0, "byteOffset": len(binary), "byteLength": len(data), "target": target})
+    binary.extend(data)
+    return len(views) - 1
+
+
 def pack(name, generator, primitives, materials, accessors, views, binary):
     """The .glb bytes of one mesh `name`; `binary` (a bytearray) is padded in place."""
     while len(binary) % 4:

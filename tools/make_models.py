@@ -999,11 +999,7 @@ def glb(model):
     views, accessors, primitives, materials = [], [], [], []
 
     def view(data, target):
-        while len(binary) % 4:
-            binary.append(0)
-        views.append({"buffer": 0, "byteOffset": len(binary), "byteLength": len(data), "target": target})
-        binary.extend(data)
-        return len(views) - 1
+        return glb_container.add_view(binary, views, data, target)
 
     for part in PART_ORDER:
         faces = model.faces[part]

@@ -97,11 +97,7 @@ class MeshParts:
         views, accessors, primitives, materials = [], [], [], []
 
         def view(data, target):
-            while len(binary) % 4:
-                binary.append(0)
-            views.append({"buffer": 0, "byteOffset": len(binary), "byteLength": len(data), "target": target})
-            binary.extend(data)
-            return len(views) - 1
+            return glb.add_view(binary, views, data, target)
 
         for part in self.order:
             pos, nrm, idx = self.parts[part]
