@@ -6,6 +6,8 @@
 // - BM_RenderTrafficFrame: "Free" in mode Traffic, two seconds in, one frame drawn (the
 //   scene's passes and the interface) and waited for; the game does not move meanwhile.
 // - BM_RenderMenuFrame: the main menu after it started, one frame drawn and waited for.
+// Each with the multisampling the window picks on this machine (/-1: none on a renderer that
+// draws on the CPU) and with 4 samples forced (/4), as on a graphics card.
 //
 // Time is wall time per frame; CPU is the whole process's (the calling thread and llvmpipe's
 // rasteriser threads), which is what two cores must share. Counters: draw calls, triangles
@@ -35,9 +37,10 @@ constexpr double kFrame = 1.0 / 60;
 class WindowedGame {
   public:
     /// Empty on success, else why there is no window.
-    std::string open() {
+    std::string open(int samples) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         GameWindow::Options w;
+        w.samples = samples;
         w.vsync = false;  // the benchmark's frames, not the display's
         w.resizable = false;
         w.contentDir = CURBSIDE_CONTENT_DIR;
@@ -71,6 +74,7 @@ class WindowedGame {
         state.counters["draw_calls"] = r.drawCalls();
         state.counters["triangles"] = static_cast<double>(r.triangles());
         state.counters["meshes"] = r.meshesDrawn();
+        state.counters["samples"] = r.device().samples();
         if (std::string e = window_->takeGlErrors(); !e.empty())
             state.SkipWithError(("GL error: " + e).c_str());
     }
@@ -83,7 +87,7 @@ class WindowedGame {
 
 void BM_RenderTrafficFrame(benchmark::State& state) {
     WindowedGame game;
-    if (std::string why = game.open(); !why.empty()) {
+    if (std::string why = game.open(int(state.range(0))); !why.empty()) {
         state.SkipWithError(why.c_str());
         return;
     }
@@ -103,11 +107,16 @@ void BM_RenderTrafficFrame(benchmark::State& state) {
         game.drawFrame();
     game.counters(state);
 }
-BENCHMARK(BM_RenderTrafficFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_RenderTrafficFrame)
+    ->Arg(-1)
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 void BM_RenderMenuFrame(benchmark::State& state) {
     WindowedGame game;
-    if (std::string why = game.open(); !why.empty()) {
+    if (std::string why = game.open(int(state.range(0))); !why.empty()) {
         state.SkipWithError(why.c_str());
         return;
     }
@@ -119,6 +128,11 @@ void BM_RenderMenuFrame(benchmark::State& state) {
         game.drawFrame();
     game.counters(state);
 }
-BENCHMARK(BM_RenderMenuFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_RenderMenuFrame)
+    ->Arg(-1)
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 }  // namespace

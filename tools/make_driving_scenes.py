@@ -22,6 +22,7 @@ first). The output is the same on every run.
 """
 
 import argparse
+import functools
 import math
 import os
 import sys
@@ -33,6 +34,7 @@ import class_registry  # noqa: E402
 import interface_art  # noqa: E402
 import lang_table  # noqa: E402
 import make_models  # noqa: E402
+import png  # noqa: E402
 import town_mesh  # noqa: E402
 from scene_blocks import (Ref, Res, apply_anchors, bind, dumps, encode, find, image, obj, rect,  # noqa: E402
                           text, walk, write_json)
@@ -165,6 +167,10 @@ MATERIALS = {
     # A lit room (and a street lamp's head): warm, glowing faintly in daylight.
     "WindowLit": {"colors": {"_BaseColor": [0.55, 0.48, 0.30, 1], "_EmissionColor": [1.0, 0.85, 0.55, 1]},
                   "floats": {"_Intensity": 0.35, "_Smoothness": 0.6}},
+    # Every face of the town's merged chunks: white, tinted per vertex by the colours of the
+    # materials above, its walls reading the window picture.
+    "Town": {"colors": {"_BaseColor": [1, 1, 1, 1]}, "floats": {"_Smoothness": 0.15},
+             "textures": {"_BaseMap": "textures/Town"}},
     "Trunk": {"colors": {"_BaseColor": [0.36, 0.25, 0.16, 1]}},
     "Leaves": {"colors": {"_BaseColor": [0.22, 0.46, 0.18, 1]}, "floats": {"_Smoothness": 0.05}},
     "Metal": {"colors": {"_BaseColor": [0.22, 0.23, 0.25, 1]}, "floats": {"_Metallic": 0.6, "_Smoothness": 0.5}},
@@ -219,8 +225,11 @@ def placed(name, position, yaw=0.0, components=(), children=(), **extra):
     return obj(name, components, children, **pose)
 
 
-def mesh(kind, mat):
-    return {"type": "MeshRenderer", "mesh": kind, "material": material(mat)}
+def mesh(kind, mat, shadows=True):
+    m = {"type": "MeshRenderer", "mesh": kind, "material": material(mat)}
+    if not shadows:
+        m["castShadows"] = False
+    return m
 
 
 def box_collider(size, center=None, trigger=False):
@@ -488,12 +497,17 @@ def town_walls():
 
 
 # ---------------------------------------------------------------------------------------------
-# The town's look: one model (models/scenery/Town.glb) of merged static geometry, one part per material,
-# so that the whole town costs one draw call per material (TOWN_PARTS).
+# The town's look: one model (models/scenery/Town.glb) of merged static geometry. It is built
+# part by part (TOWN_PARTS, one colour each), then cut into a 4 x 4 grid of chunks so that the
+# view and the shadow map draw only the chunks they can see: each chunk is one part drawn with
+# the material "Town" (every face tinted by its vertices' colour, the houses' walls reading the
+# window picture textures/Town); the street lamps' glowing heads are one part of their own.
 
 TOWN_PARTS = ["Asphalt", "RoadPaint", "Pavement", "Concrete", "Facade0", "Facade1", "Facade2",
               "Window", "WindowLit", "Trunk", "Leaves", "Metal"]
 FACADES = ["Facade0", "Facade1", "Facade2"]
+CHUNK_EDGES = [-150.0, 0.0, 150.0]  # x and z where one chunk ends and the next begins
+LIT_PARTS = ["WindowLit"]  # drawn glowing, in the town's "Lamps" part
 FLOOR = 3.4  # metres a storey
 KERB = 0.12  # the pavement's height over the road
 
@@ -550,39 +564,95 @@ def paint_road(m):
                     m.flat("RoadPaint", c - h + 0.5, stop0, c, stop1, y)
 
 
-def windows(m, x0, z0, x1, z1, height, seed):
-    """Rows of windows on the four walls of a house: one per 4.2 m of wall and storey, a few
-    lit (their own part, glowing)."""
-    out = 0.04
-    for side in range(4):
-        if side == 0:
-            a, b, fixed, normal = x0, x1, z0 - out, (0, -1)
-        elif side == 1:
-            a, b, fixed, normal = x0, x1, z1 + out, (0, 1)
-        elif side == 2:
-            a, b, fixed, normal = z0, z1, x0 - out, (-1, 0)
-        else:
-            a, b, fixed, normal = z0, z1, x1 + out, (1, 0)
-        cols = int((b - a - 2.0) / 4.2)
-        if cols < 1:
-            continue
-        pitch = (b - a) / cols
-        floors = int((height - 1.0) / FLOOR)
-        for f in range(floors):
-            yb = 1.0 + f * FLOOR + 0.9
-            yt = yb + 1.6
-            for c in range(cols):
-                s0 = a + pitch * c + (pitch - 1.6) / 2
-                s1 = s0 + 1.6
-                part = "WindowLit" if hashed(seed, side, f, c) < 0.12 else "Window"
-                if normal == (0, -1):
-                    m.quad(part, (s0, yb, fixed), (s0, yt, fixed), (s1, yt, fixed), (s1, yb, fixed))
-                elif normal == (0, 1):
-                    m.quad(part, (s1, yb, fixed), (s1, yt, fixed), (s0, yt, fixed), (s0, yb, fixed))
-                elif normal == (-1, 0):
-                    m.quad(part, (fixed, yb, s1), (fixed, yt, s1), (fixed, yt, s0), (fixed, yb, s0))
+# The window picture (textures/Town.png): WINDOW_CELLS x WINDOW_CELLS cells of CELL_TEXELS
+# texels, one cell a window's share of a wall (about 4.2 m of it) and one storey; a few cells
+# lit. Everything but the walls reads it at WALL_UV, a texel of plain wall (white: the vertex
+# colour shows as it is).
+WINDOW_CELLS = 4
+CELL_TEXELS = 32
+WALL_UV = (2.5 / (WINDOW_CELLS * CELL_TEXELS), 2.5 / (WINDOW_CELLS * CELL_TEXELS))
+LIT_CELLS = [(1, 0), (3, 2)]  # (column, row) of the lit windows
+
+
+def window_texture():
+    """The RGBA rows of textures/Town.png: white wall; glass (dark blue, paler at its top,
+    where it mirrors the sky) in a light frame, at the window's place within each storey (0.9
+    to 2.5 m over the floor, 1.6 m of the cell's 4.2 m, centred); the lit cells warm."""
+    size = WINDOW_CELLS * CELL_TEXELS
+    # The window within a cell, in texels from the cell's top left.
+    top = round((FLOOR - 2.5) / FLOOR * CELL_TEXELS)
+    bottom = round((FLOOR - 0.9) / FLOOR * CELL_TEXELS)
+    left = round((4.2 - 1.6) / 2 / 4.2 * CELL_TEXELS)
+    right = CELL_TEXELS - left
+    rows = []
+    for y in range(size):
+        row = bytearray()
+        cy, ty = divmod(y, CELL_TEXELS)
+        for x in range(size):
+            cx, tx = divmod(x, CELL_TEXELS)
+            inside = left <= tx < right and top <= ty < bottom
+            frame = left - 1 <= tx < right + 1 and top - 1 <= ty < bottom + 1
+            if inside:
+                k = (ty - top) / max(1, bottom - top - 1)
+                if (cx, cy) in LIT_CELLS:
+                    c = (0.98 - 0.08 * k, 0.86 - 0.10 * k, 0.58 - 0.12 * k)
                 else:
-                    m.quad(part, (fixed, yb, s0), (fixed, yt, s0), (fixed, yt, s1), (fixed, yb, s1))
+                    c = (0.34 - 0.18 * k, 0.42 - 0.20 * k, 0.52 - 0.22 * k)
+            elif frame:
+                c = (0.86, 0.86, 0.84)
+            else:
+                c = (1.0, 1.0, 1.0)
+            row += bytes(round(255 * v) for v in c) + b"\xff"
+        rows.append(bytes(row))
+    return size, size, rows
+
+
+def facade(m, part, x0, z0, x1, z1, height, seed):
+    """The four walls of a house, each in three bands: the ground floor's plinth (1 m), the
+    storeys with their rows of windows (the window picture, one cell per 4.2 m of wall and
+    storey), and what is left to the roof."""
+    floors = int((height - 1.0) / FLOOR)
+    band = (0.0, 1.0, 1.0 + floors * FLOOR, height)
+    cell = 1.0 / WINDOW_CELLS
+    sides = (((x0, z0), (x1, z0)), ((x1, z1), (x0, z1)), ((x0, z1), (x0, z0)), ((x1, z0), (x1, z1)))
+    for k, ((ax, az), (bx, bz)) in enumerate(sides):
+        length = math.hypot(bx - ax, bz - az)
+        cols = int((length - 2.0) / 4.2)
+        if cols < 1 or floors < 1:
+            m.quad(part, (ax, 0.0, az), (ax, height, az), (bx, height, bz), (bx, 0.0, bz))
+            continue
+        # Each wall starts at its own cell, so that the lit windows do not line up house to house.
+        u0 = cell * int(hashed(seed, k, 1) * WINDOW_CELLS)
+        v0 = cell * int(hashed(seed, k, 2) * WINDOW_CELLS)
+        u1, v1 = u0 + cols * cell, v0 + floors * cell
+        for lo, hi in ((band[0], band[1]), (band[2], band[3])):
+            if hi - lo > 0.01:
+                m.quad(part, (ax, lo, az), (ax, hi, az), (bx, hi, bz), (bx, lo, bz))
+        m.quad(part, (ax, band[1], az), (ax, band[2], az), (bx, band[2], bz), (bx, band[1], bz),
+               uvs=[(u0, v1), (u0, v0), (u1, v0), (u1, v1)])
+
+
+def cut(a, b):
+    """[a, b] cut where chunks meet: the long strips of the ring and the walls fall into the
+    chunks they cross instead of making one chunk as long as the town."""
+    edges = [e for e in CHUNK_EDGES if a < e < b]
+    stops = [a] + edges + [b]
+    return list(zip(stops, stops[1:]))
+
+
+def chunk_of(x, z):
+    return "%d%d" % (sum(x >= e for e in CHUNK_EDGES), sum(z >= e for e in CHUNK_EDGES))
+
+
+def town_chunk_parts():
+    """The model's parts, in order: the "Chunk" of each chunk (x index, z index), then the
+    lamps of the whole town (a few hundred triangles: one draw, never worth culling)."""
+    n = len(CHUNK_EDGES) + 1
+    return ["Chunk%d%d" % (i, j) for i in range(n) for j in range(n)] + ["Lamps"]
+
+
+def srgb_to_linear(c):
+    return c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4
 
 
 def tree(m, x, z, seed):
@@ -613,6 +683,7 @@ def traffic_light_frame(m, x, z, yaw):
         m.centred_box("Window", x + hx * 0.16, 4.25 - 0.4 * k, z + hz * 0.16, 0.26, 0.26, 0.02, yaw)
 
 
+@functools.lru_cache(maxsize=None)
 def town_model():
     m = town_mesh.MeshParts(TOWN_PARTS)
     for x0, z0, x1, z1 in road_pieces():
@@ -634,11 +705,12 @@ def town_model():
     e = GRID[-1] + h
     o = e + SIDEWALK
     for x0, z0, x1, z1 in ((-o, e, o, o), (-o, -o, o, -e), (e, -e, o, e), (-o, -e, -e, e)):
-        m.box("Concrete", x0, 0.0, z0, x1, KERB, z1, top_part="Pavement")
-    for k, (_, a, c, b, d, height, facade) in enumerate(buildings()):
-        m.box(FACADES[facade], a, 0.0, c, b, height, d, top_part="Concrete")
+        for a, b in cut(x0, x1):
+            for c, d in cut(z0, z1):
+                m.box("Concrete", a, 0.0, c, b, KERB, d, top_part="Pavement")
+    for k, (_, a, c, b, d, height, look) in enumerate(buildings()):
+        facade(m, FACADES[look], a, c, b, d, height, k)
         m.box("Concrete", a - 0.3, height, c - 0.3, b + 0.3, height + 0.6, d + 0.3)  # the roof's edge
-        windows(m, a, c, b, d, height, k)
     for name, a, c, b, d, height in park_features():
         m.box("Concrete", a, 0.0, c, b, height, d)
         m.flat("Window", a + 0.6, c + 0.6, b - 0.6, d - 0.6, height + 0.01)  # the water
@@ -650,8 +722,16 @@ def town_model():
     for (x, z), yaw in light_frames():
         traffic_light_frame(m, x, z, yaw)
     for name, (cx, cz), (sx, sz) in town_walls():
-        m.box("Concrete", cx - sx / 2, 0.0, cz - sz / 2, cx + sx / 2, 3.0, cz + sz / 2)
-    return m
+        for a, b in cut(cx - sx / 2, cx + sx / 2):
+            for c, d in cut(cz - sz / 2, cz + sz / 2):
+                m.box("Concrete", a, 0.0, c, b, 3.0, d)
+    colors = {p: tuple(srgb_to_linear(c) for c in MATERIALS[p]["colors"]["_BaseColor"][:3])
+              for p in TOWN_PARTS if p not in LIT_PARTS}
+
+    def group_of(part, centre):
+        return "Lamps" if part in LIT_PARTS else "Chunk" + chunk_of(centre[0], centre[2])
+
+    return m.regrouped(town_chunk_parts(), group_of, colors, WALL_UV)
 
 
 def town():
@@ -659,7 +739,10 @@ def town():
     children = [
         placed("Ground", [0, 0, 0], 0, [box_collider([2 * extent, 1, 2 * extent], [0, -0.5, 0])],
                [obj("Mesh", [mesh("plane", "Grass")], scale=[2 * extent, 1, 2 * extent])]),
-        obj("Look", [], [obj(part, [mesh("models/scenery/Town#" + part, part)]) for part in TOWN_PARTS]),
+        obj("Look", [], [obj(part, [mesh("models/scenery/Town#" + part,
+                                          "Town" if part.startswith("Chunk") else "WindowLit",
+                                          part.startswith("Chunk"))])
+                         for part in town_model().non_empty()]),
     ]
     # The solids: every house, fountain, trunk, post and wall a box collider, grouped in a few
     # objects (one per kind) so that the scene stays small.
@@ -1667,6 +1750,9 @@ def main():
         os.makedirs(os.path.dirname(path), exist_ok=True)
         with open(path, "wb") as f:
             f.write(model.glb(name))
+    os.makedirs(os.path.join(args.content, "textures"), exist_ok=True)
+    with open(os.path.join(args.content, "textures", "Town.png"), "wb") as f:
+        f.write(png.encode(*window_texture()))
     for path, doc in temps.items():
         write_json(os.path.join(args.content, path + ".json"), encode(doc))
     for path, doc in scenes.items():

@@ -17,29 +17,59 @@ def _f32(x):
 
 
 class MeshParts:
-    """Flat-shaded triangles grouped by part name (the material the scene draws them with)."""
+    """Flat-shaded triangles grouped by part name (the material the scene draws them with).
+
+    A polygon may carry texture coordinates (u, v per corner: where it reads its material's
+    picture) and every part may be given a colour that tints its material per vertex; a part
+    is written with TEXCOORD_0 or COLOR_0 only when it has them, so models without stay as
+    they were byte for byte."""
 
     def __init__(self, order):
         self.order = list(order)
         self.parts = {p: ([], [], []) for p in self.order}  # positions, normals, indices
+        self.uvs = {p: [] for p in self.order}  # per vertex, or empty when the part has none
+        self.colors = {p: [] for p in self.order}  # linear, per vertex, or empty
+        self.polygons = []  # (part, first vertex, corners), in the order they were added
 
-    def quad(self, part, a, b, c, d):
+    def quad(self, part, a, b, c, d, uvs=None):
         """A flat quad a, b, c, d, counter-clockwise seen from the side it faces."""
-        self.polygon(part, [a, b, c, d])
+        self.polygon(part, [a, b, c, d], uvs)
 
-    def polygon(self, part, pts):
+    def polygon(self, part, pts, uvs=None, normal=None, color=None):
         pos, nrm, idx = self.parts[part]
-        ux, uy, uz = (pts[1][i] - pts[0][i] for i in range(3))
-        vx, vy, vz = (pts[2][i] - pts[0][i] for i in range(3))
-        n = (uy * vz - uz * vy, uz * vx - ux * vz, ux * vy - uy * vx)
-        ln = math.sqrt(sum(c * c for c in n)) or 1.0
-        n = tuple(c / ln for c in n)
+        if normal is None:
+            ux, uy, uz = (pts[1][i] - pts[0][i] for i in range(3))
+            vx, vy, vz = (pts[2][i] - pts[0][i] for i in range(3))
+            n = (uy * vz - uz * vy, uz * vx - ux * vz, ux * vy - uy * vx)
+            ln = math.sqrt(sum(c * c for c in n)) or 1.0
+            normal = tuple(c / ln for c in n)
         first = len(pos)
         for p in pts:
             pos.append(p)
-            nrm.append(n)
+            nrm.append(normal)
+        if uvs is not None or self.uvs[part]:
+            # A part's first polygon with coordinates gives every earlier one (0, 0).
+            self.uvs[part] += [(0.0, 0.0)] * (first - len(self.uvs[part]))
+            self.uvs[part] += list(uvs) if uvs is not None else [(0.0, 0.0)] * len(pts)
+        if color is not None or self.colors[part]:
+            self.colors[part] += [(1.0, 1.0, 1.0)] * (first - len(self.colors[part]))
+            self.colors[part] += [color or (1.0, 1.0, 1.0)] * len(pts)
         for k in range(1, len(pts) - 1):
             idx += [first, first + k, first + k + 1]
+        self.polygons.append((part, first, len(pts)))
+
+    def regrouped(self, order, group_of, colors, uv_default):
+        """The same polygons in new parts: group_of(part, centre) names the new part of each
+        (from `order`), colors[part] tints it (linear), and a polygon without coordinates
+        reads its picture at uv_default."""
+        out = MeshParts(order)
+        for part, first, count in self.polygons:
+            pos, nrm, _ = self.parts[part]
+            pts = pos[first:first + count]
+            centre = tuple(sum(p[i] for p in pts) / count for i in range(3))
+            uv = self.uvs[part][first:first + count] if self.uvs[part] else [uv_default] * count
+            out.polygon(group_of(part, centre), pts, uv, nrm[first], colors.get(part, (1.0, 1.0, 1.0)))
+        return out
 
     def flat(self, part, x0, z0, x1, z1, y):
         """A horizontal rectangle facing up."""
@@ -112,18 +142,29 @@ class MeshParts:
             big = len(positions) > 65535
             pv = view(b"".join(struct.pack("<3f", *p) for p in positions), 34962)
             nv = view(b"".join(struct.pack("<3f", *n) for n in normals), 34962)
+            extra = {}
+            if self.uvs[part]:
+                uv = [(_f32(round(u, 5)), _f32(round(v, 5))) for u, v in self.uvs[part]]
+                extra["TEXCOORD_0"] = view(b"".join(struct.pack("<2f", *t) for t in uv), 34962)
+            if self.colors[part]:
+                col = [tuple(_f32(round(c, 4)) for c in k) for k in self.colors[part]]
+                extra["COLOR_0"] = view(b"".join(struct.pack("<3f", *k) for k in col), 34962)
             iv = view(struct.pack("<%d%s" % (len(indices), "I" if big else "H"), *indices), 34963)
             lo = [min(p[i] for p in positions) for i in range(3)]
             hi = [max(p[i] for p in positions) for i in range(3)]
             accessors.append({"bufferView": pv, "componentType": 5126, "count": len(positions), "type": "VEC3",
                               "min": lo, "max": hi})
             accessors.append({"bufferView": nv, "componentType": 5126, "count": len(normals), "type": "VEC3"})
+            attributes = {"POSITION": len(accessors) - 2, "NORMAL": len(accessors) - 1}
+            for name, v in extra.items():
+                attributes[name] = len(accessors)
+                accessors.append({"bufferView": v, "componentType": 5126, "count": len(positions),
+                                  "type": "VEC2" if name == "TEXCOORD_0" else "VEC3"})
             accessors.append({"bufferView": iv, "componentType": 5125 if big else 5123, "count": len(indices),
                               "type": "SCALAR"})
             materials.append({"name": part, "pbrMetallicRoughness": {
                 "baseColorFactor": [0.8, 0.8, 0.8, 1], "metallicFactor": 0, "roughnessFactor": 0.9}})
-            a = len(accessors)
-            primitives.append({"attributes": {"POSITION": a - 3, "NORMAL": a - 2}, "indices": a - 1,
+            primitives.append({"attributes": attributes, "indices": len(accessors) - 1,
                                "material": len(materials) - 1, "mode": 4})
         return glb.pack(name, "Curbside tools/town_mesh.py", primitives, materials, accessors, views, binary)
 

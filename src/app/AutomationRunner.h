@@ -23,6 +23,7 @@ class AutomationRunner {
         bool quietLog = false;  ///< keep the engine's log off standard error
         bool window = false;    ///< play in the game's window (drawn each frame)
         bool glDebug = false;   ///< in the window: a GL error stops the script
+        int samples = -1;       ///< in the window: multisampling (GameWindow::Options::samples)
         /// Record the session as a script that replays it (SessionRecorder), written there.
         std::optional<std::filesystem::path> record;
     };

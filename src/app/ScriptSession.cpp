@@ -140,6 +140,7 @@ void ScriptSession::launch() {
         w.vsync = false;  // frames are the script's, not the display's
         w.resizable = false;
         w.glDebug = options_.glDebug;
+        w.samples = options_.samples;
         w.contentDir = options_.contentDir;
         std::string error;
         window_ = GameWindow::open(w, error);

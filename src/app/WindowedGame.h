@@ -17,6 +17,7 @@ class WindowedGame {
         int width = 1280, height = 720;  ///< the window's size in pixels at start
         double seconds = 0;
         bool glDebug = false;
+        int samples = -1;  ///< the scene's multisampling (GameWindow::Options::samples)
         std::optional<std::filesystem::path> record;  ///< the whole session's recording
     };
     /// The exit status: 0 after a normal end, 1 when the window or the game cannot start.

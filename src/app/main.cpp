@@ -26,7 +26,7 @@ void usage(std::ostream& out) {
     out << "usage: curbside [--headless] [--script FILE] [--data-dir DIR] [--content-dir DIR]\n"
            "                [--seed N] [--seconds S] [--quiet-log] [--window-size WxH] "
            "[--gl-debug] [--mute]\n"
-           "                [--record FILE]\n"
+           "                [--record FILE] [--msaa N]\n"
            "       curbside --dump-registry\n"
            "       curbside --check-content [--content-dir DIR]\n"
            "  the game opens its window (1280x720 unless --window-size; F11 full screen, F12\n"
@@ -38,6 +38,8 @@ void usage(std::ostream& out) {
            "  --headless opens no window: without --script the game runs in real time (60\n"
            "  frames a second), printing its log, until it quits, --seconds pass or Ctrl-C.\n"
            "  --gl-debug reports OpenGL errors (a script stops at the first).\n"
+           "  --msaa N draws the scene with N samples per pixel (0: none); unless given, 4 on a\n"
+           "  graphics card and none on a renderer that draws on the CPU (Mesa's llvmpipe).\n"
            "  --mute plays no sound (the game's window plays through the default sound\n"
            "  device otherwise; scripts and --headless never open one).\n"
            "  --dump-registry prints every class content and scripts may name (fields,\n"
@@ -59,6 +61,7 @@ int main(int argc, char** argv) {
     bool headless = false;
     bool glDebug = false;
     bool mute = false;
+    int samples = -1;
     int windowWidth = 1280, windowHeight = 720;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -75,6 +78,16 @@ int main(int argc, char** argv) {
             glDebug = true;
         } else if (a == "--mute") {
             mute = true;
+        } else if (a == "--msaa") {
+            std::string v = value();
+            char* end = nullptr;
+            long n = std::strtol(v.c_str(), &end, 10);
+            if (v.empty() || *end || n < 0 || n > 16) {
+                std::cerr << "curbside: --msaa takes samples per pixel from 0 to 16, got " << v
+                          << "\n";
+                return 2;
+            }
+            samples = int(n);
         } else if (a == "--window-size") {
             std::string v = value();
             char* end = nullptr;
@@ -160,6 +173,7 @@ int main(int argc, char** argv) {
         o.quietLog = quiet;
         o.window = !headless;
         o.glDebug = glDebug;
+        o.samples = samples;
         AutomationRunner runner(o, std::cout, std::cerr);
         return runner.run();
     }
@@ -178,6 +192,7 @@ int main(int argc, char** argv) {
         w.height = windowHeight;
         w.seconds = seconds;
         w.glDebug = glDebug;
+        w.samples = samples;
         w.record = record;
         return WindowedGame::run(options, w, log);
     }

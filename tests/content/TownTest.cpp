@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,11 +15,15 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/bullet/BulletPhysicsWorld.h"
+#include "platform/render/MeshBounds.h"
+#include "platform/render/ModelLoader.h"
 #include "support/EngineFixture.h"
 #include "support/Footprint.h"
 
 namespace curbside::test {
 namespace {
+
+namespace fs = std::filesystem;
 
 constexpr float kCarWidth = 2.0f;     // every car of the game, metres
 constexpr float kFreeStraight = 200;  // metres of street ahead of a spawn point
@@ -165,6 +170,31 @@ TEST_F(TownTest, EveryCareerLevelsWayAlongTheStreetsIsOpenAndDrivableInItsTime) 
         Vec3 first = way[1] - way[0];
         EXPECT_GT(dot(first * (1.0f / first.length()), start->transform().forward()), 0.9f);
     }
+}
+
+// The town's look is cut into chunks so that the view and the shadow map leave out what they
+// cannot see: a chunk that ran across the town (a ring road's pavement in one piece) would be
+// drawn from everywhere. Every chunk stays near its own square of the grid, and the parts
+// together hold the whole town once.
+TEST_F(TownTest, TheTownsLookIsCutIntoChunksThatStayInTheirSquares) {
+    std::string error;
+    auto model =
+        ModelLoader::load(fs::path(CURBSIDE_CONTENT_DIR) / "models/scenery/Town.glb", error);
+    ASSERT_TRUE(model) << error;
+    // Metres: a square of 150 m (190 m at the edge, out to the wall) and the houses standing
+    // over its sides; the town is 680 m across.
+    constexpr float kMostAcross = 250;
+    int chunks = 0;
+    for (const std::string& part : ModelLoader::parts(*model)) {
+        auto mesh = ModelLoader::part(*model, part, error);
+        ASSERT_TRUE(mesh) << error;
+        if (part.rfind("Chunk", 0) != 0) continue;
+        ++chunks;
+        MeshBounds b = MeshBounds::of(*mesh);
+        EXPECT_LT(2 * b.half.x, kMostAcross) << part;
+        EXPECT_LT(2 * b.half.z, kMostAcross) << part;
+    }
+    EXPECT_EQ(chunks, 16);
 }
 
 }  // namespace

@@ -18,6 +18,8 @@ struct GlbFixture {
         std::vector<std::array<float, 3>> positions;
         std::vector<std::array<float, 3>> normals;  ///< empty: none in the file
         std::vector<std::uint16_t> indices;         ///< empty: none in the file
+        std::vector<std::array<float, 2>> uvs;      ///< TEXCOORD_0; empty: none in the file
+        std::vector<std::array<float, 3>> colors;   ///< COLOR_0; empty: none in the file
         std::array<float, 4> color{1, 1, 1, 1};
     };
     std::vector<Primitive> primitives;
@@ -51,6 +53,20 @@ struct GlbFixture {
                                      {"count", p.normals.size()},
                                      {"type", "VEC3"}});
                 prim["attributes"]["NORMAL"] = accessors.size() - 1;
+            }
+            if (!p.uvs.empty()) {
+                accessors.push_back({{"bufferView", view(p.uvs.data(), p.uvs.size() * 8)},
+                                     {"componentType", 5126},
+                                     {"count", p.uvs.size()},
+                                     {"type", "VEC2"}});
+                prim["attributes"]["TEXCOORD_0"] = accessors.size() - 1;
+            }
+            if (!p.colors.empty()) {
+                accessors.push_back({{"bufferView", view(p.colors.data(), p.colors.size() * 12)},
+                                     {"componentType", 5126},
+                                     {"count", p.colors.size()},
+                                     {"type", "VEC3"}});
+                prim["attributes"]["COLOR_0"] = accessors.size() - 1;
             }
             if (!p.indices.empty()) {
                 accessors.push_back({{"bufferView", view(p.indices.data(), p.indices.size() * 2)},

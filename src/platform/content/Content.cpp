@@ -219,6 +219,36 @@ std::shared_ptr<Material> Content::material(const std::string& path, std::string
             mat->setFloat(name, value.get<float>());
         }
     }
+    if (auto it = doc->find("textures"); it != doc->end()) {
+        if (!it->is_object()) {
+            error = file + ": field \"textures\": expected an object of picture paths";
+            return nullptr;
+        }
+        for (auto& [name, value] : it->items()) {
+            if (name != Material::kMainTexture) {
+                error = file + ": field \"textures\": \"" + name +
+                        "\": not a texture (known: " + std::string(Material::kMainTexture) + ")";
+                return nullptr;
+            }
+            if (!value.is_string()) {
+                error = file + ": field \"textures\": \"" + name +
+                        "\": expected a picture's path, got " + value.dump();
+                return nullptr;
+            }
+            std::string picture = value.get<std::string>();
+            std::string why;
+            auto png = resourceFile(picture, "texture", {".png"}, why);
+            int w = 0, h = 0;
+            std::optional<std::string> bytes;
+            if (png) bytes = readFile(*png);
+            if (!png || !bytes || !pngSize(*bytes, w, h)) {
+                error = file + ": field \"textures\": \"" + name + "\": " +
+                        (png ? displayPath(picture + ".png") + ": not a PNG picture" : why);
+                return nullptr;
+            }
+            mat->setTexture(std::move(picture));
+        }
+    }
     materials_.emplace(path, mat);
     return mat;
 }

@@ -15,6 +15,8 @@ namespace curbside {
 class Material {
   public:
     static constexpr std::string_view kMainColor = "_BaseColor";
+    /// The one texture a material may name: a picture that multiplies the base colour.
+    static constexpr std::string_view kMainTexture = "_BaseMap";
 
     explicit Material(std::string path = {}) : path_(std::move(path)) {}
 
@@ -34,6 +36,11 @@ class Material {
     void setFloat(std::string_view property, float v);
     bool hasFloat(std::string_view property) const;
 
+    /// The content path of the base colour's picture ("textures/Facades", a PNG); empty
+    /// when the colour alone paints the surface.
+    const std::string& texture() const { return texture_; }
+    void setTexture(std::string path) { texture_ = std::move(path); }
+
     /// A copy that a single renderer owns; it keeps the source's path for messages.
     std::shared_ptr<Material> clone() const { return std::make_shared<Material>(*this); }
 
@@ -42,6 +49,7 @@ class Material {
     std::string shader_ = "standard";
     NamedValues<Color> colors_;
     NamedValues<float> floats_;
+    std::string texture_;
 };
 
 }  // namespace curbside

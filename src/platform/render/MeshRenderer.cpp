@@ -24,7 +24,8 @@ void MeshRenderer::bind(Registry& registry) {
                               known += std::string(known.empty() ? "" : ", ") + k;
                           return "no mesh kind \"" + kind + "\" (known: " + known + ")";
                       }))
-        .field("material", &MeshRenderer::sharedMaterial);
+        .field("material", &MeshRenderer::sharedMaterial)
+        .field("castShadows", &MeshRenderer::castShadows);
 }
 
 }  // namespace curbside

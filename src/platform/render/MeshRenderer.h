@@ -23,6 +23,9 @@ class MeshRenderer : public Component {
     /// see ModelLoader), drawn with this renderer's material.
     std::string mesh = "box";
     std::shared_ptr<Material> sharedMaterial;
+    /// Whether it throws a shadow in the sun. Off for what lies flat on a surface that casts
+    /// already (a building's windows), which would only cost the shadow pass its triangles.
+    bool castShadows = true;
 
     Material& material() {
         if (!ownMaterial_) {

@@ -216,21 +216,49 @@ class Reader {
         return true;
     }
 
-    bool vectors(int index, const char* what, std::vector<std::array<double, 3>>& out) {
+    /// The float vectors of `n` components (2 or 3; a colour's fourth, alpha, is dropped)
+    /// of an accessor, every one a finite number.
+    template <std::size_t N>
+    bool floats(int index, const char* what, std::vector<std::array<double, N>>& out,
+                bool alphaToo = false) {
+        static_assert(N == 2 || N == 3);
         View v;
-        if (!view(index, TINYGLTF_TYPE_VEC3, what, v)) return false;
+        int shape = N == 2 ? TINYGLTF_TYPE_VEC2 : TINYGLTF_TYPE_VEC3;
+        int read = int(N);
+        if (alphaToo && index >= 0 && std::size_t(index) < gltf_.accessors.size() &&
+            gltf_.accessors[std::size_t(index)].type == TINYGLTF_TYPE_VEC4) {
+            shape = TINYGLTF_TYPE_VEC4;
+            read = 4;
+        }
+        if (!view(index, shape, what, v)) return false;
         if (v.componentType != TINYGLTF_COMPONENT_TYPE_FLOAT)
             return fail(where_ + ": " + what + ": not floats");
         out.resize(v.count);
         for (std::size_t i = 0; i < v.count; ++i) {
-            float xyz[3];
-            std::memcpy(xyz, v.data + i * v.stride, sizeof xyz);
-            for (float f : xyz)
-                if (!std::isfinite(f))
+            float xyz[4];
+            std::memcpy(xyz, v.data + i * v.stride, sizeof(float) * std::size_t(read));
+            for (int k = 0; k < read; ++k)
+                if (!std::isfinite(xyz[k]))
                     return fail(where_ + ": " + what + " " + std::to_string(i) +
                                 " is not a number");
-            out[i] = {xyz[0], xyz[1], xyz[2]};
+            for (std::size_t k = 0; k < N; ++k)
+                out[i][k] = xyz[k];
         }
+        return true;
+    }
+    bool vectors(int index, const char* what, std::vector<std::array<double, 3>>& out) {
+        return floats<3>(index, what, out);
+    }
+    /// An optional per-vertex attribute: absent leaves `out` empty; present, one per position.
+    template <std::size_t N>
+    bool perVertex(const tinygltf::Primitive& p, const char* name, std::size_t positions,
+                   std::vector<std::array<double, N>>& out) {
+        auto it = p.attributes.find(name);
+        if (it == p.attributes.end()) return true;
+        if (!floats<N>(it->second, name, out, std::string_view(name) == "COLOR_0")) return false;
+        if (out.size() != positions)
+            return fail(where_ + ": " + std::to_string(out.size()) + " " + name + " for " +
+                        std::to_string(positions) + " positions");
         return true;
     }
 
@@ -273,12 +301,11 @@ class Reader {
         if (position == p.attributes.end()) return fail(where_ + ": no POSITION");
         std::vector<std::array<double, 3>> points, normals;
         if (!vectors(position->second, "POSITION", points)) return false;
-        if (auto normal = p.attributes.find("NORMAL"); normal != p.attributes.end()) {
-            if (!vectors(normal->second, "NORMAL", normals)) return false;
-            if (normals.size() != points.size())
-                return fail(where_ + ": " + std::to_string(normals.size()) + " normals for " +
-                            std::to_string(points.size()) + " positions");
-        }
+        if (!perVertex<3>(p, "NORMAL", points.size(), normals)) return false;
+        std::vector<std::array<double, 2>> uvs;
+        std::vector<std::array<double, 3>> colors;
+        if (!perVertex<2>(p, "TEXCOORD_0", points.size(), uvs)) return false;
+        if (!perVertex<3>(p, "COLOR_0", points.size(), colors)) return false;
         std::vector<std::uint32_t> list;
         if (!indices(p.indices, points.size(), list)) return false;
         if (list.size() % 3 != 0)
@@ -329,19 +356,31 @@ class Reader {
         // The game's x is glTF's turned round, which turns every face inside out: each
         // triangle's order is turned back (a, c, b), with the node's own mirroring on top.
         bool swap = !mirrored;
+        // A vertex as the game keeps it; without normals each triangle gets its face's.
+        auto vertex = [&](std::uint32_t i, Vec3 n) {
+            Mesh::Vertex out{point(points[i]), n};
+            if (!uvs.empty()) out.u = float(uvs[i][0]), out.v = float(uvs[i][1]);
+            if (!colors.empty())
+                out.color = {float(colors[i][0]), float(colors[i][1]), float(colors[i][2])};
+            return out;
+        };
         if (normals.empty()) {
+            mesh.vertices.reserve(list.size());
+            mesh.indices.reserve(list.size());
             for (std::size_t i = 0; i < list.size(); i += 3) {
-                Vec3 a = point(points[list[i]]), b = point(points[list[i + 1]]),
-                     c = point(points[list[i + 2]]);
-                if (swap)
-                    mesh.addTriangle(a, c, b);
-                else
-                    mesh.addTriangle(a, b, c);
+                std::uint32_t a = list[i], b = list[i + (swap ? 2 : 1)],
+                              c = list[i + (swap ? 1 : 2)];
+                Vec3 pa = point(points[a]), pb = point(points[b]), pc = point(points[c]);
+                Vec3 n = normalized(cross(pb - pa, pc - pa));
+                auto first = std::uint32_t(mesh.vertices.size());
+                for (std::uint32_t k : {a, b, c})
+                    mesh.vertices.push_back(vertex(k, n));
+                mesh.indices.insert(mesh.indices.end(), {first, first + 1, first + 2});
             }
         } else {
             mesh.vertices.reserve(points.size());
             for (std::size_t i = 0; i < points.size(); ++i)
-                mesh.vertices.push_back({point(points[i]), normal(normals[i])});
+                mesh.vertices.push_back(vertex(std::uint32_t(i), normal(normals[i])));
             mesh.indices.reserve(list.size());
             for (std::size_t i = 0; i < list.size(); i += 3) {
                 mesh.indices.push_back(list[i]);

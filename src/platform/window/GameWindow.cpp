@@ -14,6 +14,8 @@ namespace curbside {
 
 namespace {
 
+constexpr int kSamplesOnGpu = 4;
+
 SDL_Window* sdlWindow(void* w) {
     return static_cast<SDL_Window*>(w);
 }
@@ -118,15 +120,12 @@ std::unique_ptr<GameWindow> GameWindow::open(const Options& o, std::string& erro
     SDL_GL_SetAttribute(SDL_GL_FRAMEBUFFER_SRGB_CAPABLE, 1);
     Uint32 flags =
         SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | (o.resizable ? SDL_WINDOW_RESIZABLE : 0);
-    SDL_Window* w = nullptr;
-    // 4x multisampling first; a driver without it gets a plain framebuffer.
-    for (int samples : {4, 0}) {
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
-        w = SDL_CreateWindow("Curbside", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
-                             o.height, flags);
-        if (w) break;
-    }
+    // A plain framebuffer: the renderer multisamples the scene in one of its own, as much as
+    // the driver can afford (see Options::samples).
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+    SDL_Window* w = SDL_CreateWindow("Curbside", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                     o.width, o.height, flags);
     if (!w) {
         error = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -149,6 +148,10 @@ std::unique_ptr<GameWindow> GameWindow::open(const Options& o, std::string& erro
     }
     win->renderer_ = std::make_unique<SceneRenderer>(o.contentDir, o.fontFile);
     if (!win->renderer_->init(error)) return nullptr;
+    GlDevice& device = win->renderer_->device();
+    device.setSamples(o.samples >= 0                                ? o.samples
+                      : GlDevice::drawsOnCpu(device.rendererName()) ? 0
+                                                                    : kSamplesOnGpu);
     win->pointer_ = std::make_unique<PointerRouter>(win->renderer_->canvas());
     win->pads_ = std::make_unique<GamePads>();
     win->overlay_ = std::make_unique<HostOverlay>();

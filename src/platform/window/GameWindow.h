@@ -16,8 +16,9 @@ class Engine;
 class HostOverlay;
 class InputCapture;
 
-/// The game's window: an SDL window with an OpenGL 3.3 core context (4x multisampling and an
-/// sRGB framebuffer where the driver has them), the renderer drawing into it, and the event
+/// The game's window: an SDL window with an OpenGL 3.3 core context (an sRGB framebuffer where
+/// the driver has one; the renderer multisamples the scene itself), the renderer drawing into
+/// it, and the event
 /// pump that hands keys and game pads to the engine's input and the mouse and fingers to the
 /// interface.
 class GameWindow {
@@ -28,6 +29,10 @@ class GameWindow {
         bool resizable = true;
         /// Collect the driver's debug messages; errors among them are reported by takeGlErrors.
         bool glDebug = false;
+        /// Samples per pixel of the scene's multisampling; -1 lets the window choose: 4 on a
+        /// graphics card, none on a renderer that draws on the CPU, where it would cost more
+        /// than half a frame's budget.
+        int samples = -1;
         std::filesystem::path contentDir;
         std::string fontFile = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
     };

@@ -1,5 +1,6 @@
 #include "support/EngineFixture.h"
 
+#include "platform/content/Material.h"
 #include "platform/core/SceneBuilder.h"
 
 namespace curbside::test {
@@ -161,6 +162,47 @@ TEST_F(ContentErrorTest, MissingOrMalformedBuildListLeavesNothingToLoad) {
     EXPECT_TRUE(engine().buildList().empty());
     EXPECT_FALSE(engine().loadScene("Main"));
     EXPECT_EQ(errors().front(), "content/build.json: file not found");
+}
+
+// A material's picture: one the game has, named by the one texture property a material knows.
+TEST_F(ContentErrorTest, AMaterialsTextureMustBeAPictureOfTheContent) {
+    // The smallest PNG header the picture check reads: signature, IHDR of 4 x 2 pixels.
+    const std::string png = std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x04\0\0\0\x02", 24) +
+                            std::string("\x08\x06\0\0\0", 5);
+    write("textures/Walls.png", png);
+    write("textures/Broken.png", "not a picture");
+    struct Case {
+        const char* what;
+        const char* json;
+        const char* error;  ///< empty: loaded
+    };
+    const Case cases[] = {
+        {"a picture of the content", R"({"textures": {"_BaseMap": "textures/Walls"}})", ""},
+        {"a missing picture", R"({"textures": {"_BaseMap": "textures/Gone"}})",
+         R"(content/materials/M.json: field "textures": "_BaseMap": texture "textures/Gone" not found)"},
+        {"a file that is not a PNG", R"({"textures": {"_BaseMap": "textures/Broken"}})",
+         R"(content/materials/M.json: field "textures": "_BaseMap": content/textures/Broken.png: not a PNG picture)"},
+        {"a picture outside the content", R"({"textures": {"_BaseMap": "../Walls"}})",
+         R"(content/materials/M.json: field "textures": "_BaseMap": texture "../Walls" not found)"},
+        {"a texture the material does not know", R"({"textures": {"_BumpMap": "textures/Walls"}})",
+         R"(content/materials/M.json: field "textures": "_BumpMap": not a texture (known: _BaseMap))"},
+        {"a path that is not a text", R"({"textures": {"_BaseMap": 3}})",
+         R"(content/materials/M.json: field "textures": "_BaseMap": expected a picture's path, got 3)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write("materials/M.json", c.json);
+        Content content(dir_, log_);
+        std::string err;
+        std::shared_ptr<Material> m = content.material("materials/M", err);
+        EXPECT_EQ(err, c.error);
+        if (*c.error) {
+            EXPECT_EQ(m, nullptr);
+        } else {
+            ASSERT_NE(m, nullptr);
+            EXPECT_EQ(m->texture(), "textures/Walls");
+        }
+    }
 }
 
 TEST_F(ContentErrorTest, ResourcePathsCannotLeaveTheContentFolder) {

@@ -64,6 +64,42 @@ TEST(ModelLoaderTest, AModelComesOutInTheGameAxesWithItsFacesOutwards) {
     }
 }
 
+// A merged model of many colours (the town): each vertex keeps where it reads the picture and
+// its tint, with or without normals in the file (then every triangle gets its own corners).
+TEST(ModelLoaderTest, TextureCoordinatesAndVertexColoursFollowTheirVertices) {
+    for (bool withNormals : {true, false}) {
+        SCOPED_TRACE(withNormals ? "normals in the file" : "normals made from the faces");
+        GlbFixture f;
+        GlbFixture::Primitive p = GlbFixture::square("Chunk", withNormals);
+        p.uvs = {{0, 0}, {2, 0}, {2, 3}, {0, 3}};
+        p.colors = {{0.1f, 0.2f, 0.3f}, {0.4f, 0.5f, 0.6f}, {0.7f, 0.8f, 0.9f}, {1, 1, 1}};
+        f.primitives = {p};
+        ModelLoader::Model model = readOk(f.bytes());
+        ASSERT_EQ(model.primitives.size(), 1u);
+        const Mesh& m = model.primitives[0].mesh;
+        ASSERT_EQ(m.indices.size(), 6u);
+        for (std::uint32_t i : m.indices) {
+            const Mesh::Vertex& v = m.vertices[i];
+            // The file's corner at (x, y) has u = 2x, v = 3y and its own colour; the game's x
+            // is the file's turned round.
+            float x = -v.position.x, y = v.position.y;
+            EXPECT_FLOAT_EQ(v.u, 2 * x);
+            EXPECT_FLOAT_EQ(v.v, 3 * y);
+            int corner = x < 0.5f ? (y < 0.5f ? 0 : 3) : (y < 0.5f ? 1 : 2);
+            EXPECT_FLOAT_EQ(v.color.x, p.colors[std::size_t(corner)][0]);
+            EXPECT_FLOAT_EQ(v.color.z, p.colors[std::size_t(corner)][2]);
+        }
+        expectOutward(m, {0, 0, 1});
+    }
+    // Without them, a vertex reads the picture's corner and is not tinted.
+    GlbFixture plain;
+    plain.primitives = {GlbFixture::square("Paint")};
+    for (const Mesh::Vertex& v : readOk(plain.bytes()).primitives[0].mesh.vertices) {
+        EXPECT_EQ(v.u, 0);
+        EXPECT_EQ(v.color.y, 1);
+    }
+}
+
 TEST(ModelLoaderTest, ANodesMoveAndMirrorAreAppliedAndKeepFacesOutwards) {
     GlbFixture f;
     f.primitives = {GlbFixture::square("Paint")};
@@ -206,6 +242,19 @@ TEST(ModelLoaderTest, ABrokenFileIsRefusedSayingWhatIsWrong) {
          "not a glTF model"},
         {"a node inside itself", spoiled([](auto& d, auto&) { d["nodes"][0]["children"] = {0}; }),
          "node 0 is reached twice"},
+        {"fewer texture coordinates than positions", spoiled([](auto& d, auto&) {
+             d["accessors"].push_back(
+                 {{"bufferView", 0}, {"componentType", 5126}, {"count", 3}, {"type", "VEC2"}});
+             d["meshes"][0]["primitives"][0]["attributes"]["TEXCOORD_0"] =
+                 d["accessors"].size() - 1;
+         }),
+         "mesh 0 primitive 0: 3 TEXCOORD_0 for 4 positions"},
+        {"colours as whole numbers", spoiled([](auto& d, auto&) {
+             d["accessors"].push_back(
+                 {{"bufferView", 0}, {"componentType", 5125}, {"count", 4}, {"type", "VEC3"}});
+             d["meshes"][0]["primitives"][0]["attributes"]["COLOR_0"] = d["accessors"].size() - 1;
+         }),
+         "mesh 0 primitive 0: COLOR_0: not floats"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <iterator>
+#include <string>
 
 namespace curbside {
 
@@ -20,13 +21,19 @@ namespace {
 // one per triangle (every mesh is flat shaded), the highlight's power is Schlick's rational
 // stand-in, and the sRGB encoding is a few square roots here rather than the framebuffer's
 // exact curve per sample.
-constexpr const char* kMeshVertex = R"(#version 330 core
+//
+// The same source makes two programs: with TEXTURED defined, the material's picture (sRGB,
+// read as linear) multiplies the base colour at each pixel; without, nothing is sampled. A
+// vertex's own colour tints the diffuse colour of its triangle either way.
+constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 normal;
 layout(location = 2) in mat4 model;
 layout(location = 6) in vec4 diffuse;
 layout(location = 7) in vec4 specular;
 layout(location = 8) in vec4 emission;
+layout(location = 9) in vec2 uv;
+layout(location = 10) in vec3 tint;
 uniform mat4 viewProjection;
 uniform mat4 worldToMap;
 uniform float normalOffset;
@@ -37,6 +44,9 @@ flat out vec3 vNormal;
 flat out vec4 vDiffuse;
 flat out vec4 vSpecular;
 flat out vec4 vEmission;
+#ifdef TEXTURED
+out vec2 vUv;
+#endif
 void main() {
     vec4 world = model * vec4(position, 1.0);
     fromCamera = world.xyz - camera;  // small numbers near the camera: steady slopes
@@ -47,14 +57,17 @@ void main() {
     // The map is read a texel out from the face, so that a face never meets its own depth
     // (thin parts like a brake light would stripe) and a texel's size does not matter.
     mapPosition = (worldToMap * vec4(world.xyz + vNormal * normalOffset, 1.0)).xyz;
-    vDiffuse = diffuse;
+    vDiffuse = vec4(diffuse.rgb * tint, diffuse.a);
     vSpecular = specular;
+#ifdef TEXTURED
+    vUv = uv;
+#endif
     vEmission = emission;
     gl_Position = viewProjection * world;
 }
 )";
 
-constexpr const char* kMeshFragment = R"(#version 330 core
+constexpr const char* kMeshFragment = R"(
 in vec3 fromCamera;
 in vec3 mapPosition;
 flat in vec3 vNormal;
@@ -69,6 +82,10 @@ uniform float fogScale;
 uniform sampler2DShadow shadowMap;
 uniform vec2 shadowFade;
 uniform vec2 shadowLimit;
+#ifdef TEXTURED
+in vec2 vUv;
+uniform sampler2D albedo;
+#endif
 out vec4 colour;
 // Linear light to sRGB, within half an 8-bit step of the exact curve.
 vec3 encode(vec3 c) {
@@ -79,6 +96,11 @@ vec3 encode(vec3 c) {
 }
 void main() {
     vec3 n = vNormal;
+#ifdef TEXTURED
+    vec4 base = vDiffuse * texture(albedo, vUv);
+#else
+    vec4 base = vDiffuse;
+#endif
     float d2 = dot(fromCamera, fromCamera);
     vec3 v = fromCamera * -inversesqrt(max(d2, 1e-8));
     if (dot(n, v) < 0.0) n = -n;  // the side seen (thin parts: planes are seen from either)
@@ -87,16 +109,16 @@ void main() {
     // distance, so that a shadow's edge ramps over one texel.
     // Off the part of the map drawn this frame, its cleared edge: in the sun.
     vec2 at = clamp(mapPosition.xy, vec2(0.0), shadowLimit);
-    float shade = texture(shadowMap, vec3(at, min(mapPosition.z, 1.0)));
     float far = clamp((d2 - shadowFade.x) * shadowFade.y, 0.0, 1.0);
+    float shade = texture(shadowMap, vec3(at, min(mapPosition.z, 1.0)));
     float sun = nl * mix(shade, 1.0, far);
     vec3 h = normalize(sunDirection + v);
     float nh = max(dot(n, h), 0.0);
     float highlight = nh / (vSpecular.w - vSpecular.w * nh + nh) * vEmission.w;  // ~ nh^exponent
     vec3 hemisphere = ambient * (0.725 + 0.275 * n.y);  // the ground's half as bright as the sky
-    vec3 lit = (vDiffuse.rgb + vSpecular.rgb * highlight) * sunColor * sun
-             + hemisphere * (vDiffuse.rgb + vSpecular.rgb * 0.5) + vEmission.rgb;
-    colour = vec4(encode(mix(sky, lit, exp2(-d2 * fogScale))), vDiffuse.a);
+    vec3 lit = (base.rgb + vSpecular.rgb * highlight) * sunColor * sun
+             + hemisphere * (base.rgb + vSpecular.rgb * 0.5) + vEmission.rgb;
+    colour = vec4(encode(mix(sky, lit, exp2(-d2 * fogScale))), base.a);
 }
 )";
 
@@ -193,6 +215,7 @@ float toLinear(float c) {
 // Attribute locations: 0 position, 1 normal (kept in the vertex buffer, unread), 2-5 the
 // copy's model matrix, 6-8 its material.
 constexpr unsigned kModelAttribute = 2, kMaterialAttribute = 6, kInstanceAttributes = 7;
+constexpr unsigned kUvAttribute = 9, kTintAttribute = 10;
 
 GlDevice::Instance GlDevice::Instance::of(const Mat4& model, const Surface& s) {
     Instance i;
@@ -227,39 +250,49 @@ GlDevice::~GlDevice() {
     if (uiIbo_) glDeleteBuffers(1, &uiIbo_);
     if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
+    if (sceneColour_) glDeleteRenderbuffers(1, &sceneColour_);
+    if (sceneDepth_) glDeleteRenderbuffers(1, &sceneDepth_);
     if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
-    if (meshProgram_) glDeleteProgram(meshProgram_);
+    for (const LitProgram& p : lit_)
+        if (p.id) glDeleteProgram(p.id);
     if (shadowProgram_) glDeleteProgram(shadowProgram_);
     if (uiProgram_) glDeleteProgram(uiProgram_);
 }
 
 bool GlDevice::init(std::string& error) {
-    meshProgram_ = link(kMeshVertex, kMeshFragment, error);
-    if (!meshProgram_) return false;
+    for (int textured = 0; textured < 2; ++textured) {
+        std::string head =
+            textured ? "#version 330 core\n#define TEXTURED\n" : "#version 330 core\n";
+        LitProgram& p = lit_[textured];
+        p.id = link((head + kMeshVertex).c_str(), (head + kMeshFragment).c_str(), error);
+        if (!p.id) return false;
+        auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
+        p.viewProjection = at("viewProjection");
+        p.camera = at("camera");
+        p.sunDirection = at("sunDirection");
+        p.sunColor = at("sunColor");
+        p.ambient = at("ambient");
+        p.sky = at("sky");
+        p.fog = at("fogScale");
+        p.worldToMap = at("worldToMap");
+        p.normalOffset = at("normalOffset");
+        p.shadowFade = at("shadowFade");
+        p.shadowLimit = at("shadowLimit");
+        glUseProgram(p.id);
+        glUniform1i(at("shadowMap"), 1);  // texture unit 1: unit 0 is the pictures'
+        glUniform1i(at("albedo"), 0);
+    }
+    glUseProgram(0);
     shadowProgram_ = link(kShadowVertex, kShadowFragment, error);
     if (!shadowProgram_) return false;
     uiProgram_ = link(kUiVertex, kUiFragment, error);
     if (!uiProgram_) return false;
     auto at = [](unsigned p, const char* name) { return glGetUniformLocation(p, name); };
-    uViewProjection_ = at(meshProgram_, "viewProjection");
-    uCamera_ = at(meshProgram_, "camera");
-    uSunDir_ = at(meshProgram_, "sunDirection");
-    uSunColor_ = at(meshProgram_, "sunColor");
-    uAmbient_ = at(meshProgram_, "ambient");
-    uSky_ = at(meshProgram_, "sky");
-    uFog_ = at(meshProgram_, "fogScale");
-    uWorldToMap_ = at(meshProgram_, "worldToMap");
-    uShadowMap_ = at(meshProgram_, "shadowMap");
-    uNormalOffset_ = at(meshProgram_, "normalOffset");
-    uShadowFade_ = at(meshProgram_, "shadowFade");
-    uShadowLimit_ = at(meshProgram_, "shadowLimit");
     uShadowClip_ = at(shadowProgram_, "worldToClip");
     uScreen_ = at(uiProgram_, "screen");
     uMode_ = at(uiProgram_, "mode");
     uTexture_ = at(uiProgram_, "picture");
-    glUseProgram(meshProgram_);
-    glUniform1i(uShadowMap_, 1);  // texture unit 1: unit 0 is the interface's
-    glUseProgram(0);
 
     glGenBuffers(1, &instanceVbo_);
 
@@ -307,6 +340,51 @@ bool GlDevice::init(std::string& error) {
     return true;
 }
 
+std::string GlDevice::rendererName() const {
+    const GLubyte* name = glGetString(GL_RENDERER);
+    return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+bool GlDevice::drawsOnCpu(const std::string& rendererName) {
+    return rendererName.find("llvmpipe") != std::string::npos ||
+           rendererName.find("softpipe") != std::string::npos;
+}
+
+void GlDevice::setSamples(int samples) {
+    GLint most = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &most);
+    samples_ = samples > 1 ? std::min(samples, int(most)) : 0;
+    if (samples_ <= 1) samples_ = 0;
+    sceneWidth_ = sceneHeight_ = 0;  // made again at the next frame
+}
+
+void GlDevice::ensureSceneTarget() {
+    if (sceneWidth_ == width_ && sceneHeight_ == height_ && sceneFbo_) return;
+    if (!sceneFbo_) {
+        glGenFramebuffers(1, &sceneFbo_);
+        glGenRenderbuffers(1, &sceneColour_);
+        glGenRenderbuffers(1, &sceneDepth_);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneColour_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, width_, height_);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, width_,
+                                     height_);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColour_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        // A driver that cannot: the window's own framebuffer, without multisampling.
+        std::fprintf(stderr, "renderer: no %dx multisampled framebuffer; drawing without\n",
+                     samples_);
+        samples_ = 0;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    sceneWidth_ = width_;
+    sceneHeight_ = height_;
+}
+
 GlDevice::MeshId GlDevice::upload(const Mesh& mesh) {
     GpuMesh m;
     glGenVertexArrays(1, &m.vao);
@@ -323,7 +401,13 @@ GlDevice::MeshId GlDevice::upload(const Mesh& mesh) {
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Mesh::Vertex), nullptr);
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Mesh::Vertex),
-                          reinterpret_cast<void*>(sizeof(Vec3)));
+                          reinterpret_cast<void*>(offsetof(Mesh::Vertex, normal)));
+    glEnableVertexAttribArray(kUvAttribute);
+    glVertexAttribPointer(kUvAttribute, 2, GL_FLOAT, GL_FALSE, sizeof(Mesh::Vertex),
+                          reinterpret_cast<void*>(offsetof(Mesh::Vertex, u)));
+    glEnableVertexAttribArray(kTintAttribute);
+    glVertexAttribPointer(kTintAttribute, 3, GL_FLOAT, GL_FALSE, sizeof(Mesh::Vertex),
+                          reinterpret_cast<void*>(offsetof(Mesh::Vertex, color)));
     // One step of the copy attributes per drawn copy; where they point is set per draw.
     for (unsigned a = kModelAttribute; a < kModelAttribute + kInstanceAttributes; ++a) {
         glEnableVertexAttribArray(a);
@@ -345,6 +429,24 @@ GlDevice::TextureId GlDevice::createRgbaTexture(int width, int height, const std
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    textures_.push_back(t);
+    return TextureId(textures_.size() - 1);
+}
+
+GlDevice::TextureId GlDevice::createMaterialTexture(int width, int height,
+                                                    const std::uint8_t* pixels) {
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // Stored as sRGB and read back as linear light, which the lighting works in.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 pixels);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     textures_.push_back(t);
     return TextureId(textures_.size() - 1);
 }
@@ -408,6 +510,7 @@ void GlDevice::pointInstances(int first) const {
 }
 
 void GlDevice::beginShadows(const Mat4& worldToClip, int texels) {
+    litPass_ = false;
     texels = std::clamp(texels, 2, kShadowMapSize - 1);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, texels, texels);
@@ -446,7 +549,9 @@ void GlDevice::endShadows() {
 }
 
 void GlDevice::beginScreen() {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (samples_ > 0 && width_ > 0 && height_ > 0) ensureSceneTarget();
+    resolvePending_ = samples_ > 0 && width_ > 0 && height_ > 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, resolvePending_ ? sceneFbo_ : 0);
     glViewport(0, 0, width_, height_);
     // The meshes' shader writes sRGB itself (and the interface's colours are sRGB already).
     glDisable(GL_FRAMEBUFFER_SRGB);
@@ -467,39 +572,56 @@ void GlDevice::beginOpaque(const Mat4& viewProjection, Vec3 cameraPosition,
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
-    glUseProgram(meshProgram_);
-    glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE, viewProjection.m);
-    glUniform3f(uCamera_, cameraPosition.x, cameraPosition.y, cameraPosition.z);
-    const Lighting& l = lighting_;
-    glUniform3f(uSunDir_, l.sunDirection.x, l.sunDirection.y, l.sunDirection.z);
-    glUniform3f(uSunColor_, l.sunColor.r, l.sunColor.g, l.sunColor.b);
-    glUniform3f(uAmbient_, l.ambient.r, l.ambient.g, l.ambient.b);
-    glUniform3f(uSky_, toLinear(l.skyColor.r), toLinear(l.skyColor.g), toLinear(l.skyColor.b));
-    // exp(-(distance * density)^2) as exp2(-distance^2 * scale)
-    glUniform1f(uFog_, l.fogDensity * l.fogDensity * 1.442695f);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
     glActiveTexture(GL_TEXTURE0);
-    if (shadow && shadowsDrawn_) {
-        glUniformMatrix4fv(uWorldToMap_, 1, GL_FALSE, shadow->worldToMap.m);
-        glUniform1f(uNormalOffset_, shadow->normalOffset);
-        glUniform2f(uShadowLimit_, shadow->limit, shadow->limit);
-        float a = shadow->fadeStart * shadow->fadeStart, b = shadow->fadeEnd * shadow->fadeEnd;
-        glUniform2f(uShadowFade_, a, b > a ? 1.0f / (b - a) : 0.0f);
-    } else {
-        // Every point to depth 0 of the map: nearer than anything in it, so in the sun.
-        Mat4 none;
-        std::fill(std::begin(none.m), std::end(none.m), 0.0f);
-        glUniformMatrix4fv(uWorldToMap_, 1, GL_FALSE, none.m);
-        glUniform1f(uNormalOffset_, 0);
-        glUniform2f(uShadowLimit_, 0, 0);
-        glUniform2f(uShadowFade_, 0, 0);
+    const Lighting& l = lighting_;
+    for (const LitProgram& p : lit_) {
+        glUseProgram(p.id);
+        glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, viewProjection.m);
+        glUniform3f(p.camera, cameraPosition.x, cameraPosition.y, cameraPosition.z);
+        glUniform3f(p.sunDirection, l.sunDirection.x, l.sunDirection.y, l.sunDirection.z);
+        glUniform3f(p.sunColor, l.sunColor.r, l.sunColor.g, l.sunColor.b);
+        glUniform3f(p.ambient, l.ambient.r, l.ambient.g, l.ambient.b);
+        glUniform3f(p.sky, toLinear(l.skyColor.r), toLinear(l.skyColor.g), toLinear(l.skyColor.b));
+        // exp(-(distance * density)^2) as exp2(-distance^2 * scale)
+        glUniform1f(p.fog, l.fogDensity * l.fogDensity * 1.442695f);
+        if (shadow && shadowsDrawn_) {
+            glUniformMatrix4fv(p.worldToMap, 1, GL_FALSE, shadow->worldToMap.m);
+            glUniform1f(p.normalOffset, shadow->normalOffset);
+            glUniform2f(p.shadowLimit, shadow->limit, shadow->limit);
+            float a = shadow->fadeStart * shadow->fadeStart, b = shadow->fadeEnd * shadow->fadeEnd;
+            glUniform2f(p.shadowFade, a, b > a ? 1.0f / (b - a) : 0.0f);
+        } else {
+            // Every point to depth 0 of the map: nearer than anything in it, so in the sun.
+            Mat4 none;
+            std::fill(std::begin(none.m), std::end(none.m), 0.0f);
+            glUniformMatrix4fv(p.worldToMap, 1, GL_FALSE, none.m);
+            glUniform1f(p.normalOffset, 0);
+            glUniform2f(p.shadowLimit, 0, 0);
+            glUniform2f(p.shadowFade, 0, 0);
+        }
     }
+    glUseProgram(lit_[0].id);
+    litProgram_ = 0;
+    litTexture_ = kNoTexture;
+    litPass_ = true;
     shadowsDrawn_ = false;
 }
 
-void GlDevice::drawInstances(MeshId mesh, int first, int count) {
+void GlDevice::drawInstances(MeshId mesh, int first, int count, TextureId texture) {
     if (count <= 0) return;
+    if (litPass_) {
+        int program = texture == kNoTexture ? 0 : 1;
+        if (program != litProgram_) {
+            glUseProgram(lit_[program].id);
+            litProgram_ = program;
+        }
+        if (texture != kNoTexture && texture != litTexture_) {
+            glBindTexture(GL_TEXTURE_2D, textures_[std::size_t(texture)]);
+            litTexture_ = texture;
+        }
+    }
     const GpuMesh& m = meshes_[std::size_t(mesh)];
     glBindVertexArray(m.vao);
     pointInstances(first);
@@ -515,6 +637,16 @@ void GlDevice::beginTransparent() {
 }
 
 void GlDevice::beginInterface() {
+    litPass_ = false;
+    if (resolvePending_) {
+        // The multisampled scene averaged into the window; the interface goes on top there.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        resolvePending_ = false;
+    }
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
     glDisable(GL_DEPTH_TEST);

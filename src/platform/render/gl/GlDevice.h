@@ -67,9 +67,21 @@ class GlDevice {
     /// Builds the programs; false (with `error`) when the driver refuses them.
     bool init(std::string& error);
 
+    /// The driver's name for itself (GL_RENDERER): "llvmpipe (LLVM 15.0.6, 256 bits)".
+    std::string rendererName() const;
+    /// Whether that is a renderer that draws on the CPU (Mesa's llvmpipe or softpipe).
+    static bool drawsOnCpu(const std::string& rendererName);
+    /// Multisampling of the 3D passes: `samples` per pixel (0 or 1: none; more is cut to
+    /// what the driver has). The scene is drawn into a multisampled framebuffer of the
+    /// window's size and resolved into the window before the interface is drawn on top.
+    void setSamples(int samples);
+    int samples() const { return samples_; }
+
     MeshId upload(const Mesh& mesh);
     /// An RGBA 8-bit texture (sRGB values as stored in a PNG).
     TextureId createRgbaTexture(int width, int height, const std::uint8_t* pixels);
+    /// A material's picture: RGBA 8-bit sRGB, mipmapped, repeating past its edges.
+    TextureId createMaterialTexture(int width, int height, const std::uint8_t* pixels);
     /// A one-channel texture (glyph coverage), all zero at first.
     TextureId createAlphaTexture(int width, int height);
     void updateAlphaTexture(TextureId id, int x, int y, int width, int height,
@@ -94,8 +106,9 @@ class GlDevice {
     /// Opaque meshes lit by the sun; where the map has no caster (or `shadow` is null) the sun
     /// reaches everything.
     void beginOpaque(const Mat4& viewProjection, Vec3 cameraPosition, const ShadowView* shadow);
-    /// A run of copies of one mesh, one draw call.
-    void drawInstances(MeshId mesh, int first, int count);
+    /// A run of copies of one mesh, one draw call; in the lit passes `texture` is the
+    /// material's picture (a material texture) or none.
+    void drawInstances(MeshId mesh, int first, int count, TextureId texture = kNoTexture);
     /// After the opaque meshes: see-through ones blend over them and leave the depth alone.
     void beginTransparent();
     void beginInterface();
@@ -121,11 +134,28 @@ class GlDevice {
     /// Points the bound mesh's per-copy attributes at the run from `first`.
     void pointInstances(int first) const;
 
-    unsigned meshProgram_ = 0, uiProgram_ = 0, shadowProgram_ = 0;
+    /// A lit program and its uniforms: [0] without a picture, [1] with one.
+    struct LitProgram {
+        unsigned id = 0;
+        int viewProjection = -1, camera = -1, sunDirection = -1, sunColor = -1, ambient = -1,
+            sky = -1, fog = -1, worldToMap = -1, normalOffset = -1, shadowFade = -1,
+            shadowLimit = -1;
+    };
+    LitProgram lit_[2];
+    bool litPass_ = false;  ///< between beginOpaque() and the interface
+    int litProgram_ = 0;
+    TextureId litTexture_ = kNoTexture;
+    unsigned uiProgram_ = 0, shadowProgram_ = 0;
     unsigned instanceVbo_ = 0;
     std::size_t instanceCapacity_ = 0;  ///< bytes
     unsigned shadowFbo_ = 0, shadowTexture_ = 0;
     bool shadowsDrawn_ = false;
+    /// The multisampled framebuffer the 3D passes draw into (none while samples_ is 0).
+    void ensureSceneTarget();
+    int samples_ = 0;
+    unsigned sceneFbo_ = 0, sceneColour_ = 0, sceneDepth_ = 0;
+    int sceneWidth_ = 0, sceneHeight_ = 0;
+    bool resolvePending_ = false;  ///< the scene target holds a frame not yet in the window
     unsigned uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0;
     std::size_t uiQuadCapacity_ = 0;
     int width_ = 0, height_ = 0;
@@ -135,9 +165,6 @@ class GlDevice {
     std::vector<GpuMesh> meshes_;
     std::vector<unsigned> textures_;
     // Uniform locations.
-    int uViewProjection_ = -1, uCamera_ = -1, uSunDir_ = -1, uSunColor_ = -1, uAmbient_ = -1,
-        uSky_ = -1, uFog_ = -1, uWorldToMap_ = -1, uShadowMap_ = -1, uNormalOffset_ = -1,
-        uShadowFade_ = -1, uShadowLimit_ = -1;
     int uShadowClip_ = -1;
     int uScreen_ = -1, uMode_ = -1, uTexture_ = -1;
 };

@@ -1,5 +1,7 @@
 #include "platform/render/gl/SceneRenderer.h"
 
+#include <stb_image.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -27,6 +29,9 @@ constexpr float kFogDensity = 0.0035f;             // per metre: 70% clear at 17
 // it the fog has begun and a car's shadow would be a few pixels.
 constexpr float kShadowDistance = 70;
 constexpr float kShadowFade = 0.8f;
+// A mesh no thicker than this (metres) lies flat and throws no shadow: paint on a road.
+constexpr float kFlat = 0.005f;
+constexpr float kFarAway = 1e30f;
 
 // The body that moves the object: its own or its nearest ancestor's.
 Rigidbody* bodyOver(const GameObject& o) {
@@ -104,12 +109,27 @@ const SceneRenderer::MeshKind& SceneRenderer::meshFor(const std::string& kind) {
         // A file or part the content check would refuse is drawn as a box.
         std::string error;
         for (auto& [name, part] : ModelLoader::meshesOf(contentDir_, kind, error))
-            if (!meshIds_.count(name))
-                meshIds_[name] = {device_.upload(part), MeshBounds::of(part)};
+            if (!meshIds_.count(name)) {
+                MeshBounds bounds = MeshBounds::of(part);
+                meshIds_[name] = {device_.upload(part), bounds, bounds.half.y > kFlat};
+            }
         if (auto it = meshIds_.find(kind); it != meshIds_.end()) return it->second;
     }
     Mesh mesh = BuiltInMeshes::make(kind);
     return meshIds_[kind] = {device_.upload(mesh), MeshBounds::of(mesh), kind != "plane"};
+}
+
+GlDevice::TextureId SceneRenderer::textureOf(const Material* m) {
+    if (!m || m->texture().empty()) return GlDevice::kNoTexture;
+    if (auto it = textureIds_.find(m->texture()); it != textureIds_.end()) return it->second;
+    GlDevice::TextureId id = GlDevice::kNoTexture;
+    std::filesystem::path file = contentDir_ / (m->texture() + ".png");
+    int w = 0, h = 0, channels = 0;
+    if (stbi_uc* data = stbi_load(file.string().c_str(), &w, &h, &channels, 4)) {
+        id = device_.createMaterialTexture(w, h, data);
+        stbi_image_free(data);
+    }
+    return textureIds_[m->texture()] = id;
 }
 
 GlDevice::Surface SceneRenderer::surfaceOf(const Material* m) {
@@ -157,7 +177,7 @@ void SceneRenderer::drawFrame(Engine& engine, int width, int height) {
         if (shadows) {
             device_.beginShadows(shadowFit_.worldToClip(), shadowFit_.texels());
             drawRuns(casters_, int(opaque_.size() + seeThrough_.size()),
-                     [&](GlDevice::MeshId mesh, int first, int count) {
+                     [&](GlDevice::MeshId mesh, int first, int count, GlDevice::TextureId) {
                          device_.drawShadowCasters(mesh, first, count);
                      });
             device_.endShadows();
@@ -166,8 +186,8 @@ void SceneRenderer::drawFrame(Engine& engine, int width, int height) {
     // Sky: the clear colour, which the fog fades to.
     device_.beginScreen();
     if (cam) {
-        auto draw = [&](GlDevice::MeshId mesh, int first, int count) {
-            device_.drawInstances(mesh, first, count);
+        auto draw = [&](GlDevice::MeshId mesh, int first, int count, GlDevice::TextureId texture) {
+            device_.drawInstances(mesh, first, count, texture);
         };
         device_.beginOpaque(viewProjection, eye, shadows ? &shadowView_ : nullptr);
         drawRuns(opaque_, 0, draw);
@@ -194,6 +214,7 @@ void SceneRenderer::flushOverlay() {
 bool SceneRenderer::prepareMeshes(const Camera& camera, const ViewFrustum& view, float aspect,
                                   float stepFraction) {
     items_.resize(meshes_.size());
+    std::fill(nearest_.begin(), nearest_.end(), kFarAway);
     opaque_.clear();
     seeThrough_.clear();
     casters_.clear();
@@ -216,10 +237,12 @@ bool SceneRenderer::prepareMeshes(const Camera& camera, const ViewFrustum& view,
                                          drawn.rotation);
         }
         it.kind = &meshFor(r->mesh);
+        it.casts = it.kind->casts && r->castShadows;
         it.bounds = it.kind->bounds.transformed(it.world);
         it.shown = view.mayShow(it.bounds.centre, it.bounds.radius);
         if (!it.shown) continue;
         it.surface = surfaceOf(m);
+        it.texture = textureOf(m);
         ++meshesDrawn_;
         drawn_.push_back(&r->gameObject());
         float distance = (it.bounds.centre - eye).length();
@@ -234,18 +257,30 @@ bool SceneRenderer::prepareMeshes(const Camera& camera, const ViewFrustum& view,
         it.kind->bounds.heights(it.world, low, high);
         it.order = it.kind->casts ? distance : -high;
         opaque_.push_back(int(i));
+        // A kind's run goes where its nearest copy is: the town's chunk round the camera
+        // first, the far side of the town last.
+        std::size_t k = std::size_t(it.kind->id);
+        if (k >= nearest_.size()) nearest_.resize(k + 1, kFarAway);
+        nearest_[k] = std::min(nearest_[k], std::max(0.0f, distance - it.bounds.radius));
         if (distance - it.bounds.radius < reach) {
             lowest = std::min(lowest, low);
             highest = std::max(highest, high);
         }
     }
-    // One run per kind, planes last: they lie under everything else.
+    // One run per kind, nearest first; planes last: they lie under everything else.
     auto runOf = [&](int i) {
         const MeshKind& k = *items_[std::size_t(i)].kind;
         return k.casts ? k.id : k.id + (1 << 20);
     };
+    auto reachOf = [&](int i) {
+        const MeshKind& k = *items_[std::size_t(i)].kind;
+        return k.casts ? nearest_[std::size_t(k.id)] : kFarAway;
+    };
+    auto pictureOf = [&](int i) { return items_[std::size_t(i)].texture; };
     std::sort(opaque_.begin(), opaque_.end(), [&](int a, int b) {
+        if (reachOf(a) != reachOf(b)) return reachOf(a) < reachOf(b);
         if (runOf(a) != runOf(b)) return runOf(a) < runOf(b);
+        if (pictureOf(a) != pictureOf(b)) return pictureOf(a) < pictureOf(b);
         return items_[std::size_t(a)].order < items_[std::size_t(b)].order;
     });
     std::sort(seeThrough_.begin(), seeThrough_.end(), [&](int a, int b) {
@@ -258,8 +293,7 @@ bool SceneRenderer::prepareMeshes(const Camera& camera, const ViewFrustum& view,
     shadowFit_.begin(v, reach, lowest, highest);
     for (std::size_t i = 0; i < items_.size(); ++i) {
         const Item& it = items_[i];
-        if (it.kind->casts && !it.seeThrough &&
-            shadowFit_.mayShadow(it.bounds.centre, it.bounds.radius))
+        if (it.casts && !it.seeThrough && shadowFit_.mayShadow(it.bounds.centre, it.bounds.radius))
             casters_.push_back(int(i));
     }
     bool shadows = shadowFit_.end();
@@ -283,11 +317,12 @@ bool SceneRenderer::prepareMeshes(const Camera& camera, const ViewFrustum& view,
 template <class Draw>
 void SceneRenderer::drawRuns(const std::vector<int>& order, int first, Draw draw) {
     for (std::size_t i = 0; i < order.size();) {
-        const MeshKind* kind = items_[std::size_t(order[i])].kind;
+        const Item& head = items_[std::size_t(order[i])];
         std::size_t end = i + 1;
-        while (end < order.size() && items_[std::size_t(order[end])].kind == kind)
+        while (end < order.size() && items_[std::size_t(order[end])].kind == head.kind &&
+               items_[std::size_t(order[end])].texture == head.texture)
             ++end;
-        draw(kind->id, first + int(i), int(end - i));
+        draw(head.kind->id, first + int(i), int(end - i), head.texture);
         i = end;
     }
 }

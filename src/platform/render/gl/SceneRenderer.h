@@ -86,20 +86,27 @@ class SceneRenderer : public RenderWorld, public RenderTracking, public CanvasTr
     struct MeshKind {
         GlDevice::MeshId id = 0;
         MeshBounds bounds;
-        bool casts = true;  ///< throws a shadow: all but the flat plane, which lies on the ground
+        /// Throws a shadow: all but flat meshes (the plane, a model's road paint), which lie
+        /// on what is under them.
+        bool casts = true;
     };
     /// One mesh renderer as this frame draws it.
     struct Item {
         const MeshKind* kind = nullptr;
         Mat4 world;
         GlDevice::Surface surface;
-        MeshBounds bounds;   ///< in the world
+        GlDevice::TextureId texture = GlDevice::kNoTexture;  ///< the material's picture
+        MeshBounds bounds;                                   ///< in the world
         float order = 0;     ///< within its kind: drawn from the lowest up
         bool shown = false;  ///< inside the view
         bool seeThrough = false;
+        bool casts = false;  ///< into the shadow map: its kind casts and its renderer lets it
     };
     const MeshKind& meshFor(const std::string& kind);
     static GlDevice::Surface surfaceOf(const Material* material);
+    /// The material's picture on the graphics card, read the first time it is drawn; none
+    /// when it names none (or one the content check would refuse).
+    GlDevice::TextureId textureOf(const Material* material);
 
     /// Works out every mesh's pose and bounds, which the view shows, the shadow map's box and
     /// its casters, and the order of the draws; sends the copies to the device. True when the
@@ -107,7 +114,7 @@ class SceneRenderer : public RenderWorld, public RenderTracking, public CanvasTr
     bool prepareMeshes(const Camera& camera, const ViewFrustum& view, float aspect,
                        float stepFraction);
     /// Runs of `order` (indices into items_, copies first to first + size in the device's
-    /// list) that share a mesh kind, one draw each.
+    /// list) that share a mesh kind and a picture, one draw each.
     template <class Draw>
     void drawRuns(const std::vector<int>& order, int first, Draw draw);
 
@@ -121,6 +128,7 @@ class SceneRenderer : public RenderWorld, public RenderTracking, public CanvasTr
     std::vector<Ref<Rigidbody>> bodies_;
     std::vector<Camera*> cameras_;
     std::unordered_map<std::string, MeshKind> meshIds_;
+    std::unordered_map<std::string, GlDevice::TextureId> textureIds_;
     int meshesDrawn_ = 0;
     std::vector<const GameObject*> drawn_;  ///< the last frame's, cleared (not freed) per frame
     // The 3D passes' lists, refilled each frame (cleared, not freed).
@@ -128,6 +136,7 @@ class SceneRenderer : public RenderWorld, public RenderTracking, public CanvasTr
     GlDevice::ShadowView shadowView_;
     std::vector<Item> items_;  ///< beside meshes_
     std::vector<int> opaque_, seeThrough_, casters_;
+    std::vector<float> nearest_;  ///< by mesh kind: metres to its nearest copy drawn this frame
     std::vector<GlDevice::Instance> instances_;
 };
 
