@@ -94,7 +94,9 @@ TEST(ModelLoaderTest, TextureCoordinatesAndVertexColoursFollowTheirVertices) {
     // Without them, a vertex reads the picture's corner and is not tinted.
     GlbFixture plain;
     plain.primitives = {GlbFixture::square("Paint")};
-    for (const Mesh::Vertex& v : readOk(plain.bytes()).primitives[0].mesh.vertices) {
+    ModelLoader::Model untinted = readOk(plain.bytes());
+    ASSERT_EQ(untinted.primitives.size(), 1u);
+    for (const Mesh::Vertex& v : untinted.primitives[0].mesh.vertices) {
         EXPECT_EQ(v.u, 0);
         EXPECT_EQ(v.color.y, 1);
     }
