@@ -31,6 +31,7 @@ namespace {
 using namespace curbside;
 
 constexpr double kFrame = 1.0 / 60;
+constexpr int kWarmUpFrames = 3;
 
 /// The game in a window of its own. The window outlives the engine: the meshes report to its
 /// renderer as the engine shuts them down.
@@ -69,6 +70,14 @@ class WindowedGame {
         window_->renderer().device().readPixels(1, 1, pixel_);
     }
 
+    /// A few frames drawn untimed: llvmpipe compiles a program's code for each new state the
+    /// first time it draws with it (hundreds of milliseconds on two cores), which is the
+    /// scene's first frame's business, not every frame's.
+    void warmUp() {
+        for (int i = 0; i < kWarmUpFrames; ++i)
+            drawFrame();
+    }
+
     void counters(benchmark::State& state) {
         SceneRenderer& r = window_->renderer();
         state.counters["draw_calls"] = r.drawCalls();
@@ -103,6 +112,7 @@ void BM_RenderTrafficFrame(benchmark::State& state) {
         state.SkipWithError("\"Free\" in mode Traffic did not start");
         return;
     }
+    game.warmUp();
     for (auto _ : state)
         game.drawFrame();
     game.counters(state);
@@ -124,6 +134,7 @@ void BM_RenderMenuFrame(benchmark::State& state) {
         state.SkipWithError(why.c_str());
         return;
     }
+    game.warmUp();
     for (auto _ : state)
         game.drawFrame();
     game.counters(state);

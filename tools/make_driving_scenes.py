@@ -508,6 +508,10 @@ TOWN_PARTS = ["Asphalt", "RoadPaint", "Pavement", "Concrete", "Facade0", "Facade
 FACADES = ["Facade0", "Facade1", "Facade2"]
 CHUNK_EDGES = [-150.0, 0.0, 150.0]  # x and z where one chunk ends and the next begins
 LIT_PARTS = ["WindowLit"]  # drawn glowing, in the town's "Lamps" part
+# What a chunk leaves out from CHUNK_FAR metres on (from the camera to the chunk's middle):
+# small things a few pixels high in the haze. Its houses, streets and kerbs stay.
+DETAIL_PARTS = ["RoadPaint", "Trunk", "Leaves", "Metal", "Window"]
+CHUNK_FAR = 260.0
 FLOOR = 3.4  # metres a storey
 KERB = 0.12  # the pavement's height over the road
 
@@ -644,11 +648,24 @@ def chunk_of(x, z):
     return "%d%d" % (sum(x >= e for e in CHUNK_EDGES), sum(z >= e for e in CHUNK_EDGES))
 
 
-def town_chunk_parts():
-    """The model's parts, in order: the "Chunk" of each chunk (x index, z index), then the
-    lamps of the whole town (a few hundred triangles: one draw, never worth culling)."""
+def chunk_names():
     n = len(CHUNK_EDGES) + 1
-    return ["Chunk%d%d" % (i, j) for i in range(n) for j in range(n)] + ["Lamps"]
+    return ["%d%d" % (i, j) for i in range(n) for j in range(n)]
+
+
+def chunk_centre(name):
+    """The middle of a chunk's square on the ground (the outer ones reach the town wall)."""
+    stops = [-TOWN_WALL] + CHUNK_EDGES + [TOWN_WALL]
+    i, j = int(name[0]), int(name[1])
+    return ((stops[i] + stops[i + 1]) / 2, 0.0, (stops[j] + stops[j + 1]) / 2)
+
+
+def town_chunk_parts():
+    """The model's parts, in order: each chunk (x index, z index) whole ("Chunk") and without
+    its details ("Far"), then the lamps of the whole town (a few hundred triangles: one draw,
+    never worth culling)."""
+    names = chunk_names()
+    return ["Chunk" + c for c in names] + ["Far" + c for c in names] + ["Lamps"]
 
 
 def srgb_to_linear(c):
@@ -656,17 +673,19 @@ def srgb_to_linear(c):
 
 
 def tree(m, x, z, seed):
+    """A fir of two tiers on a square trunk: 23 triangles (a town has about 350 trees, which
+    are most of its triangles). The trunk's top and the lower tier's are inside the leaves."""
     h = 5.0 + 2.0 * hashed(seed, 7)
-    m.prism("Trunk", x, z, 0.0, h * 0.45, 0.22, 0.16, sides=5)
-    m.prism("Leaves", x, z, h * 0.3, h * 0.75, 1.9, 1.3, sides=7)
-    m.prism("Leaves", x, z, h * 0.75, h, 1.3, 0.0, sides=7, cap=False)
+    m.prism("Trunk", x, z, 0.0, h * 0.45, 0.22, 0.16, sides=4, cap=False)
+    m.prism("Leaves", x, z, h * 0.3, h * 0.75, 1.9, 1.3, sides=5, cap=False)
+    m.prism("Leaves", x, z, h * 0.75, h, 1.3, 0.0, sides=5, cap=False)
 
 
 def street_lamp(m, x, z, yaw):
     """A 7 m post with an arm reaching 1.6 m over the road (the road lies towards -yaw's heading:
     the yaw faces away from the road, its back to it)."""
     hx, hz = heading(yaw)
-    m.prism("Metal", x, z, 0.0, 7.0, 0.12, 0.08, sides=6)
+    m.prism("Metal", x, z, 0.0, 7.0, 0.12, 0.08, sides=4, cap=False)  # its top under the arm
     ax, az = x - hx * 0.8, z - hz * 0.8
     m.centred_box("Metal", ax, 7.0, az, 0.12, 0.12, 1.7, yaw)
     m.centred_box("WindowLit", x - hx * 1.5, 6.9, z - hz * 1.5, 0.35, 0.12, 0.6, yaw)  # warm, as a lit room
@@ -675,7 +694,7 @@ def street_lamp(m, x, z, yaw):
 def traffic_light_frame(m, x, z, yaw):
     """The pole and housing of a traffic light whose lamps face the cars coming to its stop
     line (light_poses: the pole's foot and the way the lamps face)."""
-    m.prism("Metal", x, z, 0.0, 3.2, 0.1, 0.1, sides=6)
+    m.prism("Metal", x, z, 0.0, 3.2, 0.1, 0.1, sides=4, cap=False)  # its top in the housing
     m.centred_box("Metal", x, 3.85, z, 0.45, 1.3, 0.3, yaw)
     # The three lenses, dark: the lit one is drawn over its lens by the light's own lamp.
     hx, hz = heading(yaw)
@@ -728,10 +747,29 @@ def town_model():
     colors = {p: tuple(srgb_to_linear(c) for c in MATERIALS[p]["colors"]["_BaseColor"][:3])
               for p in TOWN_PARTS if p not in LIT_PARTS}
 
-    def group_of(part, centre):
-        return "Lamps" if part in LIT_PARTS else "Chunk" + chunk_of(centre[0], centre[2])
+    def groups_of(part, centre):
+        if part in LIT_PARTS:
+            return ["Lamps"]
+        c = chunk_of(centre[0], centre[2])
+        return ["Chunk" + c] if part in DETAIL_PARTS else ["Chunk" + c, "Far" + c]
 
-    return m.regrouped(town_chunk_parts(), group_of, colors, WALL_UV)
+    origins = {}
+    for c in chunk_names():
+        origins["Chunk" + c] = origins["Far" + c] = chunk_centre(c)
+    return m.regrouped(town_chunk_parts(), groups_of, colors, WALL_UV, origins)
+
+
+def town_look(part):
+    """The object that draws one part of the town's model: a chunk at its middle, near or far
+    (the two take turns at CHUNK_FAR), or the lamps."""
+    if part == "Lamps":
+        return obj(part, [mesh("models/scenery/Town#Lamps", "WindowLit", shadows=False)])
+    r = mesh("models/scenery/Town#" + part, "Town")
+    if part.startswith("Chunk"):
+        r["maxDistance"] = CHUNK_FAR
+    else:
+        r["minDistance"] = CHUNK_FAR
+    return placed(part, chunk_centre(part[-2:]), 0, [r])
 
 
 def town():
@@ -739,10 +777,7 @@ def town():
     children = [
         placed("Ground", [0, 0, 0], 0, [box_collider([2 * extent, 1, 2 * extent], [0, -0.5, 0])],
                [obj("Mesh", [mesh("plane", "Grass")], scale=[2 * extent, 1, 2 * extent])]),
-        obj("Look", [], [obj(part, [mesh("models/scenery/Town#" + part,
-                                          "Town" if part.startswith("Chunk") else "WindowLit",
-                                          part.startswith("Chunk"))])
-                         for part in town_model().non_empty()]),
+        obj("Look", [], [town_look(part) for part in town_model().non_empty()]),
     ]
     # The solids: every house, fountain, trunk, post and wall a box collider, grouped in a few
     # objects (one per kind) so that the scene stays small.

@@ -58,17 +58,23 @@ class MeshParts:
             idx += [first, first + k, first + k + 1]
         self.polygons.append((part, first, len(pts)))
 
-    def regrouped(self, order, group_of, colors, uv_default):
-        """The same polygons in new parts: group_of(part, centre) names the new part of each
-        (from `order`), colors[part] tints it (linear), and a polygon without coordinates
-        reads its picture at uv_default."""
+    def regrouped(self, order, groups_of, colors, uv_default, origins=None):
+        """The same polygons in new parts: groups_of(part, centre) names the new parts each
+        goes into (from `order`; one polygon may be in several), colors[part] tints it
+        (linear), a polygon without coordinates reads its picture at uv_default, and a new
+        part's positions are from origins[name] (its object's place in the scene; default the
+        origin)."""
         out = MeshParts(order)
+        origins = origins or {}
         for part, first, count in self.polygons:
             pos, nrm, _ = self.parts[part]
             pts = pos[first:first + count]
             centre = tuple(sum(p[i] for p in pts) / count for i in range(3))
             uv = self.uvs[part][first:first + count] if self.uvs[part] else [uv_default] * count
-            out.polygon(group_of(part, centre), pts, uv, nrm[first], colors.get(part, (1.0, 1.0, 1.0)))
+            for name in groups_of(part, centre):
+                o = origins.get(name, (0.0, 0.0, 0.0))
+                moved = [(p[0] - o[0], p[1] - o[1], p[2] - o[2]) for p in pts]
+                out.polygon(name, moved, uv, nrm[first], colors.get(part, (1.0, 1.0, 1.0)))
         return out
 
     def flat(self, part, x0, z0, x1, z1, y):

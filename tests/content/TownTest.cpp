@@ -174,8 +174,8 @@ TEST_F(TownTest, EveryCareerLevelsWayAlongTheStreetsIsOpenAndDrivableInItsTime) 
 
 // The town's look is cut into chunks so that the view and the shadow map leave out what they
 // cannot see: a chunk that ran across the town (a ring road's pavement in one piece) would be
-// drawn from everywhere. Every chunk stays near its own square of the grid, and the parts
-// together hold the whole town once.
+// drawn from everywhere. Every chunk, and its plain twin for far away, stays near its own
+// square of the grid.
 TEST_F(TownTest, TheTownsLookIsCutIntoChunksThatStayInTheirSquares) {
     std::string error;
     auto model =
@@ -184,17 +184,22 @@ TEST_F(TownTest, TheTownsLookIsCutIntoChunksThatStayInTheirSquares) {
     // Metres: a square of 150 m (190 m at the edge, out to the wall) and the houses standing
     // over its sides; the town is 680 m across.
     constexpr float kMostAcross = 250;
-    int chunks = 0;
+    int chunks = 0, plain = 0;
     for (const std::string& part : ModelLoader::parts(*model)) {
         auto mesh = ModelLoader::part(*model, part, error);
         ASSERT_TRUE(mesh) << error;
-        if (part.rfind("Chunk", 0) != 0) continue;
-        ++chunks;
+        if (part.rfind("Chunk", 0) == 0)
+            ++chunks;
+        else if (part.rfind("Far", 0) == 0)
+            ++plain;
+        else
+            continue;
         MeshBounds b = MeshBounds::of(*mesh);
         EXPECT_LT(2 * b.half.x, kMostAcross) << part;
         EXPECT_LT(2 * b.half.z, kMostAcross) << part;
     }
     EXPECT_EQ(chunks, 16);
+    EXPECT_EQ(plain, 16);  // each chunk's twin without its details, drawn far away
 }
 
 }  // namespace

@@ -25,7 +25,9 @@ void MeshRenderer::bind(Registry& registry) {
                           return "no mesh kind \"" + kind + "\" (known: " + known + ")";
                       }))
         .field("material", &MeshRenderer::sharedMaterial)
-        .field("castShadows", &MeshRenderer::castShadows);
+        .field("castShadows", &MeshRenderer::castShadows)
+        .field("minDistance", &MeshRenderer::minDistance)
+        .field("maxDistance", &MeshRenderer::maxDistance);
 }
 
 }  // namespace curbside

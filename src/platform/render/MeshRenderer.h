@@ -26,6 +26,12 @@ class MeshRenderer : public Component {
     /// Whether it throws a shadow in the sun. Off for what lies flat on a surface that casts
     /// already (a building's windows), which would only cost the shadow pass its triangles.
     bool castShadows = true;
+    /// Drawn only while the camera is at least `minDistance` and, when `maxDistance` is more
+    /// than 0, less than `maxDistance` metres from the object's position: two renderers of
+    /// one place, a detailed one near and a plain one from the same distance on, take turns
+    /// (a chunk of the town leaves its trees and road paint out far away, in the haze).
+    float minDistance = 0;
+    float maxDistance = 0;
 
     Material& material() {
         if (!ownMaterial_) {

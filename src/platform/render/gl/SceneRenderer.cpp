@@ -238,6 +238,15 @@ bool SceneRenderer::prepareMeshes(const Camera& camera, const ViewFrustum& view,
         }
         it.kind = &meshFor(r->mesh);
         it.casts = it.kind->casts && r->castShadows;
+        if (r->minDistance > 0 || r->maxDistance > 0) {
+            const float* m = it.world.m;  // column-major: the position is the last column
+            float d = (Vec3{m[12], m[13], m[14]} - eye).length();
+            if (d < r->minDistance || (r->maxDistance > 0 && d >= r->maxDistance)) {
+                it.shown = false;
+                it.casts = false;
+                continue;
+            }
+        }
         it.bounds = it.kind->bounds.transformed(it.world);
         it.shown = view.mayShow(it.bounds.centre, it.bounds.radius);
         if (!it.shown) continue;
