@@ -87,8 +87,9 @@ class GlDevice {
     void updateAlphaTexture(TextureId id, int x, int y, int width, int height,
                             const std::uint8_t* pixels, int pitch);
 
-    /// The side of the sun's shadow map, in texels.
-    static constexpr int kShadowMapSize = 2048;
+    /// The side of the sun's shadow map, in texels: on the CPU renderer the pass costs with
+    /// the map's size (2048 cost about 1.5 ms more a Traffic frame than 1024).
+    static constexpr int kShadowMapSize = 1024;
 
     // The frame's passes, in order.
     /// Starts the frame's counts and takes its size and light; draws nothing yet.

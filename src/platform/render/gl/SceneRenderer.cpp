@@ -26,8 +26,9 @@ constexpr Color kSun{1.7f, 1.6f, 1.45f, 1};        // linear
 constexpr Color kAmbient{0.34f, 0.40f, 0.52f, 1};  // linear, from the sky above
 constexpr float kFogDensity = 0.0035f;             // per metre: 70% clear at 170 m
 // Shadows reach this far from the camera (metres) and fade out over the last fifth: beyond
-// it the fog has begun and a car's shadow would be a few pixels.
-constexpr float kShadowDistance = 70;
+// it a car's shadow is a small patch in the haze, and the shorter the reach, the finer the
+// map's texels (about 11 cm on the street with a 1024-texel map).
+constexpr float kShadowDistance = 50;
 constexpr float kShadowFade = 0.8f;
 // A mesh no thicker than this (metres) lies flat and throws no shadow: paint on a road.
 constexpr float kFlat = 0.005f;
