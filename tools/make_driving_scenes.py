@@ -504,7 +504,8 @@ def town_walls():
 # window picture textures/Town); the street lamps' glowing heads are one part of their own.
 
 TOWN_PARTS = ["Asphalt", "RoadPaint", "Pavement", "Concrete", "Facade0", "Facade1", "Facade2",
-              "Window", "WindowLit", "Trunk", "Leaves", "Metal"]
+              "Window", "WindowLit", "Trunk", "Leaves", "Metal", "Grass"]
+GROUND_OUT = 80.0  # metres of grass past the town wall, as far as the ground's collider reaches
 FACADES = ["Facade0", "Facade1", "Facade2"]
 CHUNK_EDGES = [-150.0, 0.0, 150.0]  # x and z where one chunk ends and the next begins
 LIT_PARTS = ["WindowLit"]  # drawn glowing, in the town's "Lamps" part
@@ -714,8 +715,9 @@ def town_model():
     for i, j in blocks():
         px0, pz0, px1, pz1 = GRID[i] + h, GRID[j] + h, GRID[i + 1] - h, GRID[j + 1] - h
         if (i, j) in PARKS:
-            # A park's pavement runs round it; inside, the ground's own grass shows.
+            # A park's pavement runs round it; inside, a lawn.
             x0, z0, x1, z1 = block_rect(i, j)
+            m.flat("Grass", x0, z0, x1, z1, 0.0)
             for a, c, b, d in ((px0, pz0, px1, z0), (px0, z1, px1, pz1), (px0, z0, x0, z1), (x1, z0, px1, z1)):
                 m.box("Concrete", a, 0.0, c, b, KERB, d, top_part="Pavement")
         else:
@@ -727,6 +729,14 @@ def town_model():
         for a, b in cut(x0, x1):
             for c, d in cut(z0, z1):
                 m.box("Concrete", a, 0.0, c, b, KERB, d, top_part="Pavement")
+    # Grass from the ring's pavement to the wall and on past it: the only ground there is
+    # (the streets and blocks lie on nothing; a plane under the whole town would be drawn
+    # behind every pixel of it).
+    g = TOWN_WALL + GROUND_OUT
+    for x0, z0, x1, z1 in ((-g, o, g, g), (-g, -g, g, -o), (o, -o, g, o), (-g, -o, -o, o)):
+        for a, b in cut(x0, x1):
+            for c, d in cut(z0, z1):
+                m.flat("Grass", a, c, b, d, 0.0)
     for k, (_, a, c, b, d, height, look) in enumerate(buildings()):
         facade(m, FACADES[look], a, c, b, d, height, k)
         m.box("Concrete", a - 0.3, height, c - 0.3, b + 0.3, height + 0.6, d + 0.3)  # the roof's edge
@@ -773,10 +783,9 @@ def town_look(part):
 
 
 def town():
-    extent = TOWN_WALL + 80
+    extent = TOWN_WALL + GROUND_OUT
     children = [
-        placed("Ground", [0, 0, 0], 0, [box_collider([2 * extent, 1, 2 * extent], [0, -0.5, 0])],
-               [obj("Mesh", [mesh("plane", "Grass")], scale=[2 * extent, 1, 2 * extent])]),
+        placed("Ground", [0, 0, 0], 0, [box_collider([2 * extent, 1, 2 * extent], [0, -0.5, 0])]),
         obj("Look", [], [town_look(part) for part in town_model().non_empty()]),
     ]
     # The solids: every house, fountain, trunk, post and wall a box collider, grouped in a few

@@ -181,9 +181,9 @@ TEST_F(TownTest, TheTownsLookIsCutIntoChunksThatStayInTheirSquares) {
     auto model =
         ModelLoader::load(fs::path(CURBSIDE_CONTENT_DIR) / "models/scenery/Town.glb", error);
     ASSERT_TRUE(model) << error;
-    // Metres: a square of 150 m (190 m at the edge, out to the wall) and the houses standing
-    // over its sides; the town is 680 m across.
-    constexpr float kMostAcross = 250;
+    // Metres: a square of 150 m (265 m at the edge, out to where the grass ends) and the houses
+    // standing over its sides; the town is 830 m across.
+    constexpr float kMostAcross = 320;
     int chunks = 0, plain = 0;
     for (const std::string& part : ModelLoader::parts(*model)) {
         auto mesh = ModelLoader::part(*model, part, error);
