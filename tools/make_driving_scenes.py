@@ -688,7 +688,7 @@ def street_lamp(m, x, z, yaw):
     hx, hz = heading(yaw)
     m.prism("Metal", x, z, 0.0, 7.0, 0.12, 0.08, sides=4, cap=False)  # its top under the arm
     ax, az = x - hx * 0.8, z - hz * 0.8
-    m.centred_box("Metal", ax, 7.0, az, 0.12, 0.12, 1.7, yaw)
+    m.centred_box("Metal", ax, 7.0, az, 0.12, 0.12, 1.7, yaw, bottom=True)
     m.centred_box("WindowLit", x - hx * 1.5, 6.9, z - hz * 1.5, 0.35, 0.12, 0.6, yaw)  # warm, as a lit room
 
 
@@ -696,7 +696,7 @@ def traffic_light_frame(m, x, z, yaw):
     """The pole and housing of a traffic light whose lamps face the cars coming to its stop
     line (light_poses: the pole's foot and the way the lamps face)."""
     m.prism("Metal", x, z, 0.0, 3.2, 0.1, 0.1, sides=4, cap=False)  # its top in the housing
-    m.centred_box("Metal", x, 3.85, z, 0.45, 1.3, 0.3, yaw)
+    m.centred_box("Metal", x, 3.85, z, 0.45, 1.3, 0.3, yaw, bottom=True)
     # The three lenses, dark: the lit one is drawn over its lens by the light's own lamp.
     hx, hz = heading(yaw)
     for k in range(3):
@@ -739,7 +739,9 @@ def town_model():
                 m.flat("Grass", a, c, b, d, 0.0)
     for k, (_, a, c, b, d, height, look) in enumerate(buildings()):
         facade(m, FACADES[look], a, c, b, d, height, k)
-        m.box("Concrete", a - 0.3, height, c - 0.3, b + 0.3, height + 0.6, d + 0.3)  # the roof's edge
+        # The roof and its edge, closed underneath: the shadow map keeps the faces turned away
+        # from the sun, so an open box would let the sun through where it overhangs.
+        m.box("Concrete", a - 0.3, height, c - 0.3, b + 0.3, height + 0.6, d + 0.3, bottom=True)
     for name, a, c, b, d, height in park_features():
         m.box("Concrete", a, 0.0, c, b, height, d)
         m.flat("Window", a + 0.6, c + 0.6, b - 0.6, d - 0.6, height + 0.01)  # the water
@@ -1173,7 +1175,7 @@ def barrier(m, body, stripes, x, z, sx, sz, yaw):
     depth = sz if along_x else sx
     ax_yaw = yaw + (90.0 if along_x else 0.0)  # the barrier's length along this yaw
     hx, hz = heading(ax_yaw)
-    m.centred_box(body, x, 0.85, z, depth, 0.7, length, ax_yaw)  # the rail
+    m.centred_box(body, x, 0.85, z, depth, 0.7, length, ax_yaw, bottom=True)  # the rail
     posts = max(2, int(length / 3.0) + 1)
     for k in range(posts):
         t = -length / 2 + 0.2 + (length - 0.4) * k / (posts - 1)

@@ -93,8 +93,10 @@ class MeshParts:
         self.quad(part, (x0, y0, z1), (x0, y1, z1), (x0, y1, z0), (x0, y0, z0))  # -x
         self.quad(part, (x1, y0, z0), (x1, y1, z0), (x1, y1, z1), (x1, y0, z1))  # +x
 
-    def centred_box(self, part, cx, cy, cz, sx, sy, sz, yaw=0.0):
-        """A box of size sx, sy, sz centred at cx, cy, cz, turned by yaw degrees about y."""
+    def centred_box(self, part, cx, cy, cz, sx, sy, sz, yaw=0.0, bottom=False):
+        """A box of size sx, sy, sz centred at cx, cy, cz, turned by yaw degrees about y; with
+        a bottom when asked (a box that hangs in the air: the shadow map keeps the faces turned
+        away from the sun, so an open one would let the sun through)."""
         a = math.radians(yaw)
         ca, sa = math.cos(a), math.sin(a)
 
@@ -107,6 +109,8 @@ class MeshParts:
         self.quad(part, p(hx, -hy, hz), p(hx, hy, hz), p(-hx, hy, hz), p(-hx, -hy, hz))
         self.quad(part, p(-hx, -hy, hz), p(-hx, hy, hz), p(-hx, hy, -hz), p(-hx, -hy, -hz))
         self.quad(part, p(hx, -hy, -hz), p(hx, hy, -hz), p(hx, hy, hz), p(hx, -hy, hz))
+        if bottom:
+            self.quad(part, p(-hx, -hy, -hz), p(hx, -hy, -hz), p(hx, -hy, hz), p(-hx, -hy, hz))
 
     def prism(self, part, cx, cz, y0, y1, r0, r1, sides=6, cap=True):
         """An upright prism or frustum (r1 0: a cone) round cx, cz: posts, trunks, crowns."""
