@@ -64,10 +64,12 @@ PALETTE = {
 }
 
 
-def picture(size, border=None, svg=None):
+def picture(size, border=None, svg=None, folder="pictures"):
     """A picture drawn at `size` canvas units; `border` (left, top, right, bottom, canvas
-    units) makes it nine-slice; `svg` names its art when another picture's is shared."""
-    return {"size": size, "border": border, "svg": svg}
+    units) makes it nine-slice; `svg` names its art when another picture's is shared;
+    `folder` is where under content/ it goes (the game looks some pictures up by a path of
+    its own)."""
+    return {"size": size, "border": border, "svg": svg, "folder": folder}
 
 
 PICTURES = {
@@ -102,6 +104,11 @@ PICTURES = {
     "SteerLeft": picture((140, 140)),
     "SteerRight": picture((140, 140)),
     "SteeringWheel": picture((240, 240)),
+    # The age rating badges of the host's age advice button, by age (content/My/Textrues/).
+    "3": picture((60, 60), svg="Age3", folder="My/Textrues"),
+    "8": picture((60, 60), svg="Age8", folder="My/Textrues"),
+    "12": picture((60, 60), svg="Age12", folder="My/Textrues"),
+    "16": picture((60, 60), svg="Age16", folder="My/Textrues"),
 }
 
 # The English twins of pictures an image swaps by language (LocalizationImage). The pictures
@@ -115,7 +122,7 @@ for _name in ("GiftBox", "Advert", "PromoRally", "PromoTruck", "ModeTraffic", "M
 def res(name):
     """The content path of a picture made by make_pictures.py."""
     assert name in PICTURES, name
-    return Res("pictures/" + name)
+    return Res(PICTURES[name]["folder"] + "/" + name)
 
 
 # Names of the panels (objects whose plain image is a box behind other elements) that are

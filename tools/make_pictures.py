@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Rasterises the interface's pictures: art/pictures/*.svg to content/pictures/*.png.
+"""Rasterises the interface's pictures: art/pictures/*.svg to content/pictures/*.png (and the
+few the game looks up by a path of its own, the age badges, to content/My/Textrues/).
 
     python3 tools/make_pictures.py [--content DIR] [--check]
 
@@ -9,8 +10,8 @@ plain 8-bit RGBA PNG holding only its pixels (no time, no text chunks), so two r
 same bytes. Fully transparent pixels take the colour of their visible neighbours, so that the
 renderer's bilinear sampling does not pull a dark fringe into the edges of a shape. A
 nine-slice picture gets a JSON beside its PNG with its border in PNG pixels and its pixels per
-unit. Every colour an SVG names must be one of PALETTE (docs/ART.md). Every other file under
-content/pictures is removed: the folder is this tool's output.
+unit. Every colour an SVG names must be one of PALETTE (docs/ART.md). Every other file in the
+folders it writes is removed: they are this tool's output.
 
 --check draws everything into a scratch folder and compares it with the content folder
 instead of writing: exit status 1, naming the files, when they differ.
@@ -179,7 +180,8 @@ def encode_rgba(width, height, rows):
 
 
 def make(folder):
-    """Writes every picture into `folder`; returns the names of the files written."""
+    """Writes every picture into its folder below `folder`; returns the paths written, from
+    `folder` ("pictures/Coin.png")."""
     faults, written = [], []
     sources = {}
     for name, p in sorted(PICTURES.items()):
@@ -202,15 +204,17 @@ def make(folder):
             width, height, rows = decode_rgba(rasterise(svg, w, h))
             bleed(width, height, rows)
             drawn[key] = encode_rgba(width, height, rows)
-        with open(os.path.join(folder, name + ".png"), "wb") as f:
+        base = os.path.join(p["folder"], name)
+        os.makedirs(os.path.join(folder, p["folder"]), exist_ok=True)
+        with open(os.path.join(folder, base + ".png"), "wb") as f:
             f.write(drawn[key])
-        written.append(name + ".png")
+        written.append(base + ".png")
         if p["border"]:
-            with open(os.path.join(folder, name + ".json"), "w", encoding="utf-8", newline="\n") as f:
+            with open(os.path.join(folder, base + ".json"), "w", encoding="utf-8", newline="\n") as f:
                 json.dump({"border": [v * PIXELS_PER_UNIT for v in p["border"]],
                            "pixelsPerUnit": PIXELS_PER_UNIT}, f)
                 f.write("\n")
-            written.append(name + ".json")
+            written.append(base + ".json")
     return written
 
 
@@ -219,26 +223,29 @@ def main():
     ap.add_argument("--content", default=os.path.join(ROOT, "content"), help="content folder to write into")
     ap.add_argument("--check", action="store_true", help="compare with the content folder, write nothing")
     args = ap.parse_args()
-    target = os.path.join(args.content, "pictures")
     scratch = tempfile.mkdtemp(prefix="curbside-pictures-")
     try:
         written = make(scratch)
-        old = sorted(os.listdir(target)) if os.path.isdir(target) else []
+        folders = sorted({p["folder"] for p in PICTURES.values()})
+        old = [os.path.join(d, n) for d in folders if os.path.isdir(os.path.join(args.content, d))
+               for n in sorted(os.listdir(os.path.join(args.content, d)))]
         if args.check:
             differ = [n for n in written if n not in old or
-                      open(os.path.join(scratch, n), "rb").read() != open(os.path.join(target, n), "rb").read()]
+                      open(os.path.join(scratch, n), "rb").read() != open(os.path.join(args.content, n), "rb").read()]
             differ += ["%s (not made by this tool)" % n for n in old if n not in written]
             for n in differ:
-                print("make_pictures: content/pictures/%s differs from what the art gives" % n, file=sys.stderr)
+                print("make_pictures: content/%s differs from what the art gives" % n, file=sys.stderr)
             return 1 if differ else 0
-        os.makedirs(target, exist_ok=True)
+        for d in folders:
+            os.makedirs(os.path.join(args.content, d), exist_ok=True)
         for n in old:
             if n not in written:
-                os.remove(os.path.join(target, n))
+                os.remove(os.path.join(args.content, n))
         for n in written:
-            shutil.copyfile(os.path.join(scratch, n), os.path.join(target, n))
-        size = sum(os.path.getsize(os.path.join(target, n)) for n in written)
-        print("wrote %d pictures into content/pictures (%d KB)" % (len(PICTURES), (size + 1023) // 1024))
+            shutil.copyfile(os.path.join(scratch, n), os.path.join(args.content, n))
+        size = sum(os.path.getsize(os.path.join(args.content, n)) for n in written)
+        print("wrote %d pictures into %s (%d KB)" % (len(PICTURES), ", ".join("content/" + d for d in folders),
+                                                    (size + 1023) // 1024))
         return 0
     except ArtError as e:
         print("make_pictures: %s" % e, file=sys.stderr)
