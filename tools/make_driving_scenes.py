@@ -208,13 +208,7 @@ def sound(name):
     return Res("sounds/" + name)
 
 
-def r3(v):
-    """Rounded to the millimetre, so that the files stay readable and stable."""
-    out = []
-    for x in v:
-        x = round(x, 3)
-        out.append(0.0 if x == 0 else x)
-    return [int(x) if x == int(x) else x for x in out]
+r3 = make_models.r3  # rounded to the millimetre, as the models' templates are
 
 
 def placed(name, position, yaw=0.0, components=(), children=(), **extra):

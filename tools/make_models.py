@@ -954,6 +954,7 @@ def built(name):
 
 
 def r3(v):
+    """Rounded to the millimetre, so that the files stay readable and stable."""
     out = []
     for x in v:
         x = round(x, 3)

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace curbside::test {
@@ -40,41 +41,25 @@ struct GlbFixture {
             binary.append(static_cast<const char*>(data), size);
             return views.size() - 1;
         };
+        // An accessor over a list of elements of one type; its index.
+        auto accessor = [&](const auto& list, int componentType, const char* type) {
+            using Element = typename std::decay_t<decltype(list)>::value_type;
+            accessors.push_back({{"bufferView", view(list.data(), list.size() * sizeof(Element))},
+                                 {"componentType", componentType},
+                                 {"count", list.size()},
+                                 {"type", type}});
+            return accessors.size() - 1;
+        };
+        constexpr int kFloat = 5126, kUnsignedShort = 5123;
         for (const Primitive& p : primitives) {
             nlohmann::json prim = {{"mode", 4}};
-            accessors.push_back({{"bufferView", view(p.positions.data(), p.positions.size() * 12)},
-                                 {"componentType", 5126},
-                                 {"count", p.positions.size()},
-                                 {"type", "VEC3"}});
-            prim["attributes"]["POSITION"] = accessors.size() - 1;
-            if (!p.normals.empty()) {
-                accessors.push_back({{"bufferView", view(p.normals.data(), p.normals.size() * 12)},
-                                     {"componentType", 5126},
-                                     {"count", p.normals.size()},
-                                     {"type", "VEC3"}});
-                prim["attributes"]["NORMAL"] = accessors.size() - 1;
-            }
-            if (!p.uvs.empty()) {
-                accessors.push_back({{"bufferView", view(p.uvs.data(), p.uvs.size() * 8)},
-                                     {"componentType", 5126},
-                                     {"count", p.uvs.size()},
-                                     {"type", "VEC2"}});
-                prim["attributes"]["TEXCOORD_0"] = accessors.size() - 1;
-            }
-            if (!p.colors.empty()) {
-                accessors.push_back({{"bufferView", view(p.colors.data(), p.colors.size() * 12)},
-                                     {"componentType", 5126},
-                                     {"count", p.colors.size()},
-                                     {"type", "VEC3"}});
-                prim["attributes"]["COLOR_0"] = accessors.size() - 1;
-            }
-            if (!p.indices.empty()) {
-                accessors.push_back({{"bufferView", view(p.indices.data(), p.indices.size() * 2)},
-                                     {"componentType", 5123},
-                                     {"count", p.indices.size()},
-                                     {"type", "SCALAR"}});
-                prim["indices"] = accessors.size() - 1;
-            }
+            prim["attributes"]["POSITION"] = accessor(p.positions, kFloat, "VEC3");
+            if (!p.normals.empty())
+                prim["attributes"]["NORMAL"] = accessor(p.normals, kFloat, "VEC3");
+            if (!p.uvs.empty()) prim["attributes"]["TEXCOORD_0"] = accessor(p.uvs, kFloat, "VEC2");
+            if (!p.colors.empty())
+                prim["attributes"]["COLOR_0"] = accessor(p.colors, kFloat, "VEC3");
+            if (!p.indices.empty()) prim["indices"] = accessor(p.indices, kUnsignedShort, "SCALAR");
             if (!p.material.empty()) {
                 materials.push_back(
                     {{"name", p.material},

@@ -1,6 +1,7 @@
 #include "platform/render/gl/GlDevice.h"
 
 #include <epoxy/gl.h>
+#include <stb_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -419,52 +420,53 @@ GlDevice::MeshId GlDevice::upload(const Mesh& mesh) {
     return MeshId(meshes_.size() - 1);
 }
 
-GlDevice::TextureId GlDevice::createRgbaTexture(int width, int height, const std::uint8_t* pixels) {
+GlDevice::TextureId GlDevice::addTexture(const TextureFormat& f, int width, int height,
+                                         const void* pixels) {
     GLuint t = 0;
     glGenTextures(1, &t);
     glBindTexture(GL_TEXTURE_2D, t);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GLint(f.internal), width, height, 0, f.channels,
+                 GL_UNSIGNED_BYTE, pixels);
+    if (f.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GLint(f.minify));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GLint(f.magnify));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GLint(f.wrap));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GLint(f.wrap));
     textures_.push_back(t);
     return TextureId(textures_.size() - 1);
+}
+
+GlDevice::TextureId GlDevice::createRgbaTexture(int width, int height, const std::uint8_t* pixels) {
+    return addTexture({GL_RGBA8, GL_RGBA, GL_LINEAR, GL_LINEAR, GL_CLAMP_TO_EDGE, false}, width,
+                      height, pixels);
 }
 
 GlDevice::TextureId GlDevice::createMaterialTexture(int width, int height,
                                                     const std::uint8_t* pixels) {
-    GLuint t = 0;
-    glGenTextures(1, &t);
-    glBindTexture(GL_TEXTURE_2D, t);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // Stored as sRGB and read back as linear light, which the lighting works in.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 pixels);
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    textures_.push_back(t);
-    return TextureId(textures_.size() - 1);
+    return addTexture(
+        {GL_SRGB8_ALPHA8, GL_RGBA, GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR, GL_REPEAT, true}, width,
+        height, pixels);
+}
+
+GlDevice::TextureId GlDevice::loadPicture(const std::filesystem::path& png, PictureUse use) {
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* data = std::filesystem::exists(png)
+                        ? stbi_load(png.string().c_str(), &w, &h, &channels, 4)
+                        : nullptr;
+    if (!data) return kNoTexture;
+    TextureId id = use == PictureUse::Material ? createMaterialTexture(w, h, data)
+                                               : createRgbaTexture(w, h, data);
+    stbi_image_free(data);
+    return id;
 }
 
 GlDevice::TextureId GlDevice::createAlphaTexture(int width, int height) {
     std::vector<std::uint8_t> zero(std::size_t(width) * std::size_t(height), 0);
-    GLuint t = 0;
-    glGenTextures(1, &t);
-    glBindTexture(GL_TEXTURE_2D, t);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, zero.data());
     // Glyphs are drawn at their own pixel size: nearest keeps them as FreeType made them.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    textures_.push_back(t);
-    return TextureId(textures_.size() - 1);
+    return addTexture({GL_R8, GL_RED, GL_NEAREST, GL_NEAREST, GL_CLAMP_TO_EDGE, false}, width,
+                      height, zero.data());
 }
 
 void GlDevice::updateAlphaTexture(TextureId id, int x, int y, int width, int height,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,11 @@ class GlDevice {
     TextureId createRgbaTexture(int width, int height, const std::uint8_t* pixels);
     /// A material's picture: RGBA 8-bit sRGB, mipmapped, repeating past its edges.
     TextureId createMaterialTexture(int width, int height, const std::uint8_t* pixels);
+    /// What a picture read from a PNG file is for.
+    enum class PictureUse { Interface, Material };
+    /// A PNG file as a texture of that use (createRgbaTexture or createMaterialTexture);
+    /// kNoTexture when the file is missing or not a picture.
+    TextureId loadPicture(const std::filesystem::path& png, PictureUse use);
     /// A one-channel texture (glyph coverage), all zero at first.
     TextureId createAlphaTexture(int width, int height);
     void updateAlphaTexture(TextureId id, int x, int y, int width, int height,
@@ -132,6 +138,13 @@ class GlDevice {
         unsigned vao = 0, vbo = 0, ibo = 0;
         int count = 0;
     };
+    /// How a texture stores and reads its 8-bit pixels (OpenGL enums).
+    struct TextureFormat {
+        unsigned internal, channels;  ///< the stored format; the uploaded pixels' channels
+        unsigned minify, magnify, wrap;
+        bool mipmaps;
+    };
+    TextureId addTexture(const TextureFormat& format, int width, int height, const void* pixels);
     /// Points the bound mesh's per-copy attributes at the run from `first`.
     void pointInstances(int first) const;
 

@@ -1,7 +1,5 @@
 #include "platform/render/gl/InterfaceRenderer.h"
 
-#include <stb_image.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -55,14 +53,7 @@ bool InterfaceRenderer::init(std::string& error) {
 const InterfaceRenderer::Picture& InterfaceRenderer::pictureFor(const std::string& path) {
     if (auto it = pictures_.find(path); it != pictures_.end()) return it->second;
     Picture p;
-    std::filesystem::path file = contentDir_ / (path + ".png");
-    int w = 0, h = 0, channels = 0;
-    if (std::filesystem::exists(file)) {
-        if (stbi_uc* data = stbi_load(file.string().c_str(), &w, &h, &channels, 4)) {
-            p.texture = device_.createRgbaTexture(w, h, data);
-            stbi_image_free(data);
-        }
-    }
+    p.texture = device_.loadPicture(contentDir_ / (path + ".png"), GlDevice::PictureUse::Interface);
     return pictures_[path] = p;
 }
 

@@ -1,7 +1,5 @@
 #include "platform/render/gl/SceneRenderer.h"
 
-#include <stb_image.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -110,27 +108,22 @@ const SceneRenderer::MeshKind& SceneRenderer::meshFor(const std::string& kind) {
         // A file or part the content check would refuse is drawn as a box.
         std::string error;
         for (auto& [name, part] : ModelLoader::meshesOf(contentDir_, kind, error))
-            if (!meshIds_.count(name)) {
-                MeshBounds bounds = MeshBounds::of(part);
-                meshIds_[name] = {device_.upload(part), bounds, bounds.half.y > kFlat};
-            }
+            if (!meshIds_.count(name)) meshIds_[name] = upload(part);
         if (auto it = meshIds_.find(kind); it != meshIds_.end()) return it->second;
     }
-    Mesh mesh = BuiltInMeshes::make(kind);
-    return meshIds_[kind] = {device_.upload(mesh), MeshBounds::of(mesh), kind != "plane"};
+    return meshIds_[kind] = upload(BuiltInMeshes::make(kind));
+}
+
+SceneRenderer::MeshKind SceneRenderer::upload(const Mesh& mesh) {
+    MeshBounds bounds = MeshBounds::of(mesh);
+    return {device_.upload(mesh), bounds, bounds.half.y > kFlat};
 }
 
 GlDevice::TextureId SceneRenderer::textureOf(const Material* m) {
     if (!m || m->texture().empty()) return GlDevice::kNoTexture;
     if (auto it = textureIds_.find(m->texture()); it != textureIds_.end()) return it->second;
-    GlDevice::TextureId id = GlDevice::kNoTexture;
-    std::filesystem::path file = contentDir_ / (m->texture() + ".png");
-    int w = 0, h = 0, channels = 0;
-    if (stbi_uc* data = stbi_load(file.string().c_str(), &w, &h, &channels, 4)) {
-        id = device_.createMaterialTexture(w, h, data);
-        stbi_image_free(data);
-    }
-    return textureIds_[m->texture()] = id;
+    return textureIds_[m->texture()] = device_.loadPicture(contentDir_ / (m->texture() + ".png"),
+                                                           GlDevice::PictureUse::Material);
 }
 
 GlDevice::Surface SceneRenderer::surfaceOf(const Material* m) {

@@ -86,8 +86,8 @@ class SceneRenderer : public RenderWorld, public RenderTracking, public CanvasTr
     struct MeshKind {
         GlDevice::MeshId id = 0;
         MeshBounds bounds;
-        /// Throws a shadow: all but flat meshes (the plane, a model's road paint), which lie
-        /// on what is under them.
+        /// Throws a shadow: all but flat meshes (the plane, road paint), which lie on what is
+        /// under them.
         bool casts = true;
     };
     /// One mesh renderer as this frame draws it.
@@ -103,6 +103,9 @@ class SceneRenderer : public RenderWorld, public RenderTracking, public CanvasTr
         bool casts = false;  ///< into the shadow map: its kind casts and its renderer lets it
     };
     const MeshKind& meshFor(const std::string& kind);
+    /// A mesh on the graphics card with its bounds; flat ones (no thicker than a coat of
+    /// paint) throw no shadow.
+    MeshKind upload(const Mesh& mesh);
     static GlDevice::Surface surfaceOf(const Material* material);
     /// The material's picture on the graphics card, read the first time it is drawn; none
     /// when it names none (or one the content check would refuse).
