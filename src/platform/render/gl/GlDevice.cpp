@@ -262,6 +262,7 @@ GlDevice::~GlDevice() {
 }
 
 bool GlDevice::init(std::string& error) {
+    onCpu_ = drawsOnCpu(rendererName());
     for (int textured = 0; textured < 2; ++textured) {
         std::string head =
             textured ? "#version 330 core\n#define TEXTURED\n" : "#version 330 core\n";
@@ -484,6 +485,7 @@ void GlDevice::beginFrame(int width, int height, const Lighting& lighting) {
     lighting_ = lighting;
     drawCalls_ = 0;
     triangles_ = 0;
+    unflushedTriangles_ = 0;
 }
 
 void GlDevice::setInstances(const std::vector<Instance>& instances) {
@@ -548,6 +550,10 @@ void GlDevice::drawShadowCasters(MeshId mesh, int first, int count) {
 void GlDevice::endShadows() {
     glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // llvmpipe: the screen's first draw that reads the map would wait for the map's threads
+    // in a way that costs this thread about twice as long as waiting for them here (0.9 ms
+    // against 0.5 ms of a Traffic frame on 13 threads). A graphics card would only stall.
+    if (onCpu_) glFinish();
 }
 
 void GlDevice::beginScreen() {
@@ -629,7 +635,12 @@ void GlDevice::drawInstances(MeshId mesh, int first, int count, TextureId textur
     pointInstances(first);
     glDrawElementsInstanced(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr, count);
     ++drawCalls_;
-    triangles_ += static_cast<long long>(m.count / 3) * count;
+    long long drawn = static_cast<long long>(m.count / 3) * count;
+    triangles_ += drawn;
+    if (litPass_ && onCpu_ && (unflushedTriangles_ += drawn) >= kCpuFlushTriangles) {
+        glFlush();
+        unflushedTriangles_ = 0;
+    }
 }
 
 void GlDevice::beginTransparent() {

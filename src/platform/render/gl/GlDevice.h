@@ -96,6 +96,11 @@ class GlDevice {
     /// The side of the sun's shadow map, in texels: on the CPU renderer the pass costs with
     /// the map's size (2048 cost about 1.5 ms more a Traffic frame than 1024).
     static constexpr int kShadowMapSize = 1024;
+    /// On a renderer that draws on the CPU, the lit passes hand what they have sent so far to
+    /// the rasteriser threads after about this many triangles (glFlush), so that those draw
+    /// it while this thread prepares the rest; otherwise they would start only when the frame
+    /// is read or shown. Fewer, larger batches measured best (a Traffic frame has about 20k).
+    static constexpr long long kCpuFlushTriangles = 8000;
 
     // The frame's passes, in order.
     /// Starts the frame's counts and takes its size and light; draws nothing yet.
@@ -159,6 +164,8 @@ class GlDevice {
     bool litPass_ = false;  ///< between beginOpaque() and the interface
     int litProgram_ = 0;
     TextureId litTexture_ = kNoTexture;
+    bool onCpu_ = false;                ///< the driver draws on the CPU (drawsOnCpu)
+    long long unflushedTriangles_ = 0;  ///< sent in the lit passes since the last flush
     unsigned uiProgram_ = 0, shadowProgram_ = 0;
     unsigned instanceVbo_ = 0;
     std::size_t instanceCapacity_ = 0;  ///< bytes
