@@ -19,9 +19,10 @@ namespace {
 // metallic value, emission on top, and fog towards the sky colour. Works in linear light and
 // writes sRGB. On the CPU renderer every instruction here runs for each of the million pixels
 // of a frame, so the material arrives worked out per copy (Instance::of), the face's normal is
-// one per triangle (every mesh is flat shaded), the highlight's power is Schlick's rational
-// stand-in, and the sRGB encoding is a few square roots here rather than the framebuffer's
-// exact curve per sample.
+// one per triangle (every mesh is flat shaded) and so are the side seen, the sun's and the
+// sky's light on it (worked out at the triangle's corners), the highlight's power is
+// Schlick's rational stand-in, and the sRGB encoding is a few square roots here rather than
+// the framebuffer's exact curve per sample.
 //
 // The same source makes two programs: with TEXTURED defined, the material's picture (sRGB,
 // read as linear) multiplies the base colour at each pixel; without, nothing is sampled. A
@@ -39,9 +40,14 @@ uniform mat4 viewProjection;
 uniform mat4 worldToMap;
 uniform float normalOffset;
 uniform vec3 camera;
+uniform vec3 sunDirection;
+uniform vec3 sunColor;
+uniform vec3 ambient;
 out vec3 fromCamera;
 out vec3 mapPosition;
 flat out vec3 vNormal;
+flat out vec3 vSunlit;
+flat out vec3 vHemisphere;
 flat out vec4 vDiffuse;
 flat out vec4 vSpecular;
 flat out vec4 vEmission;
@@ -58,6 +64,13 @@ void main() {
     // The map is read a texel out from the face, so that a face never meets its own depth
     // (thin parts like a brake light would stripe) and a texel's size does not matter.
     mapPosition = (worldToMap * vec4(world.xyz + vNormal * normalOffset, 1.0)).xyz;
+    // What depends on the face alone, once per corner instead of once per pixel: the side
+    // seen (thin parts: planes are seen from either; a flat face is seen from one side all
+    // over, so its first corner's answer is every pixel's), the sun on it and the sky's light.
+    vec3 n = dot(vNormal, fromCamera) > 0.0 ? -vNormal : vNormal;
+    vNormal = n;
+    vSunlit = sunColor * max(dot(n, sunDirection), 0.0);
+    vHemisphere = ambient * (0.725 + 0.275 * n.y);  // the ground's half as bright as the sky
     vDiffuse = vec4(diffuse.rgb * tint, diffuse.a);
     vSpecular = specular;
 #ifdef TEXTURED
@@ -72,12 +85,12 @@ constexpr const char* kMeshFragment = R"(
 in vec3 fromCamera;
 in vec3 mapPosition;
 flat in vec3 vNormal;
+flat in vec3 vSunlit;
+flat in vec3 vHemisphere;
 flat in vec4 vDiffuse;
 flat in vec4 vSpecular;
 flat in vec4 vEmission;
 uniform vec3 sunDirection;
-uniform vec3 sunColor;
-uniform vec3 ambient;
 uniform vec3 sky;
 uniform float fogScale;
 uniform sampler2DShadow shadowMap;
@@ -104,21 +117,17 @@ void main() {
 #endif
     float d2 = dot(fromCamera, fromCamera);
     vec3 v = fromCamera * -inversesqrt(max(d2, 1e-8));
-    if (dot(n, v) < 0.0) n = -n;  // the side seen (thin parts: planes are seen from either)
-    float nl = max(dot(n, sunDirection), 0.0);
     // Percentage-closer filtering: the map's four nearest depths compared, blended by
     // distance, so that a shadow's edge ramps over one texel.
     // Off the part of the map drawn this frame, its cleared edge: in the sun.
     vec2 at = clamp(mapPosition.xy, vec2(0.0), shadowLimit);
     float far = clamp((d2 - shadowFade.x) * shadowFade.y, 0.0, 1.0);
     float shade = texture(shadowMap, vec3(at, min(mapPosition.z, 1.0)));
-    float sun = nl * mix(shade, 1.0, far);
     vec3 h = normalize(sunDirection + v);
     float nh = max(dot(n, h), 0.0);
     float highlight = nh / (vSpecular.w - vSpecular.w * nh + nh) * vEmission.w;  // ~ nh^exponent
-    vec3 hemisphere = ambient * (0.725 + 0.275 * n.y);  // the ground's half as bright as the sky
-    vec3 lit = (base.rgb + vSpecular.rgb * highlight) * sunColor * sun
-             + hemisphere * (base.rgb + vSpecular.rgb * 0.5) + vEmission.rgb;
+    vec3 lit = (base.rgb + vSpecular.rgb * highlight) * vSunlit * mix(shade, 1.0, far)
+             + vHemisphere * (base.rgb + vSpecular.rgb * 0.5) + vEmission.rgb;
     colour = vec4(encode(mix(sky, lit, exp2(-d2 * fogScale))), base.a);
 }
 )";
