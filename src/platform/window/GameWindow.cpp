@@ -104,8 +104,12 @@ std::unique_ptr<GameWindow> GameWindow::open(const Options& o, std::string& erro
     // starts: its approximate texture level (rho_approx) and its trilinear filtering blended
     // only near a level's change (brilinear) cost a Traffic frame's pixels about 8% less and
     // show no difference a player would see. Other drivers ignore the variable; a value the
-    // player set stands.
+    // player set stands. Not in the sanitizer builds: there LeakSanitizer's check at exit
+    // crashes on the driver threads' thread-local blocks once the process's environment was
+    // changed at run time (by any variable; GCC 12), so they keep the driver's defaults.
+#ifndef __SANITIZE_ADDRESS__
     setenv("GALLIVM_PERF", "rho_approx,brilinear", 0);
+#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
         return nullptr;
