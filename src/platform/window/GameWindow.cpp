@@ -159,9 +159,7 @@ std::unique_ptr<GameWindow> GameWindow::open(const Options& o, std::string& erro
     win->renderer_ = std::make_unique<SceneRenderer>(o.contentDir, o.fontFile);
     if (!win->renderer_->init(error)) return nullptr;
     GlDevice& device = win->renderer_->device();
-    device.setSamples(o.samples >= 0                                ? o.samples
-                      : GlDevice::drawsOnCpu(device.rendererName()) ? 0
-                                                                    : kSamplesOnGpu);
+    device.setSamples(o.samples >= 0 ? o.samples : device.drawsOnCpu() ? 0 : kSamplesOnGpu);
     win->pointer_ = std::make_unique<PointerRouter>(win->renderer_->canvas());
     win->pads_ = std::make_unique<GamePads>();
     win->overlay_ = std::make_unique<HostOverlay>();

@@ -18,9 +18,8 @@ class InputCapture;
 
 /// The game's window: an SDL window with an OpenGL 3.3 core context (an sRGB framebuffer where
 /// the driver has one; the renderer multisamples the scene itself), the renderer drawing into
-/// it, and the event
-/// pump that hands keys and game pads to the engine's input and the mouse and fingers to the
-/// interface.
+/// it, and the event pump that hands keys and game pads to the engine's input and the mouse
+/// and fingers to the interface.
 class GameWindow {
   public:
     struct Options {

@@ -271,7 +271,9 @@ GlDevice::~GlDevice() {
 }
 
 bool GlDevice::init(std::string& error) {
-    onCpu_ = drawsOnCpu(rendererName());
+    std::string name = rendererName();
+    onCpu_ =
+        name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos;
     for (int textured = 0; textured < 2; ++textured) {
         std::string head =
             textured ? "#version 330 core\n#define TEXTURED\n" : "#version 330 core\n";
@@ -354,11 +356,6 @@ bool GlDevice::init(std::string& error) {
 std::string GlDevice::rendererName() const {
     const GLubyte* name = glGetString(GL_RENDERER);
     return name ? reinterpret_cast<const char*>(name) : "";
-}
-
-bool GlDevice::drawsOnCpu(const std::string& rendererName) {
-    return rendererName.find("llvmpipe") != std::string::npos ||
-           rendererName.find("softpipe") != std::string::npos;
 }
 
 void GlDevice::setSamples(int samples) {
@@ -560,8 +557,9 @@ void GlDevice::endShadows() {
     glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     // llvmpipe: the screen's first draw that reads the map would wait for the map's threads
-    // in a way that costs this thread about twice as long as waiting for them here (0.9 ms
-    // against 0.5 ms of a Traffic frame on 13 threads). A graphics card would only stall.
+    // in a way that costs this thread more than waiting for them here (1.1 to 1.8 ms against
+    // 0.5 ms, and 0.2 ms for that draw, in a Traffic frame on 13 threads). A graphics card
+    // would only stall.
     if (onCpu_) glFinish();
 }
 

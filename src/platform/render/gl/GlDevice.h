@@ -70,8 +70,8 @@ class GlDevice {
 
     /// The driver's name for itself (GL_RENDERER): "llvmpipe (LLVM 15.0.6, 256 bits)".
     std::string rendererName() const;
-    /// Whether that is a renderer that draws on the CPU (Mesa's llvmpipe or softpipe).
-    static bool drawsOnCpu(const std::string& rendererName);
+    /// Whether the driver draws on the CPU (Mesa's llvmpipe or softpipe), known after init().
+    bool drawsOnCpu() const { return onCpu_; }
     /// Multisampling of the 3D passes: `samples` per pixel (0 or 1: none; more is cut to
     /// what the driver has). The scene is drawn into a multisampled framebuffer of the
     /// window's size and resolved into the window before the interface is drawn on top.
