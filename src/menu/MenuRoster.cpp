@@ -93,10 +93,13 @@ void MenuController::SolOk() {
 void MenuController::buyOrOffer() {
     std::size_t car = static_cast<std::size_t>(carNumber);
     float price = car < arabaFiyatlari.size() ? arabaFiyatlari[car] : 0.0f;
-    // A balance equal to the price is not enough, and nothing is bought with no coins.
-    if (carAcikKapali[car] == 0 && price < toplamPara && toplamPara > 0) {
-        ObscuredPreferenceStore* o = obscured();
-        float balance = o ? o->getFloat(keys::kCoins) : toplamPara;
+    // The stored balance decides, not the displayed copy: the rating reward raises the store
+    // and the label but leaves the copy as it was, and a player is never refused what the
+    // shown balance pays for. A balance equal to the price is not enough, and nothing is
+    // bought with no coins.
+    ObscuredPreferenceStore* o = obscured();
+    float balance = o ? o->getFloat(keys::kCoins) : toplamPara;
+    if (carAcikKapali[car] == 0 && price < balance && balance > 0) {
         toplamPara = balance - price;
         showBalance();
         if (o) o->setFloat(keys::kCoins, toplamPara);
