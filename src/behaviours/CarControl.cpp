@@ -93,7 +93,7 @@ void CarControl::onCollisionEnter(const Collision& collision) {
     if (MenuController::modeSec != "Parking" || !collision.other ||
         !collision.other->compareTag("rakip"))
         return;
-    GameController* game = GameController::instance.live();
+    GameController* game = GameController::instance.get();
     if (game && game->oyunBiter) game->GameOver();
 }
 

@@ -33,7 +33,7 @@ void carOpenvideoCollider::onCollisionEnter(const Collision& collision) {
 void carOpenvideoCollider::accept() {
     engine().log().info("碰撞检测");
     LoadUnlockedCars();
-    if (GameController* game = GameController::instance.live())
+    if (GameController* game = GameController::instance.get())
         if (GameObject* panel = game->isCarLockPanel.get()) panel->setActive(true);
     canExecute = false;
     invoke("ResetExecution", 5);

@@ -24,7 +24,7 @@ void nothingGranted(Engine& engine, std::string_view action, std::string_view wh
 template <class T>
 GameObject* holderOf(Engine& engine, const LastRef<T>& instance, std::string_view cls,
                      std::string_view action) {
-    if (T* controller = instance.live()) return &controller->gameObject();
+    if (T* controller = instance.get()) return &controller->gameObject();
     nothingGranted(engine, action, "no " + std::string(cls) + " is alive");
     return nullptr;
 }

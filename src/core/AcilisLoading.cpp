@@ -24,7 +24,7 @@ Routine AcilisLoading::LoadingLevel(std::shared_ptr<AsyncOperation> operation) {
 }
 
 void MainMenuLoadData::start() {
-    if (MenuController* menu = MenuController::instance.live()) menu->LoadUnlockedCars();
+    if (MenuController* menu = MenuController::instance.get()) menu->LoadUnlockedCars();
 }
 
 }  // namespace curbside

@@ -33,7 +33,7 @@ void Dondestory::YesGetNOTimeInOver() {
 Routine Dondestory::WaitAndEnableNoTime() {
     co_await WaitForSeconds(2.0);
     // By the mode the menu handed over; the label and button go in every mode.
-    if (GameController* game = GameController::instance.live())
+    if (GameController* game = GameController::instance.get())
         game->grantNoTime(MenuController::modeSec);
 }
 

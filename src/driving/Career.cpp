@@ -9,7 +9,7 @@ namespace curbside {
 
 void Career::onTriggerEnter(Collider& other) {
     if (!other.gameObject().compareTag("Player")) return;
-    GameController* game = GameController::instance.live();
+    GameController* game = GameController::instance.get();
     if (!game || !game->oyunBiter) return;
     engine().log().info("胜利");
     game->CareerBitis();

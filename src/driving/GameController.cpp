@@ -160,7 +160,7 @@ void GameController::placeTrialCar(int spawn, bool drift) {
     // scene and stays readable through its static. No menu before (a driving scene started on
     // its own): no flags, no trial car.
     std::vector<int> pool;
-    if (const MenuController* menu = MenuController::instance.get())
+    if (const MenuController* menu = MenuController::instance.liveOrKept())
         pool = trialCarPool(menu->carAcikKapali);
     // Every car owned: nothing to try out, so no trial car this run.
     if (pool.empty()) return;
@@ -203,7 +203,7 @@ void GameController::switchOnLevel(int level) {
 }
 
 void GameController::paintPlayerCar() {
-    if (MenuController* menu = MenuController::instance.live())
+    if (MenuController* menu = MenuController::instance.get())
         menu->loadAllSavedColorsGame();
     else
         MenuController::paintSavedColor(engine());

@@ -9,7 +9,7 @@ namespace curbside {
 
 void Judge_Win::onTriggerEnter(Collider& other) {
     if (other.gameObject().compareTag("drift")) {
-        GameController* game = GameController::instance.live();
+        GameController* game = GameController::instance.get();
         if (game && game->oyunBiter) {
             engine().log().info("胜利");
             game->CareerBitis();

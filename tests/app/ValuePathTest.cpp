@@ -80,7 +80,7 @@ TEST_F(ValuePathTest, AClassWithNoLiveComponentIsReadThroughItsKeptStaticInstanc
     engine().createObject("Menu").addComponent<MenuController>().carAcikKapali = {1, 0};
     engine().destroy(*object("Menu"));
     ASSERT_TRUE(MenuController::instance.kept());
-    MenuController& kept = *MenuController::instance;
+    MenuController& kept = *MenuController::instance.liveOrKept();
     EXPECT_EQ(read("MenuController.carAcikKapali[0]").asInt(), 1);
     EXPECT_EQ(read("MenuController.carAcikKapali.count").asInt(), 2);
     write("MenuController.carAcikKapali[1]", Value(1));
@@ -95,7 +95,7 @@ TEST_F(ValuePathTest, AClassWithNoLiveComponentIsReadThroughItsKeptStaticInstanc
     waiting.addComponent<MenuController>();
     EXPECT_EQ(read("MenuController.carAcikKapali.count").asInt(), 0);
     EXPECT_EQ(paths().target("MenuController"), &waiting);
-    EXPECT_EQ(MenuController::instance.get(), &kept);
+    EXPECT_EQ(MenuController::instance.liveOrKept(), &kept);
 }
 
 TEST_F(ValuePathTest, TargetsAreObjectsByNameTagClassChildOrReference) {

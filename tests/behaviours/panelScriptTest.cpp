@@ -65,7 +65,7 @@ class PanelScriptTest : public EngineFixture {
     bool onceCarTaken() { return prefs_.plain().getInt("NolockOnceCar", 0) == 1; }
     /// The menu with a garage of five cars, none owned, car 2 selected.
     MenuController& garage() {
-        MenuController& menu = *MenuController::instance;
+        MenuController& menu = *MenuController::instance.get();
         menu.carAcikKapali = {0, 0, 0, 0, 0};
         MenuController::carNumber = 2;
         return menu;

@@ -87,8 +87,8 @@ TEST_F(ControllerReachTest, EachEndReachesTheControllerOfTheSceneItIsIn) {
         // No controller in the scene: the end has nothing to end (the last one is only kept
         // for its values).
         enter("Road");
-        EXPECT_EQ(GameController::instance.live(), nullptr);
-        EXPECT_EQ(GameController::instance.get(), second);
+        EXPECT_EQ(GameController::instance.get(), nullptr);
+        EXPECT_EQ(GameController::instance.liveOrKept(), second);
         log_.clear();
         r.act(engine());
         EXPECT_EQ(log_.find(r.line), Log::npos) << r.what << " without a controller";

@@ -155,8 +155,8 @@ TEST_F(GameSettingsTest, RestartAndMainMenuUnpauseAndLoad) {
     frames(1);
     EXPECT_FALSE(old) << "the scene was built afresh";
     EXPECT_EQ(engine().activeSceneName(), "Free");
-    GameController::instance->PauseMenu();
-    GameController::instance->MainMenu();
+    GameController::instance.get()->PauseMenu();
+    GameController::instance.get()->MainMenu();
     frames(1);
     EXPECT_EQ(engine().activeSceneName(), "MainMenu");
     EXPECT_EQ(engine().timeScale(), 1.0f);

@@ -145,7 +145,7 @@ TEST_F(GameSetupTest, TheTrialCarComesFromTheOwnedFlagsTheLastMenuHeldInMemory) 
     scene("MainMenu", R"({"objects": [{"name": "MenuController", "components": [
       {"type": "MenuController", "carAcikKapali": [0, 0, 0, 0, 0, 0, 0, 0, 0, 0]}]}]})");
     enter("MainMenu");
-    MenuController* menu = MenuController::instance.live();
+    MenuController* menu = MenuController::instance.get();
     ASSERT_NE(menu, nullptr);
     menu->carAcikKapali[5] = 1;
     ASSERT_EQ(prefs_->obscured().kindOf("CarAcikKapali0"), PrefKind::Missing);
@@ -158,21 +158,21 @@ TEST_F(GameSetupTest, TheTrialCarComesFromTheOwnedFlagsTheLastMenuHeldInMemory) 
         drawn.insert(MenuController::openvideoCarNumber);
     }
     EXPECT_EQ(drawn, (std::set<int>{1, 2, 3, 4, 6, 7, 8, 9}));
-    EXPECT_EQ(MenuController::instance.get(), menu) << "the menu's controller, kept";
-    EXPECT_EQ(MenuController::instance.live(), nullptr);
+    EXPECT_EQ(MenuController::instance.liveOrKept(), menu) << "the menu's controller, kept";
+    EXPECT_EQ(MenuController::instance.get(), nullptr);
     EXPECT_EQ(menu->carAcikKapali, (std::vector<int>{1, 0, 0, 0, 0, 1, 0, 0, 0, 0}));
 
     // Back in the menu, its new controller is the one published; the last driving scene's
     // controller is kept with the values of its run.
     enter("MainMenu");
-    EXPECT_NE(MenuController::instance.live(), nullptr);
-    EXPECT_EQ(GameController::instance.get(), game);
-    EXPECT_EQ(GameController::instance.live(), nullptr);
+    EXPECT_NE(MenuController::instance.get(), nullptr);
+    EXPECT_EQ(GameController::instance.liveOrKept(), game);
+    EXPECT_EQ(GameController::instance.get(), nullptr);
     EXPECT_EQ(game->modeSec, "Drift");
 }
 
 TEST_F(GameSetupTest, EveryCarOwnedPlacesNoTrialCarAndSetsUpTheRest) {
-    MenuController::instance->carAcikKapali.assign(10, 1);
+    MenuController::instance.liveOrKept()->carAcikKapali.assign(10, 1);
     prefs_->obscured().setInt("OynamaSekli", 1);
     start("Free");
     EXPECT_EQ(game->openvideoCar.get(), nullptr);

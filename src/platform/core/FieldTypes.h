@@ -141,7 +141,7 @@ void writeRef(Ref<C>& r, C* c) {
 /// A kept component has no object: scripts see a static instance only while it lives.
 template <class C>
 C* readLastRef(const LastRef<C>& r) {
-    return r.live();
+    return r.get();
 }
 template <class C>
 void writeLastRef(LastRef<C>& r, C* c) {

@@ -28,10 +28,14 @@ class ComponentKeeper {
 /// next scenes read after its own scene is gone (the garage's owned flags in the driving
 /// scenes). Assigning a component publishes it; while it lives the handle reads like a Ref.
 /// When the engine destroys it (alone, with its object, at a scene swap or at shutdown) the
-/// engine hands it to the handle instead of freeing it, so `get()` keeps returning it with
-/// its fields as they were. Its object is gone: a kept component has no gameObject() (its
-/// engine() stays the engine it ran in, until that engine goes). Code that acts on the scene
-/// through the instance (a trigger, a click, a routine) asks for `live()`.
+/// engine hands it to the handle instead of freeing it, so `liveOrKept()` keeps returning it
+/// with its fields as they were. Its object is gone: a kept component has no gameObject()
+/// (its engine() stays the engine it ran in, until that engine goes).
+///
+/// The plain read, `get()`, answers only a live component, as a Ref does: code that acts on
+/// the scene through the instance (a trigger, a click, a routine) uses it. Reading a
+/// destroyed component's last values says so at the call, `liveOrKept()`, and there is no
+/// `->` that could hand one out unnoticed.
 ///
 /// Only a handle the class registers (`ClassBuilder::instance`) is offered its component; an
 /// unregistered one reads null once its component is destroyed, like a Ref. A registered
@@ -58,16 +62,16 @@ class LastRef final : public ComponentKeeper {
     /// Empty again; a kept component is freed.
     void reset() { *this = nullptr; }
 
-    /// The last component published: alive, or kept since the engine destroyed it; null when
-    /// none was published (or it was destroyed without being handed over).
-    T* get() const { return ptr_ && (*life_ || claimed_) ? ptr_ : nullptr; }
     /// The published component while it is alive, else null.
-    T* live() const { return ptr_ && *life_ ? ptr_ : nullptr; }
+    T* get() const { return ptr_ && *life_ ? ptr_ : nullptr; }
+    /// The last component published: alive, or kept since the engine destroyed it (then it
+    /// has no object: read its values, act on nothing through it); null when none was
+    /// published (or it was destroyed without being handed over).
+    T* liveOrKept() const { return ptr_ && (*life_ || claimed_) ? ptr_ : nullptr; }
     /// Holds a component the engine destroyed.
     bool kept() const { return kept_ != nullptr; }
 
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    /// A live component is published.
     explicit operator bool() const { return get() != nullptr; }
 
     bool claim(const Component& component) override {

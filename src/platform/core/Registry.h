@@ -311,7 +311,7 @@ class ClassBuilder {
     /// when it destroys it; scripts read a kept one when no live component of the class is
     /// left. A fresh app start empties it (whether or not it is also a named static field).
     ClassBuilder& instance(LastRef<T>& handle) {
-        info_.staticInstance = [&handle]() -> Component* { return handle.get(); };
+        info_.staticInstance = [&handle]() -> Component* { return handle.liveOrKept(); };
         info_.keepers.push_back(&handle);
         info_.staticResets.push_back([&handle] { handle.reset(); });
         return *this;

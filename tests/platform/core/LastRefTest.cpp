@@ -24,7 +24,7 @@ class Ledger : public Component {
 class Onlooker : public Component {
   public:
     static inline Ledger* seen = nullptr;
-    void onDestroy() override { seen = Ledger::last.get(); }
+    void onDestroy() override { seen = Ledger::last.liveOrKept(); }
 };
 
 class LastRefTest : public EngineFixture {
@@ -61,16 +61,16 @@ class LastRefTest : public EngineFixture {
 
 TEST_F(LastRefTest, EmptyUntilPublishedThenReadsTheLiveComponent) {
     LastRef<Ledger> none;
+    EXPECT_EQ(none.liveOrKept(), nullptr);
     EXPECT_EQ(none.get(), nullptr);
-    EXPECT_EQ(none.live(), nullptr);
     EXPECT_FALSE(none);
 
     Ledger& ledger = shelve();
+    EXPECT_EQ(Ledger::last.liveOrKept(), &ledger);
     EXPECT_EQ(Ledger::last.get(), &ledger);
-    EXPECT_EQ(Ledger::last.live(), &ledger);
     EXPECT_TRUE(Ledger::last);
     EXPECT_FALSE(Ledger::last.kept());
-    EXPECT_EQ(Ledger::last->gameObject().name(), "Shelf");
+    EXPECT_EQ(Ledger::last.get()->gameObject().name(), "Shelf");
 }
 
 TEST_F(LastRefTest, TheEngineHandsTheDestroyedComponentToItInsteadOfFreeingIt) {
@@ -99,9 +99,9 @@ TEST_F(LastRefTest, TheEngineHandsTheDestroyedComponentToItInsteadOfFreeingIt) {
         int freedBefore = Ledger::freed;
         c.destroy(engine(), ledger);
 
-        EXPECT_EQ(Ledger::last.get(), &ledger);
+        EXPECT_EQ(Ledger::last.liveOrKept(), &ledger);
         EXPECT_TRUE(Ledger::last.kept());
-        EXPECT_EQ(Ledger::last.live(), nullptr);
+        EXPECT_EQ(Ledger::last.get(), nullptr);
         EXPECT_FALSE(ledger.alive());
         EXPECT_EQ(Ledger::freed, freedBefore);
         EXPECT_EQ(ledger.flags, (std::vector<int>{1, 0, 1}));
@@ -119,7 +119,7 @@ TEST_F(LastRefTest, TheEngineHandsTheDestroyedComponentToItInsteadOfFreeingIt) {
             EXPECT_NE(shelf->getComponent<Onlooker>(), nullptr);
         }
         ledger.setEnabled(false);  // no object to tell: nothing happens
-        EXPECT_EQ(Ledger::last.get(), &ledger);
+        EXPECT_EQ(Ledger::last.liveOrKept(), &ledger);
     }
 }
 
@@ -131,8 +131,8 @@ TEST_F(LastRefTest, PublishingAnotherFreesTheKeptOne) {
 
     Ledger& second = engine().createObject("Kiosk").addComponent<Ledger>();
     EXPECT_EQ(Ledger::freed, 1) << "the first is freed";
+    EXPECT_EQ(Ledger::last.liveOrKept(), &second);
     EXPECT_EQ(Ledger::last.get(), &second);
-    EXPECT_EQ(Ledger::last.live(), &second);
     EXPECT_FALSE(Ledger::last.kept());
     (void)first;
 }
@@ -142,7 +142,7 @@ TEST_F(LastRefTest, AComponentNoLongerPublishedGoesWithItsObject) {
     Ledger& second = engine().createObject("Kiosk").addComponent<Ledger>();
     engine().destroy(*engine().findAnyByName("Stand"));
     EXPECT_EQ(Ledger::freed, 1);
-    EXPECT_EQ(Ledger::last.live(), &second);
+    EXPECT_EQ(Ledger::last.get(), &second);
     EXPECT_FALSE(Ledger::last.kept());
 }
 
@@ -152,13 +152,13 @@ TEST_F(LastRefTest, AResetEmptiesItAndFreesTheKeptOne) {
     ASSERT_TRUE(Ledger::last.kept());
     registry_.resetStatics();  // what a relaunch does
     EXPECT_EQ(Ledger::freed, 1);
-    EXPECT_EQ(Ledger::last.get(), nullptr);
+    EXPECT_EQ(Ledger::last.liveOrKept(), nullptr);
     EXPECT_FALSE(Ledger::last.kept());
 
     // The same straight on the handle, with a live component: it stays in its scene.
     Ledger& live = shelve();
     Ledger::last.reset();
-    EXPECT_EQ(Ledger::last.get(), nullptr);
+    EXPECT_EQ(Ledger::last.liveOrKept(), nullptr);
     EXPECT_EQ(Ledger::freed, 1);
     EXPECT_TRUE(live.alive());
 }
@@ -167,8 +167,8 @@ TEST_F(LastRefTest, AHandleItsClassDoesNotNameReadsNullOnceTheComponentIsDestroy
     LastRef<Ledger> unnamed;
     unnamed = &shelve();
     engine().destroy(*engine().findAnyByName("Stand"));
+    EXPECT_EQ(unnamed.liveOrKept(), nullptr);
     EXPECT_EQ(unnamed.get(), nullptr);
-    EXPECT_EQ(unnamed.live(), nullptr);
     EXPECT_FALSE(unnamed.kept());
     EXPECT_TRUE(Ledger::last.kept()) << "the registered handle keeps it";
 }
@@ -187,14 +187,14 @@ TEST_F(LastRefTest, ScriptsReadItLikeAReferenceToTheLiveComponent) {
     GameObject& kiosk = engine().createObject("Kiosk");
     EXPECT_EQ(type.set(&Ledger::last, Value(ObjectValue{&kiosk, nullptr}), engine()),
               "object \"Kiosk\" has no Ledger component");
-    EXPECT_EQ(Ledger::last.get(), &ledger);
+    EXPECT_EQ(Ledger::last.liveOrKept(), &ledger);
 
     engine().destroy(*engine().findAnyByName("Stand"));
     EXPECT_TRUE(type.get(&Ledger::last).isNull()) << "a kept one has no object";
     EXPECT_EQ(type.target(&Ledger::last), nullptr);
     EXPECT_EQ(type.set(&Ledger::last, Value(), engine()), "");
     EXPECT_EQ(Ledger::freed, 1);
-    EXPECT_EQ(Ledger::last.get(), nullptr);
+    EXPECT_EQ(Ledger::last.liveOrKept(), nullptr);
 }
 
 }  // namespace
