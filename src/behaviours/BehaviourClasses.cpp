@@ -7,7 +7,6 @@
 #include "behaviours/ColorChange.h"
 #include "behaviours/FpsHesapla.h"
 #include "behaviours/RakipCar.h"
-#include "behaviours/SlotFillLight.h"
 #include "behaviours/TrafficLightLamps.h"
 #include "behaviours/Turntable.h"
 #include "behaviours/UI_UnActivated.h"
@@ -29,7 +28,6 @@ void registerBehaviourClasses(Registry& registry) {
     FpsHesapla::bind(registry);
     CameraFollow::bind(registry);
     ClickSound::bind(registry);
-    SlotFillLight::bind(registry);
     TrafficLightLamps::bind(registry);
     Turntable::bind(registry);
 }

@@ -1,7 +1,7 @@
 #include "behaviours/CarControl.h"
 
+#include "behaviours/RegisteredAccess.h"
 #include "core/PrefKeys.h"
-#include "driving/GameController.h"
 #include "menu/MenuController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
@@ -93,8 +93,10 @@ void CarControl::onCollisionEnter(const Collision& collision) {
     if (MenuController::modeSec != "Parking" || !collision.other ||
         !collision.other->compareTag("rakip"))
         return;
-    GameController* game = GameController::instance.get();
-    if (game && game->oyunBiter) game->GameOver();
+    // The driving scene's controller, while its run is on.
+    Component* game = registered::liveInstance(engine(), "GameController");
+    Value running = game ? registered::field(*game, "oyunBiter") : Value();
+    if (running.isBool() && running.asBool()) registered::call(*game, "GameOver");
 }
 
 void CarControl::RepairNow() {

@@ -1,8 +1,8 @@
 #include "behaviours/carOpenvideoCollider.h"
 
+#include "behaviours/RegisteredAccess.h"
 #include "core/PrefKeys.h"
 #include "core/SavedFormats.h"
-#include "driving/GameController.h"
 #include "menu/MenuController.h"
 #include "platform/base/Log.h"
 #include "platform/core/Engine.h"
@@ -33,8 +33,11 @@ void carOpenvideoCollider::onCollisionEnter(const Collision& collision) {
 void carOpenvideoCollider::accept() {
     engine().log().info("碰撞检测");
     LoadUnlockedCars();
-    if (GameController* game = GameController::instance.get())
-        if (GameObject* panel = game->isCarLockPanel.get()) panel->setActive(true);
+    // The driving scene controller's trial-car offer.
+    if (Component* game = registered::liveInstance(engine(), "GameController")) {
+        Value panel = registered::field(*game, "isCarLockPanel");
+        if (panel.isObject() && panel.asObject().object) panel.asObject().object->setActive(true);
+    }
     canExecute = false;
     invoke("ResetExecution", 5);
 }

@@ -2,8 +2,7 @@
 
 #include <string_view>
 
-#include "driving/GameController.h"
-#include "menu/MenuController.h"
+#include "behaviours/RegisteredAccess.h"
 #include "platform/base/Log.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
@@ -20,25 +19,16 @@ void nothingGranted(Engine& engine, std::string_view action, std::string_view wh
                        "\" granted nothing: " + std::string(why));
 }
 
-/// The object of the live controller held in a static instance, or null (said in the log).
-template <class T>
-GameObject* holderOf(Engine& engine, const LastRef<T>& instance, std::string_view cls,
-                     std::string_view action) {
-    if (T* controller = instance.get()) return &controller->gameObject();
-    nothingGranted(engine, action, "no " + std::string(cls) + " is alive");
-    return nullptr;
-}
-
-/// The object of a registered class's static instance, looked up by class name: the trial
-/// car and the vehicle live in the driving scenes and are found only once they exist.
+/// The object of a registered class's live static instance, looked up by class name: the
+/// scene controllers, the trial car and the vehicle are found only once they exist, and the
+/// controllers build on this folder, so they are not included here.
 GameObject* registeredHolder(Engine& engine, std::string_view cls, std::string_view action) {
-    const ClassInfo* info = engine.registry().find(cls);
-    if (!info) {
+    if (!engine.registry().find(cls)) {
         nothingGranted(engine, action, "no class " + std::string(cls) + " is registered");
         return nullptr;
     }
-    Component* component = info->staticInstance ? info->staticInstance() : nullptr;
-    if (!component || !component->alive()) {
+    Component* component = registered::liveInstance(engine, cls);
+    if (!component) {
         nothingGranted(engine, action, "no " + std::string(cls) + " is alive");
         return nullptr;
     }
@@ -55,10 +45,10 @@ bool send(Engine& engine, GameObject* holder, std::string_view operation, std::s
 }
 
 GameObject* menu(Engine& e, std::string_view action) {
-    return holderOf(e, MenuController::instance, "MenuController", action);
+    return registeredHolder(e, "MenuController", action);
 }
 GameObject* driving(Engine& e, std::string_view action) {
-    return holderOf(e, GameController::instance, "GameController", action);
+    return registeredHolder(e, "GameController", action);
 }
 
 /// Hides the active scene object of that name; one already hidden stays so.

@@ -6,11 +6,13 @@
 #include "driving/GameController.h"
 #include "driving/Judge_Win.h"
 #include "driving/Parking.h"
+#include "driving/SlotFillLight.h"
 
 namespace curbside {
 
 void registerDrivingClasses(Registry& registry) {
     Parking::bind(registry);
+    SlotFillLight::bind(registry);
     Career::bind(registry);
     Judge_Win::bind(registry);
     FinishAc::bind(registry);

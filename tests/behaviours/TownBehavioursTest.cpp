@@ -3,10 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "behaviours/SlotFillLight.h"
 #include "behaviours/TrafficLightLamps.h"
 #include "behaviours/Turntable.h"
-#include "driving/GameController.h"
 #include "platform/vehicle/Traffic.h"
 #include "support/EngineFixture.h"
 
@@ -85,29 +83,6 @@ TEST_F(TownBehavioursTest, ATurntableTurnsItsObjectAtItsPaceFromWhereItStood) {
     frames(60 * 25);  // a whole turn in 30 s: back where it stood, the angle kept below a turn
     EXPECT_NEAR(std::remainder(car.eulerAngles().y - 35, 360.0f), 0, 0.5f);
     EXPECT_LT(engine().find("Car")->getComponent<Turntable>()->turned(), 360.0f);
-}
-
-TEST_F(TownBehavioursTest, ASlotsFillLightsWhileTheCarStandsInAllFourCheckpoints) {
-    scene("Scene", R"({"objects": [{"name": "Slot",
-        "components": [{"type": "SlotFillLight", "fill": "Slot/Fill", "parkedColor": [0, 1, 0, 0.5]}],
-        "children": [{"name": "Fill", "components": [{"type": "MeshRenderer"}]}]}]})");
-    enter("Scene");
-    MeshRenderer* fill = engine().find("Fill")->getComponent<MeshRenderer>();
-    fill->material().setColor(Color{0.2f, 0.5f, 0.9f, 0.35f});  // the slot's own blue
-    engine().find("Slot")->getComponent<SlotFillLight>()->start();
-    struct Case {
-        std::vector<int> flags;
-        bool lit;
-    };
-    for (const Case& c : {Case{{0, 0, 0, 0}, false}, Case{{1, 1, 1, 0}, false},
-                          Case{{1, 1, 1, 1}, true}, Case{{1, 0, 1, 1}, false}, Case{{}, false}}) {
-        GameController::hepsineGirdi = c.flags;
-        frames(1);
-        EXPECT_EQ(fill->currentMaterial()->color(),
-                  c.lit ? (Color{0, 1, 0, 0.5f}) : (Color{0.2f, 0.5f, 0.9f, 0.35f}))
-            << c.flags.size() << " flags";
-    }
-    GameController::hepsineGirdi.assign(4, 0);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "behaviours/SlotFillLight.h"
+#include "driving/SlotFillLight.h"
 
 #include "driving/GameController.h"
 #include "platform/core/Registry.h"
