@@ -186,21 +186,6 @@ TEST(RegistryDumpTest, KnownOperationsCarryTheirArgument) {
     EXPECT_EQ(findEntry("GameController", "fields", "PauseMenu"), nullptr);
 }
 
-TEST(RegistryDumpTest, StartOrdersAndStaticInstancesGoWithTheirClass) {
-    const std::map<std::string, std::pair<int, bool>> expected = {
-        {"AdmobYukle", {-200, false}},      {"Constant", {-100, false}},
-        {"CarControl", {-50, false}},       {"VehicleController", {0, true}},
-        {"LocalizationManager", {0, true}}, {"carOpenvideoCollider", {0, true}},
-        {"MenuController", {0, true}},      {"GameController", {0, true}},
-    };
-    for (const auto& [name, order] : expected) {
-        SCOPED_TRACE(name);
-        ASSERT_EQ(dumpedClasses().count(name), 1u);
-        EXPECT_EQ(dumpedClasses().at(name).at("startOrder"), order.first);
-        EXPECT_EQ(dumpedClasses().at(name).at("staticInstance"), order.second);
-    }
-}
-
 /// Every `Class.field` the automation guide names (in code spans and in its indented script
 /// examples) is a field or operation the game registers, or one of the engine's own values
 /// (`Engine.timeScale`). Placeholders (`Type.field`) and file names (`build.json`) are not

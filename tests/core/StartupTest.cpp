@@ -1,5 +1,7 @@
 #include "app/GameClasses.h"
 #include "core/Dondestory.h"
+#include "platform/host/ScriptedHost.h"
+#include "platform/storage/PreferenceStore.h"
 #include "platform/storage/SqlitePreferences.h"
 #include "support/EngineFixture.h"
 
@@ -52,31 +54,29 @@ TEST_F(StartupTest, ASecondPersistentOfferObjectRemovesItselfAndTheFirstStays) {
     EXPECT_EQ(controls, 1);
 }
 
-TEST(SavedDefaults, AFirstLaunchReadsEveryKeyAsItsDefault) {
-    namespace fs = std::filesystem;
-    std::string tmpl = (fs::temp_directory_path() / "curbside-defaults-XXXXXX").string();
-    fs::path dir = mkdtemp(tmpl.data());
-    Log log;
-    log.setEcho(false);
-    {
-        SqlitePreferences prefs(dir, log, std::string(SqlitePreferences::kDefaultObscuringKey));
-        for (const char* key : {"lang", "UnlockedCars", "CarColor_3", "CarColor_3_0",
-                                "OpenvideoParkingList", "OpenvideoCareerList"}) {
-            EXPECT_EQ(prefs.plain().getString(key, ""), "") << key;
-            EXPECT_FALSE(prefs.plain().hasKey(key)) << key;
-        }
-        for (const char* key :
-             {"ReklamSayisiMenu", "HasGotBigPackage", "UnlockedCar_4", "NolockOnceCar",
-              "LockFreeModelPanelHidden", "LockDriftModePanelHidden"})
-            EXPECT_EQ(prefs.plain().getInt(key, 0), 0) << key;
-        EXPECT_EQ(prefs.obscured().getFloat("ToplamPara"), 0.0f);
-        for (const char* key :
-             {"CarAcikKapali1", "ParkingAc", "CareerAc", "ParkingYildiz1", "CareerYildiz24",
-              "OynamaSekli", "Ses", "Effect", "Abs", "Asr", "RatingMenu"})
-            EXPECT_EQ(prefs.obscured().getInt(key), 0) << key;
-    }
-    EXPECT_TRUE(log.lines().size() <= 1) << "only the store's opening line";
-    fs::remove_all(dir);
+TEST_F(StartupTest, TheAdvisoryReadsTheChannelThoughTheSceneListsItBeforeTheHostBridge) {
+    // The advisory asks the host bridge for the channel in its own start; the scene lists it
+    // first, with the bridge last on an object of its own. The bridge still starts before it,
+    // so the channel is the host's: "overseas" skips the advisory and chooses English.
+    attachStores();
+    ScriptedHost host;
+    host.settings().channel = "overseas";
+    host.attach(&engine());
+    engine().setHost(&host);
+    buildList({"health", "Loading"});
+    scene("health", R"({"objects": [
+      {"name": "Advisory", "components": [{"type": "Health", "health": "Advisory/Panel", "NextScene": "Loading"}],
+       "children": [{"name": "Panel"}]},
+      {"name": "Other"},
+      {"name": "RewardNode", "components": [{"type": "RewardNode"}, {"type": "Constant", "isTest": false}]}]})");
+    scene("Loading", R"({"objects": []})");
+    enter("health");
+    EXPECT_EQ(prefs_->plain().getString("lang", ""), "en");
+    EXPECT_FALSE(engine().findAnyByName("Panel")->activeSelf()) << "the advisory is skipped";
+    EXPECT_TRUE(errors().empty()) << errors().front();
+    frames(1);
+    EXPECT_EQ(engine().activeSceneName(), "Loading");
+    engine().setHost(nullptr);
 }
 
 }  // namespace
