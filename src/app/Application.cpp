@@ -32,6 +32,7 @@ Application::Application(AppOptions options, Log& log)
     : options_(std::move(options)), log_(log), host_(&log), ads_(&log) {
     registerPlatformClasses(registry_);
     registerGameClasses(registry_);
+    if (!options_.channel.empty()) host_.settings().channel = options_.channel;
 }
 
 Application::~Application() {

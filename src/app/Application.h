@@ -25,7 +25,9 @@ struct AppOptions {
     std::filesystem::path dataDir;     ///< saved progress (both preference stores)
     std::uint64_t seed = 1;            ///< the engine's random generator
     bool hostPresent = true;           ///< a host application is attached
-    std::string obscuringKey;          ///< key of the obscured store; empty: obscuringKeySetting()
+    /// The channel the host answers; empty: the stand-in's default (scripts set their own).
+    std::string channel;
+    std::string obscuringKey;  ///< key of the obscured store; empty: obscuringKeySetting()
     RenderWorld* renderWorld = nullptr;  ///< the window's renderer; none headless
     /// Where the host's and the ads' screens and the opened links are seen (the window's
     /// overlay); none headless, where they are only logged and recorded.

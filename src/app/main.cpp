@@ -12,6 +12,7 @@
 #include "app/Application.h"
 #include "app/AutomationRunner.h"
 #include "app/ContentCheck.h"
+#include "app/DesktopLanguage.h"
 #include "app/RegistryDump.h"
 #include "app/WindowedGame.h"
 
@@ -26,7 +27,7 @@ void usage(std::ostream& out) {
     out << "usage: curbside [--headless] [--script FILE] [--data-dir DIR] [--content-dir DIR]\n"
            "                [--seed N] [--seconds S] [--quiet-log] [--window-size WxH] "
            "[--gl-debug] [--mute]\n"
-           "                [--record FILE] [--msaa N]\n"
+           "                [--record FILE] [--msaa N] [--language zh|en]\n"
            "       curbside --dump-registry\n"
            "       curbside --check-content [--content-dir DIR]\n"
            "  the game opens its window (1280x720 unless --window-size; F11 full screen, F12\n"
@@ -42,6 +43,9 @@ void usage(std::ostream& out) {
            "  graphics card and none on a renderer that draws on the CPU (Mesa's llvmpipe).\n"
            "  --mute plays no sound (the game's window plays through the default sound\n"
            "  device otherwise; scripts and --headless never open one).\n"
+           "  --language zh|en chooses the interface's language (by the channel the game's\n"
+           "  host answers); unless given, Chinese on a Chinese desktop (LC_ALL, LC_MESSAGES,\n"
+           "  LANG), English otherwise. Scripts choose theirs with `host channel`.\n"
            "  --dump-registry prints every class content and scripts may name (fields,\n"
            "  operations) as JSON and exits.\n"
            "  --check-content builds every scene and template of the content folder without\n"
@@ -62,6 +66,7 @@ int main(int argc, char** argv) {
     bool glDebug = false;
     bool mute = false;
     int samples = -1;
+    std::optional<std::string> language;
     int windowWidth = 1280, windowHeight = 720;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -124,6 +129,13 @@ int main(int argc, char** argv) {
                 std::cerr << "curbside: --seconds takes a number of seconds, got " << v << "\n";
                 return 2;
             }
+        } else if (a == "--language") {
+            std::string v = value();
+            language = DesktopLanguage::parse(v);
+            if (!language) {
+                std::cerr << "curbside: --language takes zh or en, got " << v << "\n";
+                return 2;
+            }
         } else if (a == "--quiet-log") {
             quiet = true;
         } else if (a == "--dump-registry") {
@@ -178,6 +190,8 @@ int main(int argc, char** argv) {
         return runner.run();
     }
 
+    // A player's session: the desktop's language unless the player chose one.
+    const std::string playerLanguage = language ? *language : DesktopLanguage::fromEnvironment();
     if (!headless) {
         Log log;
         log.setEcho(!quiet);
@@ -186,6 +200,7 @@ int main(int argc, char** argv) {
         options.contentDir = content;
         options.dataDir = dataDir ? *dataDir : defaultDataDir();
         options.seed = seed;
+        options.channel = DesktopLanguage::channelFor(playerLanguage);
         options.sound = mute ? OpenAlAudio::Output::Muted : OpenAlAudio::Output::Device;
         WindowedGame::Options w;
         w.width = windowWidth;
@@ -206,6 +221,7 @@ int main(int argc, char** argv) {
     options.contentDir = content;
     options.dataDir = dataDir ? *dataDir : defaultDataDir();
     options.seed = seed;
+    options.channel = DesktopLanguage::channelFor(playerLanguage);
     Application app(options, log);
     constexpr double kFrame = 1.0 / 60.0;
     if (!app.start(kFrame)) return 1;
