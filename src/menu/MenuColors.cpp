@@ -132,17 +132,41 @@ void MenuController::ShowisNolockColorPanel(const std::string& /*rgb*/) {
 }
 
 void MenuController::close() {
-    if (inRoster(carNumber)) paint(garageBody(carNumber), originalColor);
+    if (inRoster(carNumber)) {
+        // The try-on colours went on the car's shared body material: take them off, then show
+        // the car as it is saved (a single colour for every car would repaint all but one).
+        auto car = static_cast<std::size_t>(carNumber);
+        if (car < modelPaint_.size() && modelPaint_[car]) {
+            if (car < carMaterial.size() && carMaterial[car])
+                carMaterial[car]->setColor(Material::kMainColor, *modelPaint_[car]);
+            modelPaint_[car].reset();
+        }
+        paint(garageBody(carNumber), savedPaint(carNumber));
+    }
     show(isNolockColorPanel, false);
+}
+
+Color MenuController::savedPaint(int car) const {
+    std::string key = keys::indexed(keys::kCarColorPrefix, car);
+    if (PlainPreferenceStore* p = engine().plainPrefs(); p && p->hasKey(key))
+        return parseColorString(p->getString(key, ""), engine().log());
+    auto index = static_cast<std::size_t>(car);
+    if (index < carMaterial.size() && carMaterial[index])
+        return carMaterial[index]->getColor(Material::kMainColor);
+    return originalColor;
 }
 
 void MenuController::CarColor(const std::string& carColor) {
     for (const NamedColour& named : kNamedColours) {
         if (named.name != carColor) continue;
         if (carNumber < 0 || static_cast<std::size_t>(carNumber) >= carMaterial.size()) return;
-        Material* material = carMaterial[static_cast<std::size_t>(carNumber)].get();
-        if (material && named.entry < colors.size())
-            material->setColor("_BaseColor", colors[named.entry]);
+        auto car = static_cast<std::size_t>(carNumber);
+        Material* material = carMaterial[car].get();
+        if (material && named.entry < colors.size()) {
+            if (modelPaint_.size() <= car) modelPaint_.resize(car + 1);
+            if (!modelPaint_[car]) modelPaint_[car] = material->getColor(Material::kMainColor);
+            material->setColor(Material::kMainColor, colors[named.entry]);
+        }
         return;
     }
 }

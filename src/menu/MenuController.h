@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -196,6 +197,12 @@ class MenuController : public Component {
     void unlockColor(const std::string& rgb);
     void setModeLock(bool free);
     bool inRoster(int car) const { return car >= 0 && static_cast<std::size_t>(car) < cars.size(); }
+    /// The colour car `car` is saved in: its saved paint, else its model's own paint.
+    Color savedPaint(int car) const;
+
+    /// Per car, the colour its shared body material had before the first try-on colour since
+    /// the try-on panel last closed; empty while none was tried.
+    std::vector<std::optional<Color>> modelPaint_;
 };
 
 }  // namespace curbside
