@@ -2,7 +2,8 @@
 the objects a car's model is drawn with, the still cars' too."""
 
 import make_models
-from driving_blocks import CAR_COUNT, box_collider, mesh, obj, sound
+from driving_blocks import box_collider, mesh, obj, sound
+from game_data import CAR_COUNT
 from scene_blocks import Ref
 
 # The content material of each part of a model (make_models.py names the parts): a player's

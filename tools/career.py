@@ -3,8 +3,9 @@ and the crossings of the way between, longer with every level."""
 
 import math
 
-from driving_blocks import (CAR_LENGTH, CAR_WIDTH, LEVELS, box_collider, corridor, mesh, obj, placed,
-                            rect_corners, yaw_of)
+from driving_blocks import (CAR_LENGTH, CAR_WIDTH, box_collider, corridor, mesh, obj, placed, rect_corners,
+                            yaw_of)
+from game_data import LEVELS
 from town_plan import grid_edges, lane_pose, node_xz, spawn_poses, touches
 
 # Career: levels 1-12 have 33 s, 13-24 have 26 s; a car averages about 15 m/s in town.

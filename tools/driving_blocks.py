@@ -1,19 +1,17 @@
-"""What every part of the driving scenes is made of: the game's counts, the materials and
-sounds the scenes use, objects that stand in the world, and the geometry on the ground the
-checks use. World frame: y up, the ground at y = 0, yaw in degrees about +y (0 faces +z, 90
-faces +x)."""
+"""What every part of the driving scenes is made of: the cars' size, the count of spawn points,
+the materials and sounds the scenes use, objects that stand in the world, and the geometry on
+the ground the checks use. World frame: y up, the ground at y = 0, yaw in degrees about +y (0
+faces +z, 90 faces +x). The game's own counts are tools/game_data.py's."""
 
 import math
 
 import make_models
+from game_data import CAR_COUNT
 from scene_blocks import Res, obj
 
 # ---------------------------------------------------------------------------------------------
-# Game data
+# The driving scenes' data
 
-CAR_COUNT = 10  # the garage's cars, in garage order (see make_menu_scene.py)
-CAR_PRICES = [0, 3000, 6000, 9000, 15000, 20000, 30000, 45000, 60000, 80000]
-LEVELS = 24
 SPAWNS = 8  # Free uses all eight, Traffic and Drift the first five
 
 CAR_WIDTH, CAR_LENGTH = 2.0, 4.5

@@ -3,52 +3,20 @@ pause, game-over and finish menus and the video offers, on a 1280 x 720 canvas."
 
 import interface_art
 from driving_blocks import sound
-from scene_blocks import bind, image, obj, rect, text
+from game_data import BACK_KEY, BOX, BUTTON, BUTTON_NO, BUTTON_OK, DIM, GOLD, PANEL_BG, WHITE
+from scene_blocks import bind, image, label, obj, rect, text, text_button
 
 # ---------------------------------------------------------------------------------------------
-# Colours of the interface
+# Colours of the interface (the rest are tools/game_data.py's)
 
-PANEL_BG = [0.08, 0.09, 0.12, 0.92]
-DIM = [0, 0, 0, 0.65]
-BOX = [0.16, 0.18, 0.24, 1]
-BUTTON = [0.20, 0.45, 0.80, 1]
-BUTTON_OK = [0.20, 0.65, 0.30, 1]
-BUTTON_NO = [0.55, 0.20, 0.20, 1]
-BUTTON_DARK = [0.25, 0.27, 0.33, 0.85]
+BUTTON_DARK = [0.25, 0.27, 0.33, 0.85]  # over the road, a little see-through
 PEDAL = [1, 1, 1, 0.9]  # the on-screen controls' pictures, the road showing through a little
-GOLD = [1.00, 0.80, 0.15, 1]
 GREEN = [0.15, 0.85, 0.25, 1]
-WHITE = [1, 1, 1, 1]
 SELECT = [1.00, 0.80, 0.15, 1]
 NON_SELECT = [0.50, 0.50, 0.50, 1]
 
-
-# Keys that press buttons, as the player sees them on top: Escape (a game controller's Start)
-# pauses, resumes, is the "no" of every offer and leaves a finished or lost run for the menu;
-# C (the controller's Y) is the camera button.
-BACK_KEY = "Escape"
+# C (a game controller's Y) is the camera button; the back key (game_data.BACK_KEY) pauses.
 CAMERA_KEY = "C"
-
-
-def button(*bindings, shortcut=None):
-    c = {"type": "Button"}
-    if bindings:
-        c["onClick"] = list(bindings)
-    if shortcut is not None:
-        c["shortcut"] = shortcut
-    return c
-
-
-def label(name, r, s, size=28, color=WHITE, active=None):
-    return obj(name, [rect(*r), text(s, size, color)], active=active)
-
-
-def text_button(name, r, caption, bindings=(), color=BUTTON, extra=(), children=(), active=None,
-                size=30, shortcut=None):
-    """A button with a background and a caption child "Label" filling it."""
-    x, y, w, h = r
-    return obj(name, [rect(*r), image(color), button(*bindings, shortcut=shortcut)] + list(extra),
-               [label("Label", (0, 0, w, h), caption, size)] + list(children), active)
 
 
 GC = "GameController"

@@ -40,8 +40,9 @@ import lang_table  # noqa: E402
 import png  # noqa: E402
 from car_templates import templates  # noqa: E402
 from career import career_levels, check_career  # noqa: E402
-from driving_blocks import CAR_COUNT, LEVELS, MATERIALS, SPAWNS, mesh, sound  # noqa: E402
+from driving_blocks import MATERIALS, SPAWNS, mesh, sound  # noqa: E402
 from driving_interface import ANCHORS, NON_SELECT, SELECT, C, GC, canvas  # noqa: E402
+from game_data import CAR_COUNT, LEVELS  # noqa: E402
 from parking_lot import check_parking, lot, lot_model, parking_levels_root  # noqa: E402
 from scene_blocks import Ref, Res, apply_anchors, encode, find, obj, walk, write_json  # noqa: E402
 from town_look import town, town_model, window_texture  # noqa: E402
@@ -203,10 +204,8 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--content", default=os.path.join(ROOT, "content"), help="content folder to write into")
     args = ap.parse_args()
-    try:
-        registry = class_registry.load()
-    except class_registry.RegistryError as e:
-        print("make_driving_scenes: cannot check the scenes against the game's classes: %s" % e, file=sys.stderr)
+    registry = class_registry.load_for("make_driving_scenes")
+    if registry is None:
         return 1
 
     scenes = {"scenes/Free": free_scene(), "scenes/Parking": parking_scene()}
@@ -247,10 +246,7 @@ def main():
     for path, doc in scenes.items():
         write_json(os.path.join(args.content, path + ".json"), encode(doc))
     lang_table.write(args.content)
-    faults = class_registry.check_content(args.content)
-    for f in faults:
-        print("%s: the game refuses what was written: %s" % ("make_driving_scenes", f), file=sys.stderr)
-    if faults:
+    if class_registry.refused("make_driving_scenes", args.content):
         return 1
     print("wrote scenes/Free.json, scenes/Parking.json (Parking layouts from tools/parking_levels.py), "
           "%d car templates, %d materials" % (len(temps), len(MATERIALS)))

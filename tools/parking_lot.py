@@ -5,7 +5,8 @@ model (models/scenery/Lot.glb)."""
 import make_models
 import town_mesh
 from car_templates import STILL_PARTS, model_parts
-from driving_blocks import LEVELS, box_collider, heading, mesh, obj, placed, r3, right_of, solid_box
+from driving_blocks import box_collider, heading, mesh, obj, placed, r3, right_of, solid_box
+from game_data import LEVELS
 from parking_levels import LEVELS as PARKING_LEVELS, SLOT_LENGTH, SLOT_WIDTH
 from scene_blocks import Ref
 
