@@ -16,11 +16,12 @@ Everything the driving controller and the car bridge find by name ("CareerBaslan
 checked before anything is written: every reference names exactly one object of its file,
 siblings have different names, every resource exists or is written, car places stand clear of
 the buildings, the trial car's box stays off its spawn point, every Career route has a length
-the clock allows, and every component type, field and bound operation is one the game registers
-(read from `build/curbside --dump-registry`, or the binary CURBSIDE_BINARY names: build the game
-first). The output is the same on every run.
+the clock allows, every Parking layout keeps its rules (parking_lot.layout_faults; whether a
+car can drive into its slot is the content test's), and every component type, field and bound
+operation is one the game registers (read from `build/curbside --dump-registry`, or the binary
+CURBSIDE_BINARY names: build the game first). The output is the same on every run.
 
-The parts are modules of their own: driving_blocks.py (the counts, materials, sounds, placed
+The parts are modules of their own: driving_blocks.py (the cars' size, materials, sounds, placed
 objects and ground geometry every part uses), town_plan.py (streets, houses, solids, spawn
 points), town_look.py (the town's model and window picture), career.py, traffic.py,
 parking_lot.py (the lot and its layouts), driving_interface.py (the canvas) and
@@ -207,6 +208,12 @@ def main():
     registry = class_registry.load_for("make_driving_scenes")
     if registry is None:
         return 1
+    # The Parking layouts first: the lot is built from them.
+    errors = check_parking()
+    if errors:
+        for e in errors:
+            print("make_driving_scenes: " + e, file=sys.stderr)
+        return 1
 
     scenes = {"scenes/Free": free_scene(), "scenes/Parking": parking_scene()}
     for doc in scenes.values():
@@ -214,13 +221,12 @@ def main():
         apply_anchors(doc["objects"], ANCHORS)
     temps = templates()
     generated = set(temps) | {"materials/" + m for m in MATERIALS}
-    errors = []
     for path, doc in scenes.items():
         errors += check_file(path, doc["objects"], generated, args.content)
     for path, doc in temps.items():
         errors += check_file(path, [doc["object"]], generated, args.content)
     statics = static_footprints()
-    errors += check_spawns(statics) + check_career(statics) + check_parking()
+    errors += check_spawns(statics) + check_career(statics)
     for path, doc in scenes.items():
         errors += ["%s: label without a table text: %s" % (path, m) for m in lang_table.localize(doc["objects"])]
     for path, doc in scenes.items():

@@ -5,12 +5,14 @@ model (models/scenery/Lot.glb)."""
 import make_models
 import town_mesh
 from car_templates import STILL_PARTS, model_parts
-from driving_blocks import box_collider, heading, mesh, obj, placed, r3, right_of, solid_box
+from driving_blocks import (CAR_LENGTH, CAR_WIDTH, box_collider, heading, mesh, obj, overlap, placed, r3,
+                            rect_corners, right_of, solid_box)
 from game_data import LEVELS
 from parking_levels import LEVELS as PARKING_LEVELS, SLOT_LENGTH, SLOT_WIDTH
 from scene_blocks import Ref
 
 LOT_HALF = 40.0
+WALL_MARGIN = 1.0  # what a layout keeps clear inside the lot's walls
 CHECKPOINTS = [(-0.55, 1.45), (0.55, 1.45), (-0.55, -1.45), (0.55, -1.45)]  # FL, FR, RL, RR
 CHECKPOINT_SIZE = [0.6, 1.0, 0.6]
 OBSTACLE_HEIGHT = 1.2
@@ -165,17 +167,53 @@ def parking_levels_root():
     return obj("Levels", [], kids)
 
 
+def layout_faults(data):
+    """What breaks the rules of a Parking layout (tools/parking_levels.py): everything stays 1 m
+    inside the walls; the car at its start and parked in the slot, and the painted slot (so the
+    gap beside a rival is never narrower than the slot), are clear of every rival and obstacle;
+    rivals overlap nothing; start and slot headings differ by a multiple of 10 degrees. Whether
+    a car can drive from the start into the slot in time is the content test's
+    (tests/content/ParkingLevelsTest.cpp, on the scene written)."""
+    faults = []
+    rivals = [("rival %d" % k, rect_corners(x, z, CAR_WIDTH, CAR_LENGTH, yaw))
+              for k, (x, z, yaw) in enumerate(data["rivals"], start=1)]
+    obstacles = [("obstacle %d" % k, rect_corners(x, z, sx, sz, yaw))
+                 for k, (x, z, sx, sz, yaw) in enumerate(data["obstacles"], start=1)]
+    solids = rivals + obstacles
+    inner = LOT_HALF - WALL_MARGIN
+
+    def past_margin(poly):
+        return any(abs(c) > inner for p in poly for c in p)
+
+    for name, poly in solids:
+        if past_margin(poly):
+            faults.append("%s reaches past the %g m margin inside the walls" % (name, WALL_MARGIN))
+    for k, (name, poly) in enumerate(rivals):
+        for other, q in rivals[k + 1:] + obstacles:
+            if overlap(poly, q):
+                faults.append("%s overlaps %s" % (name, other))
+    (sx, sz, syaw), (gx, gz, gyaw) = data["start"], data["slot"]
+    turn = (gyaw - syaw) / 10
+    if abs(turn - round(turn)) > 1e-6:
+        faults.append("start and slot headings differ by %g degrees, not a multiple of 10" % (gyaw - syaw))
+    for what, (x, z, yaw) in (("start", data["start"]), ("slot", data["slot"])):
+        car = rect_corners(x, z, CAR_WIDTH, CAR_LENGTH, yaw)
+        if past_margin(car):
+            faults.append("the car at its %s reaches past the %g m margin inside the walls" % (what, WALL_MARGIN))
+        faults += ["the car at its %s overlaps %s" % (what, name) for name, poly in solids if overlap(car, poly)]
+    paint = rect_corners(gx, gz, SLOT_WIDTH, SLOT_LENGTH, gyaw)
+    faults += ["the painted slot overlaps %s" % name for name, poly in solids if overlap(paint, poly)]
+    return faults
+
+
 def check_parking():
     errors = []
     if len(PARKING_LEVELS) != LEVELS:
         errors.append("tools/parking_levels.py holds %d Parking layouts, not %d" % (len(PARKING_LEVELS), LEVELS))
     for n, data in enumerate(PARKING_LEVELS, start=1):
-        for key in ("start", "slot", "rivals", "obstacles"):
-            if key not in data:
-                errors.append("Parking level %d has no %r" % (n, key))
-        points = [data["start"][:2], data["slot"][:2]] + [r[:2] for r in data["rivals"]] + \
-                 [o[:2] for o in data["obstacles"]]
-        for x, z in points:
-            if abs(x) > LOT_HALF or abs(z) > LOT_HALF:
-                errors.append("Parking level %d: (%g, %g) is outside the lot" % (n, x, z))
+        missing = [key for key in ("start", "slot", "rivals", "obstacles") if key not in data]
+        if missing:
+            errors += ["Parking level %d has no %r" % (n, key) for key in missing]
+            continue
+        errors += ["Parking level %d: %s" % (n, f) for f in layout_faults(data)]
     return errors
