@@ -10,6 +10,7 @@ setting names.
 import json
 import os
 import subprocess
+import sys
 
 from scene_blocks import Ref, find, walk
 
@@ -119,6 +120,25 @@ def load():
         return Registry(json.loads(run.stdout))
     except (ValueError, KeyError, TypeError) as e:
         raise RegistryError("%s --dump-registry printed no class list: %s" % (binary, e))
+
+
+def load_for(tool):
+    """The class list for a generator's checks, or None once it has said (as `tool`) why it
+    cannot be read."""
+    try:
+        return load()
+    except RegistryError as e:
+        print("%s: cannot check what it writes against the game's classes: %s" % (tool, e), file=sys.stderr)
+        return None
+
+
+def refused(tool, content_dir):
+    """Whether the game refuses anything of a folder a generator has just written; prints every
+    fault (as `tool`)."""
+    faults = check_content(content_dir)
+    for f in faults:
+        print("%s: the game refuses what was written: %s" % (tool, f), file=sys.stderr)
+    return bool(faults)
 
 
 def check_content(content_dir):

@@ -29,16 +29,16 @@ import interface_art  # noqa: E402
 import lang_table  # noqa: E402
 import make_models  # noqa: E402
 import town_mesh  # noqa: E402
-from scene_blocks import (Ref, Res, apply_anchors, bind, dumps, encode, find, image, obj, rect,  # noqa: E402
-                          text, walk, write_json)
+from game_data import (BACK_KEY, BOX, BUTTON, BUTTON_DARK, BUTTON_NO, BUTTON_OK, CAR_COUNT, CAR_PRICES,  # noqa: E402
+                       DIM, GOLD, LEVELS, PANEL_BG, WHITE)
+from scene_blocks import (Ref, Res, apply_anchors, bind, button, encode, find, image, label, obj, rect,  # noqa: E402
+                          text, text_button, walk, write_json)
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 # ---------------------------------------------------------------------------------------------
-# Game data
+# Game data (the cars, their prices and the levels are tools/game_data.py's)
 
-CAR_COUNT = 10
-CAR_PRICES = [0, 3000, 6000, 9000, 15000, 20000, 30000, 45000, 60000, 80000]
 CAR_BODY_COLOURS = [
     [0.85, 0.10, 0.12, 1],  # 0 red
     [0.10, 0.35, 0.85, 1],  # 1 blue
@@ -74,7 +74,6 @@ NAMED_COLOURS = [
     ("Kahverengi", "棕色", [0.45, 0.27, 0.12, 1]),
 ]
 
-LEVELS = 24
 LEVELS_PER_PAGE = 8
 PAGES = 3
 
@@ -89,17 +88,8 @@ PROMO_LINKS = [
 ]
 
 # ---------------------------------------------------------------------------------------------
-# Colours of the interface
+# Colours of the interface (the rest are tools/game_data.py's)
 
-PANEL_BG = [0.08, 0.09, 0.12, 0.92]
-DIM = [0, 0, 0, 0.65]
-BOX = [0.16, 0.18, 0.24, 1]
-BUTTON = [0.20, 0.45, 0.80, 1]
-BUTTON_OK = [0.20, 0.65, 0.30, 1]
-BUTTON_NO = [0.55, 0.20, 0.20, 1]
-BUTTON_DARK = [0.25, 0.27, 0.33, 1]
-GOLD = [1.00, 0.80, 0.15, 1]
-WHITE = [1, 1, 1, 1]
 BLACK = [0, 0, 0, 1]
 CELL = [0.22, 0.30, 0.42, 1]
 LOCK_SHADE = [0.05, 0.05, 0.08, 0.75]
@@ -146,36 +136,8 @@ def picture(name):
     return Res("pictures/" + name)
 
 
-# The game's back key (Escape, a game controller's Start), as on a phone: it presses the back
-# button, closes the paint palettes and is the "no" of every confirm panel. The main menu
-# itself has none, so that a stray press never quits.
-BACK_KEY = "Escape"
-
-
-def button(*bindings, interactable=None, shortcut=None):
-    c = {"type": "Button"}
-    if interactable is not None:
-        c["interactable"] = interactable
-    c["onClick"] = list(bindings)
-    if shortcut is not None:
-        c["shortcut"] = shortcut
-    return c
-
-
 def panel_switch(*targets):
     return {"type": "PanelSwitch", "targets": [Ref(t) for t in targets]}
-
-
-def label(name, r, s, size=28, color=WHITE):
-    return obj(name, [rect(*r), text(s, size, color)])
-
-
-def text_button(name, r, caption, bindings, color=BUTTON, extra=(), children=(), active=None,
-                size=30, shortcut=None):
-    """A button with a background and a caption child "Label" filling it."""
-    x, y, w, h = r
-    return obj(name, [rect(*r), image(color), button(*bindings, shortcut=shortcut)] + list(extra),
-               [label("Label", (0, 0, w, h), caption, size)] + list(children), active)
 
 
 class Scene:
@@ -537,6 +499,8 @@ def canvas():
         garage_menu(),
         level_select_menu(),
         advert_panel(),
+        # The back key presses it (it also closes the paint palettes and is the "no" of every
+        # confirm panel). The main menu itself has none, so that a stray press never quits.
         text_button("BackBtn", (20, 96, 140, 64), "返回", [on_menu("BackButton")], BUTTON_DARK, active=False,
                     shortcut=BACK_KEY),
         service_buttons(),
@@ -743,10 +707,8 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--content", default=os.path.join(ROOT, "content"), help="content folder to write into")
     args = ap.parse_args()
-    try:
-        registry = class_registry.load()
-    except class_registry.RegistryError as e:
-        print("make_menu_scene: cannot check the scene against the game's classes: %s" % e, file=sys.stderr)
+    registry = class_registry.load_for("make_menu_scene")
+    if registry is None:
         return 1
 
     doc = scene()
@@ -770,10 +732,7 @@ def main():
         f.write(showroom_model().glb("Showroom"))
     write_json(os.path.join(args.content, "scenes", "MainMenu.json"), encode(doc))
     lang_table.write(args.content)
-    faults = class_registry.check_content(args.content)
-    for f in faults:
-        print("%s: the game refuses what was written: %s" % ("make_menu_scene", f), file=sys.stderr)
-    if faults:
+    if class_registry.refused("make_menu_scene", args.content):
         return 1
     print("wrote scenes/MainMenu.json, %d materials" % len(MATERIALS))
     return 0

@@ -450,7 +450,7 @@ class Style:
         self.extras = set(extras)
 
 
-# The ten cars of the garage, in garage order (prices in make_menu_scene.py): each its own
+# The ten cars of the garage, in garage order (prices in game_data.py): each its own
 # silhouette, so that a player tells them apart with the paint the same.
 CARS = [
     Style("hatchback", 3.95, 2.45, 0.82, 0.98, 1.46, cabin=(0.05, 0.62, 0.0, 0.0), hatch=True, hatch_rake=0.6,

@@ -15,9 +15,10 @@ Each level:
 Start and slot headings differ by whole multiples of 10 degrees (the content test drives the
 car in 10-degree turning steps). Everything stays inside the lot (-40..40 in x and z, walls
 at the border) with a 1 m margin. A level is a 20-second timed level: the drive from start to
-slot is kept short (at most about 65 m on the cars' tightest turning circle, 5.5 m), and the
-space next to a rival is never narrower than the slot. tools/check_parking_levels.py checks
-all of this.
+slot is kept short (at most 75 m on the cars' tightest turning circle, 5.5 m), and the
+space next to a rival is never narrower than the slot. tools/make_driving_scenes.py refuses a
+layout that breaks these rules (tools/parking_lot.py); the content test
+tests/content/ParkingLevelsTest.cpp drives a car into every slot of the scene it wrote.
 """
 
 SLOT_WIDTH = 2.8  # metres, across the car

@@ -4,7 +4,7 @@ and resources, the checks of a finished file, and the JSON layout of the output.
 import json
 import os
 
-WHITE = [1, 1, 1, 1]
+from game_data import BUTTON, WHITE
 
 
 class Ref:
@@ -65,6 +65,29 @@ def image(color=WHITE, sprite=None, fill=None):
     if fill is not None:
         c["fillAmount"] = fill
     return c
+
+
+def button(*bindings, interactable=None, shortcut=None):
+    c = {"type": "Button"}
+    if interactable is not None:
+        c["interactable"] = interactable
+    if bindings:
+        c["onClick"] = list(bindings)
+    if shortcut is not None:
+        c["shortcut"] = shortcut
+    return c
+
+
+def label(name, r, s, size=28, color=WHITE, active=None):
+    return obj(name, [rect(*r), text(s, size, color)], active=active)
+
+
+def text_button(name, r, caption, bindings=(), color=BUTTON, extra=(), children=(), active=None,
+                size=30, shortcut=None):
+    """A button with a background and a caption child "Label" filling it."""
+    x, y, w, h = r
+    return obj(name, [rect(*r), image(color), button(*bindings, shortcut=shortcut)] + list(extra),
+               [label("Label", (0, 0, w, h), caption, size)] + list(children), active)
 
 
 def find(roots, path):

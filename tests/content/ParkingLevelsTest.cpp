@@ -2,6 +2,10 @@
 // from each level's start to its slot round the lot's walls, the parked cars and the
 // obstacles, as the Parking scene builds them, and the way in must be short enough for the
 // level's 20 seconds.
+//
+// This is the one path search of the Parking layouts: the generator (tools/parking_lot.py)
+// checks a layout's rules before it writes the scene, this test drives the scene it wrote.
+// Each level's way is printed, for whoever designs a layout (docs/CONTENT.md).
 
 #include <algorithm>
 #include <cmath>
@@ -549,6 +553,7 @@ TEST_F(ParkingLevelsTest, EveryShippedLevelCanBeParkedWithinTheTime) {
         allInTime = allInTime && r.found && r.length <= kMaxPathLength;
         report += describe(n, r);
     }
+    std::fputs(report.c_str(), stdout);
     EXPECT_TRUE(allInTime) << "every level's way in must exist and be at most " << kMaxPathLength
                            << " m (" << kDriveSeconds << " s at " << kParkingPace << " m/s):\n"
                            << report;

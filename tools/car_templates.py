@@ -1,0 +1,83 @@
+"""The player's car templates (templates/cars/Car0..9, templates/driftCars/DriftCar0..9) and
+the objects a car's model is drawn with, the still cars' too."""
+
+import make_models
+from driving_blocks import box_collider, mesh, obj, sound
+from game_data import CAR_COUNT
+from scene_blocks import Ref
+
+# The content material of each part of a model (make_models.py names the parts): a player's
+# brake light glows through materials/BrakeLight, the still cars' tail lamps stay unlit.
+PLAYER_PARTS = {"Glass": "Glass", "Trim": "CarTrim", "Lights": "HeadLight", "BrakeLight": "BrakeLight",
+                "Tyre": "Tire", "Rim": "Rim"}
+STILL_PARTS = {"Glass": "Glass", "Trim": "CarTrim", "Lights": "HeadLight", "BrakeLight": "TailLight",
+               "Tyre": "Tire", "Rim": "Rim"}
+
+
+def model_parts(model, paint, materials, skip=()):
+    """A car's model as objects: "Body" (the paint, first), then one object per other part."""
+    out = [obj("Body", [mesh(model["mesh"], paint)])]
+    for part, kind in model["parts"].items():
+        if part not in skip:
+            out.append(obj(part, [mesh(kind, materials[part])]))
+    return out
+
+
+def wheel(name, model, place):
+    """A wheel the vehicle turns and steers: the tyre on the object, the rim its child."""
+    return obj(name, [mesh(model + "#Tyre", "Tire")], [obj("Rim", [mesh(model + "#Rim", "Rim")])],
+               position=place)
+
+
+def car_sounds():
+    """The car's own sources, their volumes (and the engine's pitch) set by its controller every
+    step. Spatial, and at full volume within 12 m: the chase view hears its car as it is, and
+    another car of this template (the trial car) is heard only near it."""
+    def source(name, loop):
+        return obj(name, [{"type": "AudioSource", "clip": sound(name), "volume": 0, "loop": loop,
+                           "playOnAwake": loop, "spatial": True, "minDistance": 12, "maxDistance": 90}])
+    return obj("Sounds", [], [source("Engine", True), source("GearShift", False), source("Crash", False),
+                              source("Wind", True), source("Squeal", True)], position=[0, 0.6, 0])
+
+
+def car_template(i, drift):
+    name = ("DriftCar%d" if drift else "Car%d") % i
+    # Dearer cars pull harder and run faster (less drag); drift cars slide at the rear.
+    vehicle = {
+        "type": "VehicleController",
+        "engineSound": Ref(name + "/Sounds/Engine"),
+        "gearShiftSound": Ref(name + "/Sounds/GearShift"),
+        "crashSound": Ref(name + "/Sounds/Crash"),
+        "windSound": Ref(name + "/Sounds/Wind"),
+        "brakeSound": Ref(name + "/Sounds/Squeal"),
+        "maxEngineTorque": 380 + 20 * i + (40 if drift else 0),
+        "dragCoefficient": round(0.95 - 0.025 * i, 3),
+        "frontGrip": 3.2 if drift else 3.0,
+        "rearGrip": 2.0 if drift else 3.0,
+        "handbrakeGrip": 1.0 if drift else 1.2,
+        "maxSteerAngle": 38 if drift else 35,
+    }
+    # The body, collider and wheel places come from the car's model (tools/make_models.py).
+    model = make_models.layout(name)
+    body = obj("Chassis", [], model_parts(model, "CarBody%d" % i, PLAYER_PARTS, skip=("BrakeLight",)))
+    return {"object": obj(name, [
+        {"type": "Rigidbody", "mass": 1150 + 40 * i},
+        box_collider(*model["collider"]),
+        vehicle,
+        {"type": "CarControl", "player": True, "frenIsik": Ref(name + "/BrakeLight")},
+    ], [
+        body,
+        obj("BrakeLight", [mesh(model["parts"]["BrakeLight"], "BrakeLight")]),
+    ] + [wheel(w, model["wheel"], model["wheels"][w]) for w in ("WheelFL", "WheelFR", "WheelRL", "WheelRR")] + [
+        car_sounds(),
+        # Standing in a slot, this box overlaps all four checkpoints; a metre off, not.
+        obj("ParkingSensor", [box_collider([1.4, 0.6, 3.2], [0, 0.55, 0])], tag="Parking"),
+    ], tag="Player")}
+
+
+def templates():
+    out = {}
+    for i in range(CAR_COUNT):
+        out["templates/cars/Car%d" % i] = car_template(i, False)
+        out["templates/driftCars/DriftCar%d" % i] = car_template(i, True)
+    return out
