@@ -19,6 +19,7 @@
 #include "platform/physics/ContactTracker.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/bullet/BulletConversions.h"
+#include "platform/physics/bullet/BulletRaycastVehicle.h"
 #include "platform/physics/bullet/SolidRaycaster.h"
 
 namespace curbside {
@@ -859,7 +860,9 @@ struct BulletPhysicsWorld::Impl {
 
 BulletPhysicsWorld::BulletPhysicsWorld() : impl_(std::make_unique<Impl>()) {}
 
-BulletPhysicsWorld::~BulletPhysicsWorld() = default;
+BulletPhysicsWorld::~BulletPhysicsWorld() {
+    *life_ = false;
+}
 
 void BulletPhysicsWorld::step(Engine& engine, float dt) {
     if (!(dt > 0)) return;
@@ -873,6 +876,12 @@ void BulletPhysicsWorld::step(Engine& engine, float dt) {
     w.writeBack();
     w.scan();
     w.deliver();
+}
+
+std::unique_ptr<RaycastVehicle> BulletPhysicsWorld::makeRaycastVehicle(const Rigidbody& chassis) {
+    btRigidBody* body = bodyOf(chassis);
+    if (!body) return nullptr;
+    return std::make_unique<BulletRaycastVehicle>(*this, chassis, *body);
 }
 
 btDiscreteDynamicsWorld& BulletPhysicsWorld::dynamicsWorld() {
@@ -898,6 +907,11 @@ void BulletPhysicsWorld::addAction(btActionInterface& action, const Rigidbody* o
 void BulletPhysicsWorld::removeAction(btActionInterface& action) {
     std::erase_if(impl_->actions, [&](const ActionEntry& a) { return a.action == &action; });
     impl_->world.removeAction(&action);
+}
+
+bool BulletPhysicsWorld::hasAction(const btActionInterface& action) const {
+    return std::any_of(impl_->actions.begin(), impl_->actions.end(),
+                       [&](const ActionEntry& a) { return a.action == &action; });
 }
 
 std::unique_ptr<btVehicleRaycaster> BulletPhysicsWorld::makeVehicleRaycaster(
