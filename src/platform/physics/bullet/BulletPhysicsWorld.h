@@ -43,6 +43,9 @@ class Rigidbody;
 /// A collider that goes away while inside a trigger (destroyed, deactivated, disabled) gives
 /// the survivor its onTriggerExit at once, while the leaving collider still exists.
 ///
+/// The world owns Bullet's and runs the step; its two jobs around the step are classes of
+/// their own: SceneMirror (steps 1 and 3) and ReactionDelivery (step 4).
+///
 /// For vehicle controllers: `makeRaycastVehicle(rigidbody)` (VehiclePhysics), a
 /// BulletRaycastVehicle. Beneath it, for code that works on Bullet itself: `dynamicsWorld()`,
 /// `bodyOf(rigidbody)`, `addAction(...)` and `makeVehicleRaycaster(...)`; see docs/PHYSICS.md.
