@@ -1,23 +1,22 @@
 #include "platform/vehicle/VehicleController.h"
 
-#include <btBulletDynamicsCommon.h>
-
-#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
 #include "platform/base/Log.h"
 #include "platform/core/Engine.h"
+#include "platform/core/PhysicsWorld.h"
 #include "platform/core/Registry.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/bullet/BulletPhysicsWorld.h"
+#include "platform/physics/RaycastVehicle.h"
+#include "platform/physics/VehiclePhysics.h"
 
 namespace curbside {
 
 namespace {
 constexpr float kTwoPi = 2 * std::numbers::pi_v<float>;
-/// A wheel sliding this much (Bullet's skid factor: 1 full grip) counts as locked or spinning.
+/// A wheel sliding this much (its skid: 1 full grip) counts as locked or spinning.
 constexpr float kSlipLimit = 0.7f;
 }  // namespace
 
@@ -45,25 +44,15 @@ bool VehicleController::setUp() {
     if (vehicle_) return true;
     if (setUpTried_) return false;
     setUpTried_ = true;
-    auto* world = dynamic_cast<BulletPhysicsWorld*>(engine().physics());
+    auto* physics = dynamic_cast<VehiclePhysics*>(engine().physics());
     Rigidbody* chassis = getComponent<Rigidbody>();
-    btRigidBody* body = world && chassis ? world->bodyOf(*chassis) : nullptr;
-    if (!body) {
+    vehicle_ = physics && chassis ? physics->makeRaycastVehicle(*chassis) : nullptr;
+    if (!vehicle_) {
         engine().log().error(
             "VehicleController on " + gameObject().name() +
             ": needs a Rigidbody with a collider and the physics world; the car will not drive");
         return false;
     }
-    body->setActivationState(DISABLE_DEACTIVATION);
-    raycaster_ = world->makeVehicleRaycaster(chassis);
-    btRaycastVehicle::btVehicleTuning tuning;
-    tuning.m_suspensionStiffness = suspensionStiffness;
-    tuning.m_suspensionCompression = suspensionCompression;
-    tuning.m_suspensionDamping = suspensionDamping;
-    tuning.m_maxSuspensionTravelCm = 30;
-    tuning.m_frictionSlip = frontGrip;
-    vehicle_ = std::make_unique<btRaycastVehicle>(tuning, body, raycaster_.get());
-    vehicle_->setCoordinateSystem(0, 1, 2);  // right x, up y, forward z
 
     // Wheel places: named children, else the corners of the chassis box.
     Vec3 half{0.9f, 0.5f, 2.1f};
@@ -84,22 +73,24 @@ bool VehicleController::setUp() {
             wheelVisuals_[std::size_t(i)] = Ref<GameObject>(w);
         }
         wheelMounts_[std::size_t(i)] = at;
-        tuning.m_frictionSlip = front ? frontGrip : rearGrip;
-        btWheelInfo& wheel = vehicle_->addWheel(btVector3(at.x, at.y, at.z), btVector3(0, -1, 0),
-                                                btVector3(-1, 0, 0), suspensionRestLength,
-                                                wheelRadius, tuning, front);
-        wheel.m_rollInfluence = rollInfluence;
+        RaycastVehicle::Wheel wheel;
+        wheel.mount = at;
+        wheel.restLength = suspensionRestLength;
+        wheel.radius = wheelRadius;
+        wheel.front = front;
+        wheel.stiffness = suspensionStiffness;
+        wheel.compression = suspensionCompression;
+        wheel.damping = suspensionDamping;
+        wheel.maxTravelCm = 30;
+        wheel.grip = front ? frontGrip : rearGrip;
+        wheel.rollInfluence = rollInfluence;
+        vehicle_->addWheel(wheel);
     }
-    world->addAction(*vehicle_, chassis);
     return true;
 }
 
 void VehicleController::onDestroy() {
-    if (!vehicle_) return;
-    if (auto* world = dynamic_cast<BulletPhysicsWorld*>(engine().physics()))
-        world->removeAction(*vehicle_);
-    vehicle_.reset();
-    raycaster_.reset();
+    vehicle_.reset();  // takes the wheels out of the simulation
 }
 
 float VehicleController::torqueAt(float rpm) const {
@@ -110,14 +101,18 @@ float VehicleController::torqueAt(float rpm) const {
 }
 
 void VehicleController::fixedUpdate() {
+    if (vehicle_ && !vehicle_->attached()) {
+        // The chassis left the simulation (its object was switched off, its body taken away)
+        // and is back: the wheels are fitted again to the body it has now.
+        vehicle_.reset();
+        setUpTried_ = false;
+    }
     if (!vehicle_ && !setUp()) return;
     if (repairRequested) repair();
-    const btRigidBody* body = vehicle_->getRigidBody();
-    btVector3 v = body->getLinearVelocity();
-    btVector3 fwd = vehicle_->getForwardVector();
-    float forwardSpeed = static_cast<float>(v.dot(fwd));
-    updateReadouts(forwardSpeed);
-    applyDrive(forwardSpeed);
+    Vec3 v = vehicle_->velocity();
+    float forwardSpeed = dot(v, vehicle_->forward());
+    updateReadouts(v, forwardSpeed);
+    applyDrive(v, forwardSpeed);
     updateSounds();
 }
 
@@ -127,22 +122,20 @@ void VehicleController::update() {
     for (int i = 0; i < 4; ++i) {
         GameObject* visual = wheelVisuals_[std::size_t(i)].get();
         if (!visual) continue;
-        const btWheelInfo& w = vehicle_->getWheelInfo(i);
+        RaycastVehicle::WheelState w = vehicle_->wheel(i);
         // The wheel's centre hangs below its mount by the suspension's present length.
-        float travel = static_cast<float>(w.m_raycastInfo.m_suspensionLength);
-        visual->transform().setLocalPosition(wheelMounts_[std::size_t(i)] - Vec3{0, travel, 0});
-        // Bullet's roll angle grows without end; the wheel looks the same every full turn.
-        float roll = std::fmod(static_cast<float>(w.m_rotation), kTwoPi) * kDegrees;
-        float steer = static_cast<float>(w.m_steering) * kDegrees;
+        visual->transform().setLocalPosition(wheelMounts_[std::size_t(i)] -
+                                             Vec3{0, w.suspensionLength, 0});
+        // The roll angle grows without end; the wheel looks the same every full turn.
+        float roll = std::fmod(w.rotation, kTwoPi) * kDegrees;
+        float steer = w.steering * kDegrees;
         visual->transform().setLocalRotation(Quat::angleAxis(steer, Vec3::up()) *
                                              Quat::angleAxis(roll, Vec3::right()));
     }
 }
 
-void VehicleController::updateReadouts(float forwardSpeed) {
-    const btRigidBody* body = vehicle_->getRigidBody();
-    btVector3 v = body->getLinearVelocity();
-    speedKmh = std::sqrt(float(v.x() * v.x() + v.z() * v.z())) * 3.6f;
+void VehicleController::updateReadouts(Vec3 v, float forwardSpeed) {
+    speedKmh = std::sqrt(v.x * v.x + v.z * v.z) * 3.6f;
     // The wheels roll with the ground: their speed follows the car's along its heading.
     frontLeftWheelRpm = forwardSpeed / (kTwoPi * wheelRadius) * 60.0f;
     float ratio = reverseMode_         ? reverseRatio
@@ -155,7 +148,7 @@ void VehicleController::updateReadouts(float forwardSpeed) {
     brakeLightIntensity = (brakeInput > 0.05f && !reverseMode_) ? 1.0f : 0.0f;
 }
 
-void VehicleController::applyDrive(float forwardSpeed) {
+void VehicleController::applyDrive(Vec3 v, float forwardSpeed) {
     const float dt = Engine::kFixedStep;
     float gas = std::clamp(gasInput, 0.0f, 1.0f);
     float brake = std::clamp(brakeInput, 0.0f, 1.0f);
@@ -195,15 +188,15 @@ void VehicleController::applyDrive(float forwardSpeed) {
 
     // Rear-wheel drive; ASR cuts the throttle while a driven wheel spins.
     float drive = wheelForce * 0.5f;
-    bool rearSlipping = vehicle_->getWheelInfo(2).m_skidInfo < kSlipLimit ||
-                        vehicle_->getWheelInfo(3).m_skidInfo < kSlipLimit;
+    bool rearSlipping =
+        vehicle_->wheel(2).skid < kSlipLimit || vehicle_->wheel(3).skid < kSlipLimit;
     if (useASR && rearSlipping && throttle > 0) drive *= 0.3f;
 
     // Brakes; ABS eases off while a wheel slides.
     float brakeImpulse = braking * brakeForce * dt;
     bool anySliding = false;
     for (int i = 0; i < 4; ++i)
-        anySliding = anySliding || vehicle_->getWheelInfo(i).m_skidInfo < kSlipLimit;
+        anySliding = anySliding || vehicle_->wheel(i).skid < kSlipLimit;
     if (useABS && anySliding && braking > 0) brakeImpulse *= 0.45f;
     float hand = handbrakeInput > 0.5f ? handbrakeForce * dt : 0;
 
@@ -212,17 +205,14 @@ void VehicleController::applyDrive(float forwardSpeed) {
     float angle = steer * maxSteerAngle * speedFactor * std::numbers::pi_v<float> / 180.0f;
 
     // Air drag against the direction of travel.
-    btRigidBody* body = vehicle_->getRigidBody();
-    btVector3 v = body->getLinearVelocity();
-    body->applyCentralForce(-v * (dragCoefficient * float(v.length())));
+    vehicle_->applyForce(-v * (dragCoefficient * v.length()));
 
     for (int i = 0; i < 4; ++i) {
         bool front = i < 2;
-        btWheelInfo& w = vehicle_->getWheelInfo(i);
-        w.m_frictionSlip = front ? frontGrip : (hand > 0 ? handbrakeGrip : rearGrip);
-        vehicle_->applyEngineForce(front ? 0 : drive, i);
-        vehicle_->setBrake(front ? brakeImpulse : brakeImpulse + hand, i);
-        if (front) vehicle_->setSteeringValue(angle, i);
+        vehicle_->setGrip(i, front ? frontGrip : (hand > 0 ? handbrakeGrip : rearGrip));
+        vehicle_->setEngineForce(i, front ? 0 : drive);
+        vehicle_->setBrake(i, front ? brakeImpulse : brakeImpulse + hand);
+        if (front) vehicle_->setSteering(i, angle);
     }
 }
 
@@ -242,7 +232,7 @@ void VehicleController::updateSounds() {
     // spin on pulling away): grip below 90% starts it, below 40% it is full.
     float grip = 1;
     for (int i = 0; i < 4; ++i)
-        grip = std::min(grip, static_cast<float>(vehicle_->getWheelInfo(i).m_skidInfo));
+        grip = std::min(grip, vehicle_->wheel(i).skid);
     float slide = std::clamp((0.9f - grip) / 0.5f, 0.0f, 1.0f);
     brakeSoundVolume = maxBrakeSoundVolume * std::max(std::clamp(brakeInput, 0.0f, 1.0f), slide) *
                        std::clamp(speedKmh / 40.0f, 0.0f, 1.0f);

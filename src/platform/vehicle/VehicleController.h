@@ -9,12 +9,12 @@
 #include "platform/core/Component.h"
 #include "platform/physics/Rigidbody.h"
 
-class btRaycastVehicle;
-struct btVehicleRaycaster;
-
 namespace curbside {
 
-/// Simulates a drivable car on Bullet's raycast vehicle: an engine with a torque curve, an
+class RaycastVehicle;
+
+/// Simulates a drivable car on the physics world's raycast vehicle (RaycastVehicle, from the
+/// engine's physics world as VehiclePhysics): an engine with a torque curve, an
 /// automatic gearbox with reverse, brakes, handbrake, speed-sensitive steering, ABS and ASR,
 /// and the levels of its sounds. The car's root carries a Rigidbody (the chassis) and its
 /// BoxColliders; the wheels are placed from the chassis box, or at children named "WheelFL",
@@ -79,7 +79,7 @@ class VehicleController : public Component {
     float rearGrip = 3.0f;         ///< lower for drift cars
     float handbrakeGrip = 1.2f;    ///< rear friction slip while the handbrake is on
     float dragCoefficient = 0.9f;  ///< air drag, newtons per (m/s) squared: sets the top speed
-    float rollInfluence = 0.03f;   ///< how much cornering forces roll the body (Bullet's)
+    float rollInfluence = 0.03f;   ///< how much cornering forces roll the body (the wheels')
 
     /// The chassis body's mass in kilograms (the Rigidbody's), for scripts and offers.
     float mass() const;
@@ -102,16 +102,15 @@ class VehicleController : public Component {
 
   private:
     bool setUp();
-    void updateReadouts(float forwardSpeed);
-    void applyDrive(float forwardSpeed);
+    void updateReadouts(Vec3 velocity, float forwardSpeed);
+    void applyDrive(Vec3 velocity, float forwardSpeed);
     void updateSounds();
     /// The gearbox's clunk, once per shift.
     void playShiftSound();
     void repair();
     float torqueAt(float rpm) const;
 
-    std::unique_ptr<btVehicleRaycaster> raycaster_;
-    std::unique_ptr<btRaycastVehicle> vehicle_;
+    std::unique_ptr<RaycastVehicle> vehicle_;
     bool setUpTried_ = false;
     float shiftCooldown_ = 0;
     float gearShiftFade_ = 0;

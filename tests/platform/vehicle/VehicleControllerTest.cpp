@@ -197,6 +197,22 @@ TEST_F(VehicleControllerTest, ARepairPutsTheCarUprightAtRestUndamaged) {
     EXPECT_LT(car->speedKmh, 1.0f);
 }
 
+// The car's object switched off takes its body out of the physics world; switched on again, it
+// gets a new body, and the controller fits its wheels to that one.
+TEST_F(VehicleControllerTest, ACarSwitchedOffAndOnAgainDrivesAgain) {
+    load();
+    car->gameObject().setActive(false);
+    frames(10);
+    car->gameObject().setActive(true);
+    frames(60);
+    car->gasInput = 1;
+    frames(60 * 3);
+    EXPECT_GT(car->speedKmh, 30.0f);
+    EXPECT_GT(z(), -880.0f);
+    EXPECT_GT(car->transform().position().y, 0.45f) << "on its wheels, not on its box";
+    EXPECT_EQ(errors(), std::vector<std::string>{}) << "it was set up again without a word";
+}
+
 TEST_F(VehicleControllerTest, ReadoutsStandStillAtTimeScaleZero) {
     load();
     car->gasInput = 1;

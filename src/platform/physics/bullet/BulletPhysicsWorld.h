@@ -5,6 +5,7 @@
 #include "platform/base/Math.h"
 #include "platform/core/PhysicsWorld.h"
 #include "platform/physics/PhysicsTracking.h"
+#include "platform/physics/VehiclePhysics.h"
 
 class btActionInterface;
 class btCollisionObject;
@@ -42,12 +43,17 @@ class Rigidbody;
 /// A collider that goes away while inside a trigger (destroyed, deactivated, disabled) gives
 /// the survivor its onTriggerExit at once, while the leaving collider still exists.
 ///
-/// For vehicle controllers: `dynamicsWorld()`, `bodyOf(rigidbody)`, `addAction(...)` and
-/// `makeVehicleRaycaster(...)`; see docs/PHYSICS.md. Include Bullet's headers to use them.
+/// The world owns Bullet's and runs the step; its two jobs around the step are classes of
+/// their own: SceneMirror (steps 1 and 3) and ReactionDelivery (step 4).
+///
+/// For vehicle controllers: `makeRaycastVehicle(rigidbody)` (VehiclePhysics), a
+/// BulletRaycastVehicle. Beneath it, for code that works on Bullet itself: `dynamicsWorld()`,
+/// `bodyOf(rigidbody)`, `addAction(...)` and `makeVehicleRaycaster(...)`; see docs/PHYSICS.md.
+/// Include Bullet's headers to use them.
 ///
 /// Lifetime: attach with `engine.setPhysics(&world)`. Detach (`setPhysics(nullptr)`) before
 /// the world goes if the engine outlives it. One world serves one engine.
-class BulletPhysicsWorld : public PhysicsWorld, public PhysicsTracking {
+class BulletPhysicsWorld : public PhysicsWorld, public PhysicsTracking, public VehiclePhysics {
   public:
     static constexpr float kGravity = 9.81f;  ///< metres per second squared, down -y
 
@@ -57,6 +63,9 @@ class BulletPhysicsWorld : public PhysicsWorld, public PhysicsTracking {
     BulletPhysicsWorld& operator=(const BulletPhysicsWorld&) = delete;
 
     void step(Engine& engine, float dt) override;
+
+    // VehiclePhysics.
+    std::unique_ptr<RaycastVehicle> makeRaycastVehicle(const Rigidbody& chassis) override;
 
     /// Bullet's world, for ray tests, constraints and tuning. Objects in it carry this world's
     /// user pointer and user index: leave those alone.
@@ -71,6 +80,9 @@ class BulletPhysicsWorld : public PhysicsWorld, public PhysicsTracking {
     /// own when that Rigidbody stops taking part, before its Bullet body is freed.
     void addAction(btActionInterface& action, const Rigidbody* owner = nullptr);
     void removeAction(btActionInterface& action);
+    /// Whether `action` runs in the steps (added, and neither removed nor taken out with its
+    /// owner).
+    bool hasAction(const btActionInterface& action) const;
     /// A wheel raycaster for btRaycastVehicle that hits solids only: triggers (and the chassis
     /// itself, if given) are looked through, so a car over a checkpoint keeps its ground.
     std::unique_ptr<btVehicleRaycaster> makeVehicleRaycaster(const Rigidbody* chassis = nullptr);
@@ -92,6 +104,9 @@ class BulletPhysicsWorld : public PhysicsWorld, public PhysicsTracking {
     void bodyEnabled(Rigidbody& body) override;
     void bodyDisabled(Rigidbody& body) override;
 
+    /// Reads true while this world exists, for what may outlive it (a car's vehicle).
+    std::shared_ptr<const bool> lifeToken() const { return life_; }
+
     /// Counts for tools and tests.
     struct Counts {
         int bodies = 0;    ///< Rigidbodies taking part
@@ -105,6 +120,7 @@ class BulletPhysicsWorld : public PhysicsWorld, public PhysicsTracking {
   private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
+    std::shared_ptr<bool> life_ = std::make_shared<bool>(true);
 };
 
 }  // namespace curbside
