@@ -344,8 +344,11 @@ SceneMirror::Geometry SceneMirror::geometry(ColliderRec& c, const GameObject* to
     g.half = {clampHalf(s.x * 0.5f), clampHalf(s.y * 0.5f), clampHalf(s.z * 0.5f)};
     g.origin = f.pos + f.rot * scaled(f.lossy, center);
     g.rot = f.rot;
-    g.odd = !(size.x > 0 && size.y > 0 && size.z > 0 && std::isfinite(size.x) &&
-              std::isfinite(size.y) && std::isfinite(size.z));
+    // A flat box (one side 0, as a detection plate) collides as a thin one and is no fault;
+    // a negative, infinite or missing side, or a box flat in two directions, is reported.
+    int flat = (size.x == 0) + (size.y == 0) + (size.z == 0);
+    g.odd = !(size.x >= 0 && size.y >= 0 && size.z >= 0 && std::isfinite(size.x) &&
+              std::isfinite(size.y) && std::isfinite(size.z) && flat <= 1);
     if (g.odd && !c.reported) {
         c.reported = true;
         log("physics: BoxCollider on \"" + c.object->name() + "\" has size " + describe(size) +

@@ -231,11 +231,22 @@ INSTANTIATE_TEST_SUITE_P(
                    R"({"name": "Odd", "position": [0, 3, 0], "components": [{"type": "Rigidbody"},
                        {"type": "BoxCollider", "size": [0, 0, 0]}]})",
                    0.5f, "at least 1 mm"},
-        OddContent{"FlatStaticUnderneath",
+        OddContent{"FlatInTwoDirections",
                    R"({"name": "Odd", "position": [0, 3, 0],
-                       "components": [{"type": "BoxCollider", "size": [2, 0, 2]}]})",
-                   3.0f, "size (2, 0, 2)"}),
+                       "components": [{"type": "BoxCollider", "size": [2, 0, 0]}]})",
+                   3.0f, "size (2, 0, 0)"}),
     [](const auto& info) { return info.param.name; });
+
+TEST_F(PhysicsTest, AFlatBoxCollidesAsAThinOneWithoutAFault) {
+    // A plate of no height (the drift trial car's detection box) holds up what lands on it and
+    // reports nothing: it is a thin box, not a mistake.
+    play(kFloor + R"(,
+        {"name": "Plate", "position": [0, 2, 0], "components": [{"type": "BoxCollider", "size": [4, 0, 4]}]},
+        {"name": "Box", "position": [0, 4, 0], "components": [{"type": "Rigidbody"}, {"type": "BoxCollider"}]})");
+    steps(150);
+    EXPECT_NEAR(position("Box").y, 2.5, 0.03) << "resting on the plate";
+    EXPECT_TRUE(errors().empty()) << ::testing::PrintToString(errors());
+}
 
 TEST_F(PhysicsTest, KinematicBodyFollowsItsTransformAndPushesDynamicOnes) {
     play(kFloor + R"(,
