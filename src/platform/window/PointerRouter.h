@@ -14,11 +14,12 @@ class HostOverlay;
 
 /// A mouse or fingers on the interface, in window pixels, turned into what the elements under
 /// them do, on the canvas laid out for the window's size as it is drawn (CanvasScaler,
-/// CanvasElements::canvasRect): a button is clicked when the press and the release land on it
-/// (through Button::click, as a script's `press`), the on-screen pedals are held while pressed, the
-/// touch wheel follows a drag. Each press goes to the topmost element under it (a panel stops
-/// it reaching what lies beneath) and up the hierarchy to the first object that takes it.
-/// Calls come between frames.
+/// CanvasElements::canvasRect). Each press goes to the topmost element under it (a panel stops
+/// it reaching what lies beneath) and up the hierarchy to the first object with a
+/// PointerTarget, which hears the press, the drag and the release: a button is clicked when
+/// the press and the release land on it (through Button::click, as a script's `press`), the
+/// on-screen pedals are held while pressed, the touch wheel follows a drag. Calls come between
+/// frames.
 class PointerRouter {
   public:
     static constexpr int kMouse = 0;      ///< pointer id of the mouse
