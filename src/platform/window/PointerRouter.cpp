@@ -33,9 +33,22 @@ const Button* PointerRouter::pressed() const {
     return alive(m) ? m.button : nullptr;
 }
 
+void PointerRouter::routePointer(const PointerEvent& e) {
+    switch (e.action) {
+        case PointerEvent::Action::Down:
+            down(e.pointer, e.x, e.y);
+            break;
+        case PointerEvent::Action::Move:
+            move(e.pointer, e.x, e.y);
+            break;
+        case PointerEvent::Action::Up:
+            up(e.pointer, e.x, e.y);
+            break;
+    }
+}
+
 void PointerRouter::down(int pointer, float x, float y) {
     if (pointer < 0 || pointer >= kPointers) return;
-    at_[std::size_t(pointer)] = {x, y};
     Held& h = held_[std::size_t(pointer)];
     h = {};
     if (overlay_ && overlay_->pointerDown(pointer, x, y)) return;
@@ -48,7 +61,6 @@ void PointerRouter::down(int pointer, float x, float y) {
 
 void PointerRouter::move(int pointer, float x, float y) {
     if (pointer < 0 || pointer >= kPointers) return;
-    at_[std::size_t(pointer)] = {x, y};
     bool covered = overlay_ && overlay_->covers();
     if (pointer == kMouse) hovered_ = covered ? nullptr : upwards<Button>(elementAt(x, y));
     Held& h = held_[std::size_t(pointer)];
@@ -59,7 +71,6 @@ void PointerRouter::move(int pointer, float x, float y) {
 
 void PointerRouter::up(int pointer, float x, float y) {
     if (pointer < 0 || pointer >= kPointers) return;
-    at_[std::size_t(pointer)] = {x, y};
     Held h = held_[std::size_t(pointer)];
     held_[std::size_t(pointer)] = {};
     bool taken = overlay_ && overlay_->pointerUp(pointer, x, y);
