@@ -52,6 +52,7 @@ bool Application::start(double firstFrameTime) {
     engine_->setPhysics(physics_.get());
     engine_->setAds(&ads_);
     engine_->setRenderWorld(options_.renderWorld);
+    engine_->setPointerHandler(options_.pointer);
     if (HostScreen* screen = options_.hostScreen) {
         screen->clear();
         host_.setScreen(screen);

@@ -32,6 +32,9 @@ struct AppOptions {
     /// Where the host's and the ads' screens and the opened links are seen (the window's
     /// overlay); none headless, where they are only logged and recorded.
     HostScreen* hostScreen = nullptr;
+    /// What the mouse's and fingers' events reach at the start of each frame (the window's
+    /// PointerRouter, a headless replay's HeadlessPointer); none: they are dropped.
+    PointerHandler* pointer = nullptr;
     /// Where the sound goes: scripts, tests and headless runs mix it without a device.
     OpenAlAudio::Output sound = OpenAlAudio::Output::Loopback;
 };

@@ -49,32 +49,40 @@ void ScriptSession::frame(double seconds) {
                               e};
 }
 
-PointerRouter& ScriptSession::router() {
-    if (window_) return window_->pointer();
-    return headlessPointer_.route(engine());
-}
-
 void ScriptSession::pointerDown(int pointer, float x, float y) {
     if (recorder_) recorder_->pointerDown(pointer, x, y);
-    router().down(pointer, x, y);
+    place(pointer, x, y);
+    engine().input().pointerDown(pointer, x, y);
 }
 
 void ScriptSession::pointerMove(int pointer, float x, float y) {
     if (recorder_) recorder_->pointerMoved(pointer, x, y);
-    router().move(pointer, x, y);
+    place(pointer, x, y);
+    engine().input().pointerMove(pointer, x, y);
 }
 
 void ScriptSession::pointerUp(int pointer, float x, float y) {
     if (recorder_) recorder_->pointerUp(pointer, x, y);
-    router().up(pointer, x, y);
+    place(pointer, x, y);
+    engine().input().pointerUp(pointer, x, y);
 }
 
-float ScriptSession::pointerX(int pointer) {
-    return window_ ? window_->pointer().x(pointer) : headlessPointer_.route(engine()).x(pointer);
+void ScriptSession::place(int pointer, float x, float y) {
+    if (pointer >= 0 && pointer < PointerRouter::kPointers)
+        pointerAt_[std::size_t(pointer)] = {x, y};
 }
 
-float ScriptSession::pointerY(int pointer) {
-    return window_ ? window_->pointer().y(pointer) : headlessPointer_.route(engine()).y(pointer);
+ScriptSession::Place ScriptSession::placeOf(int pointer) const {
+    return pointer >= 0 && pointer < PointerRouter::kPointers ? pointerAt_[std::size_t(pointer)]
+                                                              : Place{};
+}
+
+float ScriptSession::pointerX(int pointer) const {
+    return placeOf(pointer).x;
+}
+
+float ScriptSession::pointerY(int pointer) const {
+    return placeOf(pointer).y;
 }
 
 void ScriptSession::resize(int width, int height) {
@@ -147,6 +155,7 @@ void ScriptSession::launch() {
         if (!window_) throw ScriptError{"cannot open the window: " + error};
         o.renderWorld = &window_->renderer();
         o.hostScreen = &window_->hostOverlay();
+        o.pointer = &window_->pointer();
         window_->setCapture(recorder_.get());
     } else {
         headlessPointer_.setWindowSize(windowWidth, windowHeight);
@@ -158,8 +167,10 @@ void ScriptSession::launch() {
             headlessPointer_.setOverlay(headlessOverlay_.get());
             o.hostScreen = headlessOverlay_.get();
         }
+        o.pointer = &headlessPointer_;
     }
     app_ = std::make_unique<Application>(o, log);
+    headlessPointer_.setApp(app_.get());
     app_->host().settings() = hostSettings_;
     if (!app_->start(frameTime)) throw ScriptError{"the app could not start (see the log)"};
     if (recorder_) recorder_->attach(&engine().input());

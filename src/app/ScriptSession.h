@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <filesystem>
 #include <iosfwd>
@@ -19,7 +20,6 @@ namespace curbside {
 
 class GameWindow;
 class HostOverlay;
-class PointerRouter;
 class SessionRecorder;
 class SqlitePreferences;
 
@@ -64,15 +64,16 @@ class ScriptSession {
     /// Runs one frame of `seconds` (a recording's measured one).
     void frame(double seconds);
 
-    /// The mouse and fingers (pointer 0 the mouse, 1 to 10 the fingers), in window pixels:
-    /// the window's router, or headless one over what the engine shows now. Through these, so
-    /// that a recording sees them.
+    /// The mouse and fingers (pointer 0 the mouse, 1 to 10 the fingers), in window pixels,
+    /// queued in the engine's input for the next frame, which routes them through the window's
+    /// router or, headless, one over what the engine shows then. Through these, so that a
+    /// recording sees them.
     void pointerDown(int pointer, float x, float y);
     void pointerMove(int pointer, float x, float y);
     void pointerUp(int pointer, float x, float y);
-    /// Where the pointer was last put down or moved to.
-    float pointerX(int pointer);
-    float pointerY(int pointer);
+    /// Where the pointer was last put down, moved to or let go (0, 0 before that).
+    float pointerX(int pointer) const;
+    float pointerY(int pointer) const;
     /// The window's (or headless, the layout's) size changes, after launch.
     void resize(int width, int height);
     /// A line of the script that acts on the game, for the recording (nothing when none).
@@ -103,7 +104,11 @@ class ScriptSession {
     int windowWidth = 1280, windowHeight = 720;  ///< `window W H`, before launch
 
   private:
-    PointerRouter& router();
+    struct Place {
+        float x = 0, y = 0;
+    };
+    void place(int pointer, float x, float y);
+    Place placeOf(int pointer) const;
     /// Ends the recording with the state reached and writes it out.
     void finishRecording();
 
@@ -116,6 +121,7 @@ class ScriptSession {
     int failures_ = 0;
     std::unique_ptr<HostOverlay> headlessOverlay_;  ///< `host screens` headless
     HeadlessPointer headlessPointer_;
+    std::array<Place, PointerRouter::kPointers> pointerAt_{};  ///< as the script left them
     std::unique_ptr<SessionRecorder> recorder_;  ///< with Options::record, from launch
     int recordFile_ = -1;
 };

@@ -84,6 +84,7 @@ int WindowedGame::run(AppOptions app, const Options& o, Log& log) {
     std::signal(SIGTERM, onSignal);
     app.renderWorld = &window->renderer();
     app.hostScreen = &window->hostOverlay();
+    app.pointer = &window->pointer();
     // A player's session: links open in the browser too, and a rewarded video plays as long
     // as a short one on a phone.
     window->hostOverlay().setOpensLinks(true);

@@ -44,8 +44,8 @@ class ReplayCommandsTest : public ::testing::Test {
     fs::path dir_;
 };
 
-// A tap on the main menu's garage button, pressed and released between frames as the window
-// routes it, at window pixels laid out for the script's window size.
+// A tap on the main menu's garage button, pressed before one frame and released before the next
+// as the window queues it, at window pixels laid out for the script's window size.
 std::string tapGarage(const char* size, const char* x, const char* y) {
     return std::string("window ") + size +
            "\nhost channel none\nlaunch\nawait scene MainMenu\nframes 2\n"
@@ -72,10 +72,12 @@ TEST_F(ReplayCommandsTest, PointerClicksHeadlessOnTheWindowsLayout) {
                        " MenuController.garageMenu\n");
         EXPECT_EQ(r.status, 0) << r.out << r.err;
     }
-    // After a resize the layout is the new size's.
+    // After a resize the layout is the new size's. The tap waits for the next frame, as the
+    // window's own events do.
     Result resized = run(tapGarage("1280 720", "640", "295") +
                          "press @BackBtn\nresize 1920 1080\npointer down mouse 960 442\n"
-                         "pointer up mouse 960 442\nexpect active MenuController.garageMenu\n");
+                         "pointer up mouse 960 442\nexpect inactive MenuController.garageMenu\n"
+                         "frames 1\nexpect active MenuController.garageMenu\n");
     EXPECT_EQ(resized.status, 0) << resized.out << resized.err;
 }
 

@@ -49,6 +49,10 @@ Engine::~Engine() {
 
 void Engine::tick(double realDeltaTime) {
     if (!(realDeltaTime >= 0)) realDeltaTime = 0;  // negative or not a number
+    // The pointer's events first, while the engine still stands between frames: a click acts
+    // as it would have the moment it came (the last frame's clocks and count, a destroy at
+    // once, a wait it begins counting this frame), only now inside the frame's call.
+    input_.routePointers(pointerHandler_);
     inFrame_ = true;
     ++frameCount_;
     unscaledDeltaTime_ = static_cast<float>(realDeltaTime);

@@ -39,6 +39,9 @@ struct SceneBuild;
 /// delayed calls (Scheduler) have classes of their own; the engine answers for them.
 ///
 /// One frame, `tick(dt)`:
+///   0. the mouse's and fingers' events since the last frame go to the pointer handler, in
+///      order, before the clocks advance: what a click does happens as it did between frames
+///      (the last frame's clocks and count, a destroy at once, a wait counting this frame);
 ///   1. clocks advance (scaled time = dt * time scale), input takes the keys of this frame;
 ///   2. a scene whose load finished replaces the current one; its objects wake (awake and
 ///      onEnable, all before any start); the start-up hook runs after the very first scene;
@@ -90,6 +93,9 @@ class Engine : public HostMessageSink {
     /// What draws the frames (the window's renderer); null headless.
     void setRenderWorld(RenderWorld* world) { renderWorld_ = world; }
     RenderWorld* renderWorld() const { return renderWorld_; }
+    /// What takes the mouse's and fingers' events queued in the input (the window's pointer
+    /// router, a headless replay's), first thing in each frame; null: they are dropped.
+    void setPointerHandler(PointerHandler* handler) { pointerHandler_ = handler; }
     /// What mixes the sound (the app's OpenAL mixer); null in bare engines.
     void setAudioWorld(AudioWorld* world) { audioWorld_ = world; }
     AudioWorld* audioWorld() const { return audioWorld_; }
@@ -123,7 +129,8 @@ class Engine : public HostMessageSink {
 
     /// Runs one frame that lasted `realDeltaTime` seconds of real time.
     void tick(double realDeltaTime);
-    /// Inside tick (as opposed to the gap between frames, where scripts and clicks act).
+    /// Inside tick (as opposed to the gap between frames, where scripts act; the pointer's
+    /// events, routed first thing in tick, still find it false: clicks act as between frames).
     bool inFrame() const { return inFrame_; }
 
     // Scenes.
@@ -303,6 +310,7 @@ class Engine : public HostMessageSink {
     PhysicsWorld* physics_ = nullptr;
     RenderWorld* renderWorld_ = nullptr;
     AudioWorld* audioWorld_ = nullptr;
+    PointerHandler* pointerHandler_ = nullptr;
 
     float timeScale_ = 1;
     float deltaTime_ = 0;

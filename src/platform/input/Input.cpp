@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/input/PointerHandler.h"
+
 namespace curbside {
 
 bool Input::getKeyDown(KeyCode key) const {
@@ -49,6 +51,16 @@ bool Input::getKey(KeyCode key) const {
     return std::find(held_.begin(), held_.end(), key) != held_.end();
 }
 
+void Input::routePointers(PointerHandler* handler) {
+    // By index: what an event does may queue another (the vector may grow meanwhile).
+    if (handler)
+        for (std::size_t i = 0; i < pointers_.size(); ++i) {
+            PointerEvent e = pointers_[i];
+            handler->routePointer(e);
+        }
+    pointers_.clear();
+}
+
 void Input::beginFrame() {
     down_.swap(pending_);
     pending_.clear();
@@ -71,6 +83,7 @@ void Input::clear() {
     down_.clear();
     taken_.clear();
     held_.clear();
+    pointers_.clear();
     steeringKeys_ = false;
     axes_.clear();
     controls_.clear();

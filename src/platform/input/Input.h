@@ -29,9 +29,21 @@ enum class KeyCode : int {
     LeftArrow = 276,
 };
 
+/// What the mouse or a finger did, at window pixels (origin top left, as the window's events
+/// give them): pointer 0 is the mouse, 1 to 10 the fingers.
+struct PointerEvent {
+    enum class Action : unsigned char { Down, Move, Up };
+    Action action = Action::Move;
+    int pointer = 0;
+    float x = 0, y = 0;
+};
+
+class PointerHandler;
+
 /// What the player's hands give the game this frame: keys that went down, named axes (the
-/// keyboard's "Horizontal"), the accelerometer, and the on-screen controls by name
-/// ("gas", "brake", "handbrake", "left", "right" press values, "wheel" for the touch wheel).
+/// keyboard's "Horizontal"), the accelerometer, the on-screen controls by name
+/// ("gas", "brake", "handbrake", "left", "right" press values, "wheel" for the touch wheel),
+/// and the mouse's and fingers' events, which wait for the next frame as keys do.
 class Input {
   public:
     /// The key goes down in the next frame (reported by getKeyDown for that frame only).
@@ -59,7 +71,23 @@ class Input {
     void setKeyHeld(KeyCode key, bool held);
     bool getKey(KeyCode key) const;
 
-    /// Called by the engine at the start of each frame.
+    /// The mouse or a finger pressed, moved or let go (PointerEvent): queued until the start
+    /// of the next frame, when routePointers hands it on in order with the others.
+    void pointerDown(int pointer, float x, float y) {
+        pointers_.push_back({PointerEvent::Action::Down, pointer, x, y});
+    }
+    void pointerMove(int pointer, float x, float y) {
+        pointers_.push_back({PointerEvent::Action::Move, pointer, x, y});
+    }
+    void pointerUp(int pointer, float x, float y) {
+        pointers_.push_back({PointerEvent::Action::Up, pointer, x, y});
+    }
+    /// Called by the engine first thing in each frame: hands the queued pointer events to
+    /// `handler`, oldest first (with none they are dropped), and empties the queue. An event
+    /// queued meanwhile (by what an event did) is handed on in the same call.
+    void routePointers(PointerHandler* handler);
+
+    /// Called by the engine at the start of each frame, after routePointers.
     void beginFrame();
     void clear();
 
@@ -76,7 +104,8 @@ class Input {
     std::vector<KeyCode> down_;
     std::vector<KeyCode> taken_;  ///< presses of this frame already acted on
     std::vector<KeyCode> held_;
-    bool steeringKeys_ = false;  ///< the keyboard drives "Horizontal" (a key was held)
+    std::vector<PointerEvent> pointers_;  ///< since the last frame, oldest first
+    bool steeringKeys_ = false;           ///< the keyboard drives "Horizontal" (a key was held)
     NamedValues<float> axes_;
     NamedValues<float> controls_;
     Vec3 acceleration_;

@@ -5,16 +5,18 @@
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/input/Input.h"
+#include "platform/ui/PointerTarget.h"
 
 namespace curbside {
 
 /// A clickable interface element. A click runs `onClick` (scene bindings, then run-time
-/// listeners) when the button is interactable and its object is active.
+/// listeners) when the button is interactable and its object is active. A pointer clicks it
+/// when it is pressed and let go on the button (PointerTarget).
 ///
 /// A button may also answer a key (`shortcut`, by its name in scenes and scripts: "Escape",
 /// "C"): in the frame the key goes down, the one button the player sees on top among those
 /// with that key is clicked (ButtonShortcuts), once per press.
-class Button : public Component {
+class Button : public Component, public PointerTarget {
   public:
     static void bind(Registry& registry);
 
@@ -28,6 +30,10 @@ class Button : public Component {
         if (!interactable || !isActiveAndEnabled()) return false;
         onClick.invoke();
         return true;
+    }
+    /// A pointer let go over the button it pressed clicks it.
+    void pointerUp(bool over) override {
+        if (over) click();
     }
 
     /// When the button was last shown, as a count across the process that only grows: of two

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Registry.h"
+#include "platform/ui/CanvasElements.h"
 
 namespace curbside {
 
@@ -20,6 +22,25 @@ void TouchPedal::update() {
     v = held_ ? std::min(1.0f, v + riseRate * dt) : std::max(0.0f, v - fallRate * dt);
     input.setControl(control, v);
     if (!held_ && v <= 0) active_ = false;
+}
+
+namespace {
+
+// The wheel's axis under a point of the canvas: -1 at its left edge, 1 at its right.
+float wheelAxis(const GameObject& wheel, float canvasX, const CanvasScaler::Fit& fit) {
+    Rect r = CanvasElements::canvasRect(wheel, fit);
+    if (r.width <= 0) return 0;
+    return std::clamp((canvasX - (r.x + r.width * 0.5f)) / (r.width * 0.5f), -1.0f, 1.0f);
+}
+
+}  // namespace
+
+void TouchSteeringWheel::pointerDown(Vec3 canvasPoint, const CanvasScaler::Fit& fit) {
+    Drag(wheelAxis(gameObject(), canvasPoint.x, fit));
+}
+
+void TouchSteeringWheel::pointerDrag(Vec3 canvasPoint, const CanvasScaler::Fit& fit) {
+    Drag(wheelAxis(gameObject(), canvasPoint.x, fit));
 }
 
 void TouchSteeringWheel::Drag(float axis) {

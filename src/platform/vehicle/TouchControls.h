@@ -3,14 +3,16 @@
 #include <string>
 
 #include "platform/core/Component.h"
+#include "platform/ui/PointerTarget.h"
 
 namespace curbside {
 
 /// An on-screen pedal or steering button ("Gaz", "Fren", "ElFreni", "Sag", "Sol"). While a
 /// finger holds it, its press value rises to 1; after release it falls back to 0. The value
 /// lives in the engine's input under `control` ("gas", "brake", "handbrake", "right", "left"),
-/// where scripts may also hold it directly; an idle pedal does not touch it.
-class TouchPedal : public Component {
+/// where scripts may also hold it directly; an idle pedal does not touch it. A pointer on it
+/// holds it until let go (PointerTarget).
+class TouchPedal : public Component, public PointerTarget {
   public:
     static void bind(Registry& registry);
 
@@ -18,12 +20,15 @@ class TouchPedal : public Component {
     float riseRate = 4;           ///< press value gained per second while held
     float fallRate = 6;           ///< press value lost per second after release
 
-    /// A finger goes down on / comes up from the pedal (the window's touch layer calls these).
+    /// A finger goes down on / comes up from the pedal (the pointer, through PointerTarget;
+    /// scripts by name).
     void PointerDown() {
         held_ = true;
         active_ = true;
     }
     void PointerUp() { held_ = false; }
+    void pointerDown(Vec3, const CanvasScaler::Fit&) override { PointerDown(); }
+    void pointerUp(bool) override { PointerUp(); }
     bool held() const { return held_; }
     /// The press value, 0 to 1.
     float pressValue() const;
@@ -36,8 +41,10 @@ class TouchPedal : public Component {
 };
 
 /// The touch steering wheel ("steeringWheel"): its "Horizontal" axis, -1 (full left) to 1,
-/// held in the input under "wheel". Dragging sets it; let go, it returns to the centre.
-class TouchSteeringWheel : public Component {
+/// held in the input under "wheel". Dragging sets it; let go, it returns to the centre. A
+/// pointer pressed on it turns it to where it is across the wheel as drawn, -1 at the left
+/// edge, 1 at the right, and follows its drag (PointerTarget).
+class TouchSteeringWheel : public Component, public PointerTarget {
   public:
     static void bind(Registry& registry);
 
@@ -45,6 +52,9 @@ class TouchSteeringWheel : public Component {
 
     void Drag(float axis);
     void Release() { held_ = false; }
+    void pointerDown(Vec3 canvasPoint, const CanvasScaler::Fit& fit) override;
+    void pointerDrag(Vec3 canvasPoint, const CanvasScaler::Fit& fit) override;
+    void pointerUp(bool) override { Release(); }
     /// The wheel's "Horizontal" axis.
     float horizontal() const;
 

@@ -218,17 +218,19 @@ GameWindow::Requests GameWindow::pump(Engine& engine, bool player) {
         if (capture_) capture_->keyHeld(key, held);
         input.setKeyHeld(key, held);
     };
+    // The mouse and fingers wait in the input for the next frame, which routes them through
+    // the engine's pointer handler (the router, when the app was given it).
     auto down = [&](int id, float x, float y) {
         if (capture_) capture_->pointerDown(id, x, y);
-        pointer_->down(id, x, y);
+        input.pointerDown(id, x, y);
     };
     auto move = [&](int id, float x, float y) {
         if (capture_) capture_->pointerMoved(id, x, y);
-        pointer_->move(id, x, y);
+        input.pointerMove(id, x, y);
     };
     auto up = [&](int id, float x, float y) {
         if (capture_) capture_->pointerUp(id, x, y);
-        pointer_->up(id, x, y);
+        input.pointerUp(id, x, y);
     };
     SDL_Event e;
     while (SDL_PollEvent(&e)) {

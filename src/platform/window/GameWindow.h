@@ -18,8 +18,10 @@ class InputCapture;
 
 /// The game's window: an SDL window with an OpenGL 3.3 core context (an sRGB framebuffer where
 /// the driver has one; the renderer multisamples the scene itself), the renderer drawing into
-/// it, and the event pump that hands keys and game pads to the engine's input and the mouse
-/// and fingers to the interface.
+/// it, and the event pump that hands keys, game pads, the mouse and fingers to the engine's
+/// input. The pointer's events wait there for the next frame, which hands them to the
+/// window's PointerRouter when the engine has it as its pointer handler (the app's
+/// AppOptions::pointer).
 class GameWindow {
   public:
     struct Options {
@@ -52,10 +54,10 @@ class GameWindow {
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
 
-    /// Handles the waiting events: keys into the engine's input (one table of SDL keys), mouse
-    /// and fingers into the interface, game pads (GamePads), resizes, F11 (full screen) and
-    /// F12. With `player` false the events are drained but not acted on, and only the script's
-    /// virtual pad plays (a script plays the game).
+    /// Handles the waiting events: keys, mouse and fingers into the engine's input (one table
+    /// of SDL keys; the pointer's for the router in the next frame), game pads (GamePads),
+    /// resizes, F11 (full screen) and F12. With `player` false the events are drained but not acted
+    /// on, and only the script's virtual pad plays (a script plays the game).
     Requests pump(Engine& engine, bool player = true);
     /// Escape pressed since the last frame closes the topmost host screen, if one covers the
     /// game, instead of reaching it. Part of pump; a script calls it before each frame.
@@ -81,6 +83,8 @@ class GameWindow {
     int height() const { return height_; }
 
     SceneRenderer& renderer() { return *renderer_; }
+    /// The router of the mouse and fingers over what the window draws: the engine's pointer
+    /// handler in a windowed run.
     PointerRouter& pointer() { return *pointer_; }
     GamePads& pads() { return *pads_; }
     /// The host's screens, drawn over each frame and asked first by the pointer.

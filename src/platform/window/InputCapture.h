@@ -9,8 +9,8 @@ namespace curbside {
 /// What the window hands the game, told just before the game gets it, so that a session can be
 /// written down and played again (the app's SessionRecorder). Keys and controls are told as the
 /// game's Input receives them (a pad's trigger as the "gas" control, its Start as Escape), the
-/// mouse and fingers as the PointerRouter receives them: window pixels, the mouse pointer 0
-/// and fingers 1 to 10. Calls come between frames, in the order things happened.
+/// mouse and fingers as Input queues them for the PointerRouter: window pixels, the mouse
+/// pointer 0 and fingers 1 to 10. Calls come between frames, in the order things happened.
 class InputCapture {
   public:
     virtual ~InputCapture() = default;
@@ -23,7 +23,7 @@ class InputCapture {
     virtual void controlSet(std::string_view name, float value) = 0;
     /// Input::setAxis ("Horizontal")
     virtual void axisSet(std::string_view name, float value) = 0;
-    /// PointerRouter::down, move and up
+    /// Input::pointerDown, pointerMove and pointerUp
     virtual void pointerDown(int pointer, float x, float y) = 0;
     virtual void pointerMoved(int pointer, float x, float y) = 0;
     virtual void pointerUp(int pointer, float x, float y) = 0;

@@ -1,11 +1,9 @@
 #include "platform/window/PointerRouter.h"
 
-#include <algorithm>
-
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasElements.h"
-#include "platform/vehicle/TouchControls.h"
+#include "platform/ui/PointerTarget.h"
 #include "platform/window/HostOverlay.h"
 
 namespace curbside {
@@ -17,13 +15,6 @@ T* upwards(Component* element) {
     for (GameObject* o = element ? &element->gameObject() : nullptr; o; o = o->parent())
         if (auto* t = o->getComponent<T>()) return t;
     return nullptr;
-}
-
-// The wheel's axis under the pointer: -1 at its left edge, 1 at its right.
-float wheelAxis(const GameObject& wheel, float canvasX, const CanvasScaler::Fit& fit) {
-    Rect r = CanvasElements::canvasRect(wheel, fit);
-    if (r.width <= 0) return 0;
-    return std::clamp((canvasX - (r.x + r.width * 0.5f)) / (r.width * 0.5f), -1.0f, 1.0f);
 }
 
 }  // namespace
@@ -42,44 +33,51 @@ const Button* PointerRouter::pressed() const {
     return alive(m) ? m.button : nullptr;
 }
 
+void PointerRouter::routePointer(const PointerEvent& e) {
+    switch (e.action) {
+        case PointerEvent::Action::Down:
+            down(e.pointer, e.x, e.y);
+            break;
+        case PointerEvent::Action::Move:
+            move(e.pointer, e.x, e.y);
+            break;
+        case PointerEvent::Action::Up:
+            up(e.pointer, e.x, e.y);
+            break;
+    }
+}
+
 void PointerRouter::down(int pointer, float x, float y) {
     if (pointer < 0 || pointer >= kPointers) return;
-    at_[std::size_t(pointer)] = {x, y};
     Held& h = held_[std::size_t(pointer)];
     h = {};
     if (overlay_ && overlay_->pointerDown(pointer, x, y)) return;
     h.down = true;
     h.element = elementAt(x, y);
     h.button = upwards<Button>(h.element);
-    if (auto* pedal = upwards<TouchPedal>(h.element)) pedal->PointerDown();
-    if (auto* wheel = upwards<TouchSteeringWheel>(h.element)) {
-        wheel->Drag(wheelAxis(wheel->gameObject(), fit_.toCanvas(x, y).x, fit_));
-    }
+    if (auto* target = upwards<PointerTarget>(h.element))
+        target->pointerDown(fit_.toCanvas(x, y), fit_);
 }
 
 void PointerRouter::move(int pointer, float x, float y) {
     if (pointer < 0 || pointer >= kPointers) return;
-    at_[std::size_t(pointer)] = {x, y};
     bool covered = overlay_ && overlay_->covers();
     if (pointer == kMouse) hovered_ = covered ? nullptr : upwards<Button>(elementAt(x, y));
     Held& h = held_[std::size_t(pointer)];
     if (!alive(h)) return;
-    if (auto* wheel = upwards<TouchSteeringWheel>(h.element)) {
-        wheel->Drag(wheelAxis(wheel->gameObject(), fit_.toCanvas(x, y).x, fit_));
-    }
+    if (auto* target = upwards<PointerTarget>(h.element))
+        target->pointerDrag(fit_.toCanvas(x, y), fit_);
 }
 
 void PointerRouter::up(int pointer, float x, float y) {
     if (pointer < 0 || pointer >= kPointers) return;
-    at_[std::size_t(pointer)] = {x, y};
     Held h = held_[std::size_t(pointer)];
     held_[std::size_t(pointer)] = {};
     bool taken = overlay_ && overlay_->pointerUp(pointer, x, y);
     if (!alive(h)) return;
-    if (auto* pedal = upwards<TouchPedal>(h.element)) pedal->PointerUp();
-    if (auto* wheel = upwards<TouchSteeringWheel>(h.element)) wheel->Release();
-    // A click: released over the same button it was pressed on.
-    if (!taken && h.button && upwards<Button>(elementAt(x, y)) == h.button) h.button->click();
+    // A click: released over the same target it was pressed on.
+    if (auto* target = upwards<PointerTarget>(h.element))
+        target->pointerUp(!taken && upwards<PointerTarget>(elementAt(x, y)) == target);
 }
 
 }  // namespace curbside

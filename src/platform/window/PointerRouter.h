@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 
+#include "platform/input/PointerHandler.h"
 #include "platform/ui/CanvasScaler.h"
 
 namespace curbside {
@@ -14,12 +15,14 @@ class HostOverlay;
 
 /// A mouse or fingers on the interface, in window pixels, turned into what the elements under
 /// them do, on the canvas laid out for the window's size as it is drawn (CanvasScaler,
-/// CanvasElements::canvasRect): a button is clicked when the press and the release land on it
-/// (through Button::click, as a script's `press`), the on-screen pedals are held while pressed, the
-/// touch wheel follows a drag. Each press goes to the topmost element under it (a panel stops
-/// it reaching what lies beneath) and up the hierarchy to the first object that takes it.
-/// Calls come between frames.
-class PointerRouter {
+/// CanvasElements::canvasRect). Each press goes to the topmost element under it (a panel stops
+/// it reaching what lies beneath) and up the hierarchy to the first object with a
+/// PointerTarget, which hears the press, the drag and the release: a button is clicked when
+/// the press and the release land on it (through Button::click, as a script's `press`), the
+/// on-screen pedals are held while pressed, the touch wheel follows a drag. The window queues
+/// its events in the engine's Input; the engine hands them here (routePointer) at the start
+/// of the next frame.
+class PointerRouter : public PointerHandler {
   public:
     static constexpr int kMouse = 0;      ///< pointer id of the mouse
     static constexpr int kPointers = 11;  ///< the mouse and ten fingers (1 to 10)
@@ -33,6 +36,8 @@ class PointerRouter {
     /// element beneath is pressed, hovered or clicked (a press held from before still lets go).
     void setOverlay(HostOverlay* overlay) { overlay_ = overlay; }
 
+    /// One queued event: down, move or up.
+    void routePointer(const PointerEvent& event) override;
     void down(int pointer, float x, float y);
     void move(int pointer, float x, float y);
     void up(int pointer, float x, float y);
@@ -41,22 +46,12 @@ class PointerRouter {
     const Button* hovered() const { return hovered_; }
     const Button* pressed() const;
 
-    /// Where `pointer` was last put down or moved to, in window pixels (0, 0 before that).
-    float x(int pointer) const { return at_[index(pointer)].x; }
-    float y(int pointer) const { return at_[index(pointer)].y; }
-
   private:
     struct Held {
         bool down = false;
         Component* element = nullptr;  ///< the element pressed (checked alive before use)
         Button* button = nullptr;
     };
-    struct Place {
-        float x = 0, y = 0;
-    };
-    static std::size_t index(int pointer) {
-        return pointer >= 0 && pointer < kPointers ? std::size_t(pointer) : 0;
-    }
     Component* elementAt(float x, float y) const;
     /// Whether the press on `held` still points at a live element.
     bool alive(const Held& held) const;
@@ -64,7 +59,6 @@ class PointerRouter {
     CanvasElements& canvas_;
     CanvasScaler::Fit fit_ = CanvasScaler::fit(1280, 720);
     std::array<Held, kPointers> held_{};
-    std::array<Place, kPointers> at_{};
     const Button* hovered_ = nullptr;
     HostOverlay* overlay_ = nullptr;
 };

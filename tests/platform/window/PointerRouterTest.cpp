@@ -1,10 +1,12 @@
 // The pointer on a window that is not 16:9: clicks land on the buttons where the canvas draws
 // them (anchored to the middle or an edge), and the touch wheel reads the drag against its
-// rectangle as drawn.
+// rectangle as drawn. Events queued in the input reach the interface only in the next frame,
+// first thing in it.
 #include "platform/window/PointerRouter.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/RenderWorld.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/CanvasElements.h"
 #include "platform/vehicle/TouchControls.h"
 #include "support/EngineFixture.h"
@@ -29,6 +31,9 @@ class PointerRouterTest : public EngineFixture {
             {"name": "steeringWheel", "components": [
               {"type": "RectTransform", "rect": [40, 460, 240, 240], "anchorY": "Bottom"},
               {"type": "Image"}, {"type": "TouchSteeringWheel"}]},
+            {"name": "Gaz", "components": [
+              {"type": "RectTransform", "rect": [1140, 520, 120, 170], "anchorX": "Right", "anchorY": "Bottom"},
+              {"type": "Image"}, {"type": "TouchPedal", "control": "gas", "riseRate": 4}]},
             {"name": "Panel", "active": false, "components": [
               {"type": "RectTransform", "rect": [0, 0, 1280, 720], "anchorX": "Stretch", "anchorY": "Stretch"},
               {"type": "Image"}]}]}]})");
@@ -71,6 +76,40 @@ TEST_F(PointerRouterTest, TheWheelFollowsTheDragWhereItIsDrawnOnATallWindow) {
     router.move(PointerRouter::kMouse, 20, 1232);
     EXPECT_NEAR(wheel->horizontal(), -1, 0.01f) << "past the left edge";
     router.up(PointerRouter::kMouse, 20, 1232);
+}
+
+// A tap and a press queued between frames, as the window queues its events: nothing reaches the
+// interface until the next frame runs; then the button is clicked once, before that frame's
+// clocks advance (its handlers see the frame before, as a click between frames did), and the
+// pedal is held already in that frame's update.
+TEST_F(PointerRouterTest, QueuedEventsReachTheInterfaceFirstThingInTheNextFrame) {
+    engine().setPointerHandler(&router);
+    auto* open = engine().findAnyByName("Open")->getComponent<Button>();
+    auto* gas = engine().findAnyByName("Gaz")->getComponent<TouchPedal>();
+    std::vector<std::uint64_t> clickedIn;
+    open->onClick.addListener([&] { clickedIn.push_back(engine().frameCount()); });
+    std::uint64_t before = engine().frameCount();
+
+    Input& input = engine().input();
+    input.pointerDown(3, 1200, 600);
+    input.pointerDown(PointerRouter::kMouse, 1190, 130);
+    input.pointerUp(PointerRouter::kMouse, 1190, 130);
+    EXPECT_TRUE(clickedIn.empty());
+    EXPECT_FALSE(panelOpen());
+    EXPECT_FALSE(gas->held());
+
+    frames(1, 0.05);
+    EXPECT_EQ(clickedIn, std::vector<std::uint64_t>{before});
+    EXPECT_TRUE(panelOpen());
+    EXPECT_TRUE(gas->held());
+    EXPECT_NEAR(gas->pressValue(), 0.2f, 1e-5) << "4 a second for the whole frame";
+
+    frames(2);
+    EXPECT_EQ(clickedIn.size(), 1u) << "routed once";
+    input.pointerUp(3, 1200, 600);  // on the panel now open over it: the pedal still lets go
+    EXPECT_TRUE(gas->held());
+    frames(1);
+    EXPECT_FALSE(gas->held());
 }
 
 }  // namespace
