@@ -156,7 +156,7 @@ std::unique_ptr<GameWindow> GameWindow::open(const Options& o, std::string& erro
         glEnable(GL_DEBUG_OUTPUT_SYNCHRONOUS);
         glDebugMessageCallback(onDebugMessage, &win->debugErrors_);
     }
-    win->renderer_ = std::make_unique<SceneRenderer>(o.contentDir, o.fontFile);
+    win->renderer_ = std::make_unique<SceneRenderer>(o.fontFile);
     if (!win->renderer_->init(error)) return nullptr;
     GlDevice& device = win->renderer_->device();
     device.setSamples(o.samples >= 0 ? o.samples : device.drawsOnCpu() ? 0 : kSamplesOnGpu);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,7 +31,6 @@ class GameWindow {
         /// graphics card, none on a renderer that draws on the CPU, where it would cost more
         /// than half a frame's budget.
         int samples = -1;
-        std::filesystem::path contentDir;
         std::string fontFile = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
     };
     /// What the player asked for through the window in one pump.

@@ -1,7 +1,6 @@
 #include "platform/render/gl/GlDevice.h"
 
 #include <epoxy/gl.h>
-#include <stb_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -455,18 +454,6 @@ GlDevice::TextureId GlDevice::createMaterialTexture(int width, int height,
     return addTexture(
         {GL_SRGB8_ALPHA8, GL_RGBA, GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR, GL_REPEAT, true}, width,
         height, pixels);
-}
-
-GlDevice::TextureId GlDevice::loadPicture(const std::filesystem::path& png, PictureUse use) {
-    int w = 0, h = 0, channels = 0;
-    stbi_uc* data = std::filesystem::exists(png)
-                        ? stbi_load(png.string().c_str(), &w, &h, &channels, 4)
-                        : nullptr;
-    if (!data) return kNoTexture;
-    TextureId id = use == PictureUse::Material ? createMaterialTexture(w, h, data)
-                                               : createRgbaTexture(w, h, data);
-    stbi_image_free(data);
-    return id;
 }
 
 GlDevice::TextureId GlDevice::createAlphaTexture(int width, int height) {

@@ -1,12 +1,11 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/base/Math.h"
-#include "platform/render/Mesh.h"
+#include "platform/content/Mesh.h"
 
 namespace curbside {
 
@@ -83,11 +82,6 @@ class GlDevice {
     TextureId createRgbaTexture(int width, int height, const std::uint8_t* pixels);
     /// A material's picture: RGBA 8-bit sRGB, mipmapped, repeating past its edges.
     TextureId createMaterialTexture(int width, int height, const std::uint8_t* pixels);
-    /// What a picture read from a PNG file is for.
-    enum class PictureUse { Interface, Material };
-    /// A PNG file as a texture of that use (createRgbaTexture or createMaterialTexture);
-    /// kNoTexture when the file is missing or not a picture.
-    TextureId loadPicture(const std::filesystem::path& png, PictureUse use);
     /// A one-channel texture (glyph coverage), all zero at first.
     TextureId createAlphaTexture(int width, int height);
     void updateAlphaTexture(TextureId id, int x, int y, int width, int height,

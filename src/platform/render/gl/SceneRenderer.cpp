@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/content/Content.h"
 #include "platform/content/Material.h"
+#include "platform/content/ModelLoader.h"
+#include "platform/content/Picture.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Rigidbody.h"
@@ -11,7 +14,6 @@
 #include "platform/render/Camera.h"
 #include "platform/render/DrawnPose.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/render/ModelLoader.h"
 #include "platform/render/ViewFrustum.h"
 
 namespace curbside {
@@ -62,9 +64,8 @@ float fieldOfViewFor(float designedDegrees, float aspect) {
 
 }  // namespace
 
-SceneRenderer::SceneRenderer(std::filesystem::path contentDir, std::string fontFile)
-    : contentDir_(contentDir),
-      interface_(device_, std::move(contentDir), std::move(fontFile)),
+SceneRenderer::SceneRenderer(std::string fontFile)
+    : interface_(device_, std::move(fontFile)),
       shadowFit_(sunDirection(), GlDevice::kShadowMapSize) {}
 
 SceneRenderer::~SceneRenderer() = default;
@@ -101,14 +102,17 @@ Camera* SceneRenderer::mainCamera() const {
     return cameras_.empty() ? nullptr : cameras_.front();
 }
 
-const SceneRenderer::MeshKind& SceneRenderer::meshFor(const std::string& kind) {
+const SceneRenderer::MeshKind& SceneRenderer::meshFor(const std::string& kind,
+                                                      const Content& content) {
     if (auto it = meshIds_.find(kind); it != meshIds_.end()) return it->second;
     if (ModelLoader::isModelName(kind)) {
-        // Every part of a model goes up the first time one of them is drawn: one file read.
-        // A file or part the content check would refuse is drawn as a box.
+        // Every part of a model goes up the first time one of them is drawn. The mesh
+        // field's check had the content decode the file and refused a broken one.
         std::string error;
-        for (auto& [name, part] : ModelLoader::meshesOf(contentDir_, kind, error))
-            if (!meshIds_.count(name)) meshIds_[name] = upload(part);
+        if (auto name = ModelLoader::parseName(kind, error))
+            if (auto model = content.loadedModel(name->file))
+                for (auto& [part, mesh] : ModelLoader::meshesOf(*model, name->file))
+                    if (!meshIds_.count(part)) meshIds_[part] = upload(mesh);
         if (auto it = meshIds_.find(kind); it != meshIds_.end()) return it->second;
     }
     return meshIds_[kind] = upload(BuiltInMeshes::make(kind));
@@ -120,10 +124,11 @@ SceneRenderer::MeshKind SceneRenderer::upload(const Mesh& mesh) {
 }
 
 GlDevice::TextureId SceneRenderer::textureOf(const Material* m) {
-    if (!m || m->texture().empty()) return GlDevice::kNoTexture;
+    if (!m || !m->texturePicture()) return GlDevice::kNoTexture;
     if (auto it = textureIds_.find(m->texture()); it != textureIds_.end()) return it->second;
-    return textureIds_[m->texture()] = device_.loadPicture(contentDir_ / (m->texture() + ".png"),
-                                                           GlDevice::PictureUse::Material);
+    const Picture& p = *m->texturePicture();
+    return textureIds_[m->texture()] =
+               device_.createMaterialTexture(p.width, p.height, p.rgba.data());
 }
 
 GlDevice::Surface SceneRenderer::surfaceOf(const Material* m) {
@@ -166,8 +171,8 @@ void SceneRenderer::drawFrame(Engine& engine, int width, int height) {
         viewProjection = Mat4::perspective(fieldOfViewFor(cam->fieldOfView, aspect), aspect,
                                            cam->nearClip, cam->farClip) *
                          Mat4::view(eye, t.rotation());
-        shadows =
-            prepareMeshes(*cam, ViewFrustum(viewProjection), aspect, engine.fixedStepFraction());
+        shadows = prepareMeshes(*cam, ViewFrustum(viewProjection), aspect,
+                                engine.fixedStepFraction(), engine.content());
         if (shadows) {
             device_.beginShadows(shadowFit_.worldToClip(), shadowFit_.texels());
             drawRuns(casters_, int(opaque_.size() + seeThrough_.size()),
@@ -206,7 +211,7 @@ void SceneRenderer::flushOverlay() {
 }
 
 bool SceneRenderer::prepareMeshes(const Camera& camera, const ViewFrustum& view, float aspect,
-                                  float stepFraction) {
+                                  float stepFraction, const Content& content) {
     items_.resize(meshes_.size());
     std::fill(nearest_.begin(), nearest_.end(), kFarAway);
     opaque_.clear();
@@ -230,7 +235,7 @@ bool SceneRenderer::prepareMeshes(const Camera& camera, const ViewFrustum& view,
             it.world = DrawnPose::follow(it.world, t.position(), t.rotation(), drawn.position,
                                          drawn.rotation);
         }
-        it.kind = &meshFor(r->mesh);
+        it.kind = &meshFor(r->mesh, content);
         it.casts = it.kind->casts && r->castShadows;
         if (r->minDistance > 0 || r->maxDistance > 0) {
             const float* m = it.world.m;  // column-major: the position is the last column
