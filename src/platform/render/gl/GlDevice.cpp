@@ -235,7 +235,7 @@ void GlDevice::ensureSceneTarget() {
     sceneHeight_ = height_;
 }
 
-GlDevice::MeshId GlDevice::upload(const Mesh& mesh) {
+MeshHandle GlDevice::upload(const Mesh& mesh) {
     GpuMesh m;
     glGenVertexArrays(1, &m.vao);
     glGenBuffers(1, &m.vbo);
@@ -266,11 +266,11 @@ GlDevice::MeshId GlDevice::upload(const Mesh& mesh) {
     glBindVertexArray(0);
     m.count = int(mesh.indices.size());
     meshes_.push_back(m);
-    return MeshId(meshes_.size() - 1);
+    return MeshHandle{std::uint32_t(meshes_.size())};
 }
 
-GlDevice::TextureId GlDevice::addTexture(const TextureFormat& f, int width, int height,
-                                         const void* pixels) {
+TextureHandle GlDevice::addTexture(const TextureFormat& f, int width, int height,
+                                   const void* pixels) {
     GLuint t = 0;
     glGenTextures(1, &t);
     glBindTexture(GL_TEXTURE_2D, t);
@@ -283,32 +283,31 @@ GlDevice::TextureId GlDevice::addTexture(const TextureFormat& f, int width, int 
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GLint(f.wrap));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GLint(f.wrap));
     textures_.push_back(t);
-    return TextureId(textures_.size() - 1);
+    return TextureHandle{std::uint32_t(textures_.size())};
 }
 
-GlDevice::TextureId GlDevice::createRgbaTexture(int width, int height, const std::uint8_t* pixels) {
+TextureHandle GlDevice::createRgbaTexture(int width, int height, const std::uint8_t* pixels) {
     return addTexture({GL_RGBA8, GL_RGBA, GL_LINEAR, GL_LINEAR, GL_CLAMP_TO_EDGE, false}, width,
                       height, pixels);
 }
 
-GlDevice::TextureId GlDevice::createMaterialTexture(int width, int height,
-                                                    const std::uint8_t* pixels) {
+TextureHandle GlDevice::createMaterialTexture(int width, int height, const std::uint8_t* pixels) {
     // Stored as sRGB and read back as linear light, which the lighting works in.
     return addTexture(
         {GL_SRGB8_ALPHA8, GL_RGBA, GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR, GL_REPEAT, true}, width,
         height, pixels);
 }
 
-GlDevice::TextureId GlDevice::createAlphaTexture(int width, int height) {
+TextureHandle GlDevice::createAlphaTexture(int width, int height) {
     std::vector<std::uint8_t> zero(std::size_t(width) * std::size_t(height), 0);
     // Glyphs are drawn at their own pixel size: nearest keeps them as FreeType made them.
     return addTexture({GL_R8, GL_RED, GL_NEAREST, GL_NEAREST, GL_CLAMP_TO_EDGE, false}, width,
                       height, zero.data());
 }
 
-void GlDevice::updateAlphaTexture(TextureId id, int x, int y, int width, int height,
+void GlDevice::updateAlphaTexture(TextureHandle id, int x, int y, int width, int height,
                                   const std::uint8_t* pixels, int pitch) {
-    glBindTexture(GL_TEXTURE_2D, textures_[std::size_t(id)]);
+    glBindTexture(GL_TEXTURE_2D, glTexture(id));
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, pitch);
     glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RED, GL_UNSIGNED_BYTE, pixels);
@@ -377,7 +376,7 @@ void GlDevice::beginShadows(const Mat4& worldToClip, int texels) {
     shadowsDrawn_ = true;
 }
 
-void GlDevice::drawShadowCasters(MeshId mesh, int first, int count) {
+void GlDevice::drawShadowCasters(MeshHandle mesh, int first, int count) {
     // The same instanced draw as the screen's: the shadow pass's program and state make it a
     // depth-only draw into the map.
     drawInstances(mesh, first, count);
@@ -454,7 +453,7 @@ void GlDevice::beginOpaque(const Mat4& viewProjection, Vec3 cameraPosition,
     shadowsDrawn_ = false;
 }
 
-void GlDevice::drawInstances(MeshId mesh, int first, int count, TextureId texture) {
+void GlDevice::drawInstances(MeshHandle mesh, int first, int count, TextureHandle texture) {
     if (count <= 0) return;
     if (litPass_) {
         int program = texture == kNoTexture ? 0 : 1;
@@ -463,11 +462,11 @@ void GlDevice::drawInstances(MeshId mesh, int first, int count, TextureId textur
             litProgram_ = program;
         }
         if (texture != kNoTexture && texture != litTexture_) {
-            glBindTexture(GL_TEXTURE_2D, textures_[std::size_t(texture)]);
+            glBindTexture(GL_TEXTURE_2D, glTexture(texture));
             litTexture_ = texture;
         }
     }
-    const GpuMesh& m = meshes_[std::size_t(mesh)];
+    const GpuMesh& m = gpuMesh(mesh);
     glBindVertexArray(m.vao);
     pointInstances(first);
     glDrawElementsInstanced(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr, count);
@@ -512,7 +511,7 @@ void GlDevice::beginInterface() {
     glBindVertexArray(uiVao_);
 }
 
-void GlDevice::drawUi(const std::vector<UiVertex>& quads, UiMode mode, TextureId texture) {
+void GlDevice::drawUi(const std::vector<UiVertex>& quads, UiMode mode, TextureHandle texture) {
     if (quads.empty()) return;
     std::size_t count = quads.size() / 4;
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
@@ -532,7 +531,7 @@ void GlDevice::drawUi(const std::vector<UiVertex>& quads, UiMode mode, TextureId
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(quads.size() * sizeof(UiVertex)), quads.data());
     glUniform1i(uMode_, mode == UiMode::Solid ? 0 : mode == UiMode::Picture ? 1 : 2);
-    if (texture != kNoTexture) glBindTexture(GL_TEXTURE_2D, textures_[std::size_t(texture)]);
+    if (texture != kNoTexture) glBindTexture(GL_TEXTURE_2D, glTexture(texture));
     glDrawElements(GL_TRIANGLES, GLsizei(count * 6), GL_UNSIGNED_INT, nullptr);
     ++drawCalls_;
     triangles_ += 2 * static_cast<long long>(count);

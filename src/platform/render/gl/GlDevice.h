@@ -6,6 +6,7 @@
 
 #include "platform/base/Math.h"
 #include "platform/content/Mesh.h"
+#include "platform/render/gl/GpuHandle.h"
 
 namespace curbside {
 
@@ -14,9 +15,8 @@ namespace curbside {
 /// sets and puts back the GL state each pass needs. Needs a current context (the window's).
 class GlDevice {
   public:
-    using MeshId = int;
-    using TextureId = int;
-    static constexpr TextureId kNoTexture = -1;
+    /// No texture: a lit mesh of its colour alone, an interface quad without a picture.
+    static constexpr TextureHandle kNoTexture{};
 
     /// What a lit mesh is drawn with, from its material.
     struct Surface {
@@ -77,14 +77,14 @@ class GlDevice {
     void setSamples(int samples);
     int samples() const { return samples_; }
 
-    MeshId upload(const Mesh& mesh);
+    MeshHandle upload(const Mesh& mesh);
     /// An RGBA 8-bit texture (sRGB values as stored in a PNG).
-    TextureId createRgbaTexture(int width, int height, const std::uint8_t* pixels);
+    TextureHandle createRgbaTexture(int width, int height, const std::uint8_t* pixels);
     /// A material's picture: RGBA 8-bit sRGB, mipmapped, repeating past its edges.
-    TextureId createMaterialTexture(int width, int height, const std::uint8_t* pixels);
+    TextureHandle createMaterialTexture(int width, int height, const std::uint8_t* pixels);
     /// A one-channel texture (glyph coverage), all zero at first.
-    TextureId createAlphaTexture(int width, int height);
-    void updateAlphaTexture(TextureId id, int x, int y, int width, int height,
+    TextureHandle createAlphaTexture(int width, int height);
+    void updateAlphaTexture(TextureHandle id, int x, int y, int width, int height,
                             const std::uint8_t* pixels, int pitch);
 
     /// The side of the sun's shadow map, in texels: on the CPU renderer the pass costs with
@@ -105,7 +105,7 @@ class GlDevice {
     /// The shadow map: depths seen from the sun through `worldToClip`, of the casters drawn
     /// until endShadows(), into the square of `texels` at the map's corner.
     void beginShadows(const Mat4& worldToClip, int texels);
-    void drawShadowCasters(MeshId mesh, int first, int count);
+    void drawShadowCasters(MeshHandle mesh, int first, int count);
     void endShadows();
     /// The window's framebuffer, cleared to the sky colour, which the fog fades to.
     void beginScreen();
@@ -114,12 +114,12 @@ class GlDevice {
     void beginOpaque(const Mat4& viewProjection, Vec3 cameraPosition, const ShadowView* shadow);
     /// A run of copies of one mesh, one draw call; in the lit passes `texture` is the
     /// material's picture (a material texture) or none.
-    void drawInstances(MeshId mesh, int first, int count, TextureId texture = kNoTexture);
+    void drawInstances(MeshHandle mesh, int first, int count, TextureHandle texture = kNoTexture);
     /// After the opaque meshes: see-through ones blend over them and leave the depth alone.
     void beginTransparent();
     void beginInterface();
     /// Quads of four corners each (top left, top right, bottom right, bottom left).
-    void drawUi(const std::vector<UiVertex>& quads, UiMode mode, TextureId texture);
+    void drawUi(const std::vector<UiVertex>& quads, UiMode mode, TextureHandle texture);
     /// Puts back the state the frame changed.
     void endFrame();
 
@@ -143,7 +143,11 @@ class GlDevice {
         unsigned minify, magnify, wrap;
         bool mipmaps;
     };
-    TextureId addTexture(const TextureFormat& format, int width, int height, const void* pixels);
+    TextureHandle addTexture(const TextureFormat& format, int width, int height,
+                             const void* pixels);
+    /// What a handle the device gave out names (its id counts from 1).
+    const GpuMesh& gpuMesh(MeshHandle mesh) const { return meshes_[mesh.id - 1]; }
+    unsigned glTexture(TextureHandle texture) const { return textures_[texture.id - 1]; }
     /// Points the bound mesh's per-copy attributes at the run from `first`.
     void pointInstances(int first) const;
 
@@ -157,7 +161,7 @@ class GlDevice {
     LitProgram lit_[2];
     bool litPass_ = false;  ///< between beginOpaque() and the interface
     int litProgram_ = 0;
-    TextureId litTexture_ = kNoTexture;
+    TextureHandle litTexture_ = kNoTexture;
     bool onCpu_ = false;                ///< the driver draws on the CPU (drawsOnCpu)
     long long unflushedTriangles_ = 0;  ///< sent in the lit passes since the last flush
     unsigned uiProgram_ = 0, shadowProgram_ = 0;

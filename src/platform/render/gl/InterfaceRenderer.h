@@ -57,7 +57,7 @@ class InterfaceRenderer {
 
   private:
     struct PictureTexture {
-        GlDevice::TextureId texture = GlDevice::kNoTexture;  ///< none: a JSON card
+        TextureHandle texture = GlDevice::kNoTexture;  ///< none: a JSON card
     };
     /// The sprite's picture on the graphics card, put there from its decoded pixels the first
     /// time it is drawn; none for a card.

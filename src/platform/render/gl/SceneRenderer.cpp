@@ -123,7 +123,7 @@ SceneRenderer::MeshKind SceneRenderer::upload(const Mesh& mesh) {
     return {device_.upload(mesh), bounds, bounds.half.y > kFlat};
 }
 
-GlDevice::TextureId SceneRenderer::textureOf(const Material* m) {
+TextureHandle SceneRenderer::textureOf(const Material* m) {
     if (!m || !m->texturePicture()) return GlDevice::kNoTexture;
     if (auto it = textureIds_.find(m->texture()); it != textureIds_.end()) return it->second;
     const Picture& p = *m->texturePicture();
@@ -176,7 +176,7 @@ void SceneRenderer::drawFrame(Engine& engine, int width, int height) {
         if (shadows) {
             device_.beginShadows(shadowFit_.worldToClip(), shadowFit_.texels());
             drawRuns(casters_, int(opaque_.size() + seeThrough_.size()),
-                     [&](GlDevice::MeshId mesh, int first, int count, GlDevice::TextureId) {
+                     [&](MeshHandle mesh, int first, int count, TextureHandle) {
                          device_.drawShadowCasters(mesh, first, count);
                      });
             device_.endShadows();
@@ -185,7 +185,7 @@ void SceneRenderer::drawFrame(Engine& engine, int width, int height) {
     // Sky: the clear colour, which the fog fades to.
     device_.beginScreen();
     if (cam) {
-        auto draw = [&](GlDevice::MeshId mesh, int first, int count, GlDevice::TextureId texture) {
+        auto draw = [&](MeshHandle mesh, int first, int count, TextureHandle texture) {
             device_.drawInstances(mesh, first, count, texture);
         };
         device_.beginOpaque(viewProjection, eye, shadows ? &shadowView_ : nullptr);
@@ -267,7 +267,7 @@ bool SceneRenderer::prepareMeshes(const Camera& camera, const ViewFrustum& view,
         opaque_.push_back(int(i));
         // A kind's run goes where its nearest copy is: the town's chunk round the camera
         // first, the far side of the town last.
-        std::size_t k = std::size_t(it.kind->id);
+        std::size_t k = it.kind->mesh.id;
         if (k >= nearest_.size()) nearest_.resize(k + 1, kFarAway);
         nearest_[k] = std::min(nearest_[k], std::max(0.0f, distance - it.bounds.radius));
         if (distance - it.bounds.radius < reach) {
@@ -278,11 +278,11 @@ bool SceneRenderer::prepareMeshes(const Camera& camera, const ViewFrustum& view,
     // One run per kind, nearest first; planes last: they lie under everything else.
     auto runOf = [&](int i) {
         const MeshKind& k = *items_[std::size_t(i)].kind;
-        return k.casts ? k.id : k.id + (1 << 20);
+        return k.casts ? k.mesh.id : k.mesh.id + (1u << 20);
     };
     auto reachOf = [&](int i) {
         const MeshKind& k = *items_[std::size_t(i)].kind;
-        return k.casts ? nearest_[std::size_t(k.id)] : kFarAway;
+        return k.casts ? nearest_[k.mesh.id] : kFarAway;
     };
     auto pictureOf = [&](int i) { return items_[std::size_t(i)].texture; };
     std::sort(opaque_.begin(), opaque_.end(), [&](int a, int b) {
@@ -330,7 +330,7 @@ void SceneRenderer::drawRuns(const std::vector<int>& order, int first, Draw draw
         while (end < order.size() && items_[std::size_t(order[end])].kind == head.kind &&
                items_[std::size_t(order[end])].texture == head.texture)
             ++end;
-        draw(head.kind->id, first + int(i), int(end - i), head.texture);
+        draw(head.kind->mesh, first + int(i), int(end - i), head.texture);
         i = end;
     }
 }

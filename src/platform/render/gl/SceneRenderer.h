@@ -85,7 +85,7 @@ class SceneRenderer : public RenderWorld, public RenderTracking, public CanvasTr
     Camera* mainCamera() const;
     /// A mesh kind on the graphics card, with the sphere round it.
     struct MeshKind {
-        GlDevice::MeshId id = 0;
+        MeshHandle mesh;
         MeshBounds bounds;
         /// Throws a shadow: all but flat meshes (the plane, road paint), which lie on what is
         /// under them.
@@ -96,8 +96,8 @@ class SceneRenderer : public RenderWorld, public RenderTracking, public CanvasTr
         const MeshKind* kind = nullptr;
         Mat4 world;
         GlDevice::Surface surface;
-        GlDevice::TextureId texture = GlDevice::kNoTexture;  ///< the material's picture
-        MeshBounds bounds;                                   ///< in the world
+        TextureHandle texture = GlDevice::kNoTexture;  ///< the material's picture
+        MeshBounds bounds;                             ///< in the world
         float order = 0;     ///< within its kind: drawn from the lowest up
         bool shown = false;  ///< inside the view
         bool seeThrough = false;
@@ -113,7 +113,7 @@ class SceneRenderer : public RenderWorld, public RenderTracking, public CanvasTr
     static GlDevice::Surface surfaceOf(const Material* material);
     /// The material's picture on the graphics card, put there from its decoded pixels the
     /// first time it is drawn; none when it names none.
-    GlDevice::TextureId textureOf(const Material* material);
+    TextureHandle textureOf(const Material* material);
 
     /// Works out every mesh's pose and bounds, which the view shows, the shadow map's box and
     /// its casters, and the order of the draws; sends the copies to the device. True when the
@@ -134,7 +134,7 @@ class SceneRenderer : public RenderWorld, public RenderTracking, public CanvasTr
     std::vector<Ref<Rigidbody>> bodies_;
     std::vector<Camera*> cameras_;
     std::unordered_map<std::string, MeshKind> meshIds_;
-    std::unordered_map<std::string, GlDevice::TextureId> textureIds_;
+    std::unordered_map<std::string, TextureHandle> textureIds_;
     int meshesDrawn_ = 0;
     std::vector<const GameObject*> drawn_;  ///< the last frame's, cleared (not freed) per frame
     // The 3D passes' lists, refilled each frame (cleared, not freed).
