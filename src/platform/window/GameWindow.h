@@ -96,7 +96,6 @@ class GameWindow {
     int width_ = 0, height_ = 0;
     bool fullscreen_ = false;
     InputCapture* capture_ = nullptr;
-    std::string debugErrors_;  ///< filled by the driver's debug callback
     std::unique_ptr<SceneRenderer> renderer_;
     std::unique_ptr<PointerRouter> pointer_;
     std::unique_ptr<GamePads> pads_;

@@ -57,6 +57,14 @@ unsigned link(const char* vertex, const char* fragment, std::string& error) {
     return p;
 }
 
+void GLAPIENTRY onDebugMessage(GLenum, GLenum type, GLuint, GLenum severity, GLsizei,
+                               const GLchar* message, const void* user) {
+    if (type != GL_DEBUG_TYPE_ERROR && severity != GL_DEBUG_SEVERITY_HIGH) return;
+    auto* out = static_cast<std::string*>(const_cast<void*>(user));
+    if (!out->empty()) *out += "; ";
+    *out += message;
+}
+
 float toLinear(float c) {
     return std::pow(c, 2.2f);
 }
@@ -90,6 +98,7 @@ GlDevice::Instance GlDevice::Instance::of(const Mat4& model, const Surface& s) {
 GlDevice::GlDevice() = default;
 
 GlDevice::~GlDevice() {
+    if (collectingDebug_) glDebugMessageCallback(nullptr, nullptr);
     for (auto& m : meshes_) {
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vbo);
@@ -560,6 +569,14 @@ void GlDevice::readPixels(int width, int height, std::vector<std::uint8_t>& rgba
     }
 }
 
+bool GlDevice::collectDebugMessages() {
+    if (!epoxy_has_gl_extension("GL_KHR_debug")) return false;
+    glEnable(GL_DEBUG_OUTPUT_SYNCHRONOUS);
+    glDebugMessageCallback(onDebugMessage, &debugMessages_);
+    collectingDebug_ = true;
+    return true;
+}
+
 std::string GlDevice::takeErrors() {
     std::string out;
     for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError()) {
@@ -567,6 +584,11 @@ std::string GlDevice::takeErrors() {
         char code[16];
         std::snprintf(code, sizeof code, "0x%04x", unsigned(e));
         out += code;
+    }
+    if (!debugMessages_.empty()) {
+        if (!out.empty()) out += "; ";
+        out += debugMessages_;
+        debugMessages_.clear();
     }
     return out;
 }

@@ -10,7 +10,8 @@
 
 namespace curbside {
 
-/// The OpenGL 3.3 core backend: the one file that calls OpenGL. The renderer above it speaks in
+/// The OpenGL 3.3 core backend: the one class that calls OpenGL (its shaders' sources are
+/// GlShaders'; the window only makes the context). The renderer above it speaks in
 /// meshes, materials, textures and passes; this keeps the programs, buffers and textures, and
 /// sets and puts back the GL state each pass needs. Needs a current context (the window's).
 class GlDevice {
@@ -129,7 +130,12 @@ class GlDevice {
     int drawCalls() const { return drawCalls_; }
     long long triangles() const { return triangles_; }
 
-    /// GL errors raised since the last call, as text ("" when none).
+    /// From now on, the driver's debug messages (GL_KHR_debug, in a debug context) that are
+    /// errors or of high severity are kept for takeErrors(); false when the driver has none.
+    /// Called before init(), so that the programs' building is watched too.
+    bool collectDebugMessages();
+    /// GL errors raised since the last call, then the kept debug messages, as text ("" when
+    /// none): "0x0502; GL_INVALID_OPERATION in glDrawElements...".
     std::string takeErrors();
 
   private:
@@ -183,6 +189,8 @@ class GlDevice {
     Lighting lighting_;
     std::vector<GpuMesh> meshes_;
     std::vector<unsigned> textures_;
+    std::string debugMessages_;  ///< filled by the driver's debug callback
+    bool collectingDebug_ = false;
     // Uniform locations.
     int uShadowClip_ = -1;
     int uScreen_ = -1, uMode_ = -1, uTexture_ = -1;
