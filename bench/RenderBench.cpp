@@ -44,7 +44,6 @@ class WindowedGame {
         w.samples = samples;
         w.vsync = false;  // the benchmark's frames, not the display's
         w.resizable = false;
-        w.contentDir = CURBSIDE_CONTENT_DIR;
         std::string error;
         window_ = GameWindow::open(w, error);
         if (!window_) return "cannot open the window: " + error;

@@ -71,7 +71,6 @@ void BM_StartupToFirstMenuFrame(benchmark::State& state) {
         GameWindow::Options w;
         w.vsync = false;
         w.resizable = false;
-        w.contentDir = CURBSIDE_CONTENT_DIR;
         std::string error;
         std::unique_ptr<GameWindow> window = GameWindow::open(w, error);
         if (!window) {

@@ -98,8 +98,8 @@ std::vector<std::string> ContentCheck::run() {
         ++files_;
         if (std::string err; !content.clip(path, err)) faults.push_back(err);
     }
-    // Models: every model a scene or template draws reads and has the part named, and every
-    // solid box fits the models it carries; then every other file below models/ reads.
+    // Models: the builds above refused a model that does not read or lacks the part named;
+    // here every solid box must fit the models it carries, and every file below models/ read.
     ModelCheck models(content);
     for (const std::string& path : resources(dir_, "scenes", {".json"})) {
         std::string err;
@@ -117,8 +117,7 @@ std::vector<std::string> ContentCheck::run() {
     }
     for (const std::string& path : resources(dir_, "models", {".glb"})) {
         ++files_;
-        bool named = models.named(path);
-        if (std::string err = models.fileFault(path); !err.empty() && !named) faults.push_back(err);
+        if (std::string err; !content.model(path, err)) faults.push_back(err);
     }
     ++files_;
     const std::string table = content.displayPath("My/lang.txt");

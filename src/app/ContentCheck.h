@@ -7,11 +7,11 @@
 namespace curbside {
 
 /// Checks a whole content folder without running it: every scene of the build list exists and
-/// builds, every other scene file, template, material, picture, sound and model loads, every
-/// model a scene or template draws is there and fits its collider (ModelCheck), and the text
-/// table can be read. Each fault is one line naming the file (and object and field where the
-/// builder knows them), as the game would log it. `curbside --check-content` prints them; the
-/// scene generators and CI run it on what they produce.
+/// builds, every other scene file, template, material, picture, sound and model loads (and
+/// decodes: a damaged PNG or glTF file is a fault), every model a scene or template draws fits
+/// its collider (ModelCheck), and the text table can be read. Each fault is one line naming the
+/// file (and object and field where the builder knows them), as the game would log it. `curbside
+/// --check-content` prints them; the scene generators and CI run it on what they produce.
 class ContentCheck {
   public:
     explicit ContentCheck(std::filesystem::path contentDir);

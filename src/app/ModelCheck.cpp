@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/content/Content.h"
+#include "platform/content/ModelLoader.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/MeshRenderer.h"
@@ -36,34 +37,16 @@ void ModelCheck::Box::add(Vec3 p) {
     hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
 }
 
-ModelCheck::ModelCheck(const Content& content) : content_(content) {}
+ModelCheck::ModelCheck(Content& content) : content_(content) {}
 
-const ModelCheck::Loaded& ModelCheck::load(const std::string& file) {
-    auto it = models_.find(file);
-    if (it != models_.end()) return it->second;
-    Loaded loaded;
-    loaded.model = ModelLoader::load(content_.root() / (file + ".glb"), loaded.error);
-    if (!loaded.model) loaded.error = content_.displayPath(file + ".glb") + ": " + loaded.error;
-    return models_[file] = std::move(loaded);
-}
-
-std::string ModelCheck::fileFault(const std::string& file) {
-    return load(file).error;
-}
-
-std::optional<ModelCheck::Box> ModelCheck::partBox(const std::string& mesh, std::string& error) {
+std::optional<ModelCheck::Box> ModelCheck::partBox(const std::string& mesh) {
+    std::string error;
     std::optional<ModelLoader::Name> name = ModelLoader::parseName(mesh, error);
     if (!name) return std::nullopt;
-    const Loaded& loaded = load(name->file);
-    if (!loaded.model) {
-        error = loaded.error;
-        return std::nullopt;
-    }
-    std::optional<Mesh> part = ModelLoader::part(*loaded.model, name->part, error);
-    if (!part) {
-        error = content_.displayPath(name->file + ".glb") + ": " + error;
-        return std::nullopt;
-    }
+    auto model = content_.model(name->file, error);
+    if (!model) return std::nullopt;
+    std::optional<Mesh> part = ModelLoader::part(*model, name->part, error);
+    if (!part) return std::nullopt;
     Box box;
     for (const Mesh::Vertex& v : part->vertices)
         box.add(v.position);
@@ -73,23 +56,7 @@ std::optional<ModelCheck::Box> ModelCheck::partBox(const std::string& mesh, std:
 void ModelCheck::check(const std::string& file, const std::vector<GameObject*>& roots,
                        std::vector<std::string>& faults) {
     for (const GameObject* root : roots)
-        checkMeshes(file, *root, root->name(), faults);
-    for (const GameObject* root : roots)
         checkColliders(file, *root, root->name(), faults);
-}
-
-void ModelCheck::checkMeshes(const std::string& file, const GameObject& object,
-                             const std::string& path, std::vector<std::string>& faults) {
-    for (const MeshRenderer* r : object.getComponents<MeshRenderer>()) {
-        if (!ModelLoader::isModelName(r->mesh)) continue;
-        std::string error;
-        if (!partBox(r->mesh, error))
-            faults.push_back(content_.displayPath(file) + ": object " + quoted(path) +
-                             ": component \"MeshRenderer\": field \"mesh\": model " +
-                             quoted(r->mesh) + ": " + error);
-    }
-    for (const GameObject* child : object.children())
-        checkMeshes(file, *child, path + "/" + child->name(), faults);
 }
 
 void ModelCheck::gather(const GameObject& object, const Mat4& toHolder, bool top, Box& box,
@@ -97,8 +64,7 @@ void ModelCheck::gather(const GameObject& object, const Mat4& toHolder, bool top
     if (!top && solidBox(object)) return;  // a body of its own, checked on its own
     for (const MeshRenderer* r : object.getComponents<MeshRenderer>()) {
         if (!ModelLoader::isModelName(r->mesh)) continue;
-        std::string error;
-        std::optional<Box> part = partBox(r->mesh, error);
+        std::optional<Box> part = partBox(r->mesh);
         if (!part) {
             complete = false;
             continue;

@@ -149,7 +149,6 @@ void ScriptSession::launch() {
         w.resizable = false;
         w.glDebug = options_.glDebug;
         w.samples = options_.samples;
-        w.contentDir = options_.contentDir;
         std::string error;
         window_ = GameWindow::open(w, error);
         if (!window_) throw ScriptError{"cannot open the window: " + error};

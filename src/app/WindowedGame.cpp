@@ -72,7 +72,6 @@ int WindowedGame::run(AppOptions app, const Options& o, Log& log) {
     w.height = o.height;
     w.glDebug = o.glDebug;
     w.samples = o.samples;
-    w.contentDir = app.contentDir;
     std::string error;
     auto window = GameWindow::open(w, error);
     if (!window) {

@@ -2,6 +2,7 @@
 
 #include "support/EngineFixture.h"
 #include "support/GlbFixture.h"
+#include "support/PngFixture.h"
 
 namespace curbside::test {
 namespace {
@@ -86,30 +87,74 @@ std::string boxModel(const std::string& part, std::array<float, 3> lo, std::arra
     return f.bytes();
 }
 
+// A model is decoded as the scene or template that draws it loads: one that is missing, broken
+// or without the part named is refused there, as a missing material is, naming the file, the
+// object, the field and the model's file; a broken model file is a fault of its own as well,
+// drawn by a scene or not.
 TEST_F(ContentCheckTest, AModelMissingBrokenOrWithoutThePartNamedIsRefusedNamingFileAndObject) {
-    buildList({"Start"});
     write("My/lang.txt", kTextTable);
     GlbFixture two;
     two.primitives = {GlbFixture::square("Paint"), GlbFixture::square("Glass")};
     write("models/Two.glb", two.bytes());
     write("models/Cut.glb", two.bytes().substr(0, 30));
-    write("models/Stray.glb", "not a model");  // named by nothing: a fault of its own
-    scene("Start", R"({"objects": [{"name": "Car", "children": [
-        {"name": "Body", "components": [{"type": "MeshRenderer", "mesh": "models/Two"}]},
-        {"name": "Glass", "components": [{"type": "MeshRenderer", "mesh": "models/Two#Glass"}]},
-        {"name": "Roof", "components": [{"type": "MeshRenderer", "mesh": "models/Two#Roof"}]},
-        {"name": "Gone", "components": [{"type": "MeshRenderer", "mesh": "models/Gone"}]},
-        {"name": "Cut", "components": [{"type": "MeshRenderer", "mesh": "models/Cut#Glass"}]}]}]})");
-    const std::string where = R"(content/scenes/Start.json: object "Car/)";
-    const std::string field = R"(: component "MeshRenderer": field "mesh": model )";
+    write("models/Stray.glb", "not a model");  // drawn by nothing
+    struct Case {
+        const char* scene;
+        const char* mesh;
+        std::string fault;
+    };
+    const Case cases[] = {
+        {"Roof", "models/Two#Roof",
+         R"(content/models/Two.glb: no material "Roof" (it has: Paint, Glass))"},
+        {"Gone", "models/Gone", "content/models/Gone.glb: file not found"},
+        {"Cut", "models/Cut#Glass",
+         "content/models/Cut.glb: truncated: its header gives " +
+             std::to_string(two.bytes().size()) + " bytes, the file has 30"},
+    };
+    std::vector<std::string> listed, expected;
+    for (const Case& c : cases) {
+        listed.push_back(c.scene);
+        scene(c.scene, std::string(R"({"objects": [{"name": "Car", "children": [
+            {"name": "Body", "components": [{"type": "MeshRenderer", "mesh": "models/Two"}]},
+            {"name": "Part", "components": [{"type": "MeshRenderer", "mesh": ")") +
+                           c.mesh + R"("}]}]}]})");
+        expected.push_back(
+            std::string("build list: scene ") + c.scene + ": content/scenes/" + c.scene +
+            R"(.json: object "Car/Part": component "MeshRenderer": field "mesh": model ")" +
+            c.mesh + "\": " + c.fault);
+    }
+    buildList(listed);
+    expected.push_back(cases[2].fault);
+    expected.push_back(
+        R"(content/models/Stray.glb: not a glTF binary file (it does not begin with "glTF"))");
+    EXPECT_EQ(ContentCheck(dir_).run(), expected);
+}
+
+// A picture is decoded as the scene or template that shows it loads: a damaged PNG, a sprite's
+// or a material's, is refused there naming the file, the object and the field, and as a file
+// of its own.
+TEST_F(ContentCheckTest, ADamagedPictureIsRefusedWhereItIsShownNamingFileAndObject) {
+    buildList({"Menu"});
+    write("My/lang.txt", kTextTable);
+    const std::string png = pngOf(8, 8, 200, 100, 50);
+    write("pictures/Badge.png", png.substr(0, png.size() / 2));
+    write("pictures/Sound.png", png);
+    write("textures/Bricks.png", png.substr(0, png.size() / 2));
+    write("materials/Wall.json", R"({"textures": {"_BaseMap": "textures/Bricks"}})");
+    scene("Menu", R"({"objects": [{"name": "Canvas", "children": [
+        {"name": "Sound", "components": [{"type": "Image", "sprite": "pictures/Sound"}]},
+        {"name": "Badge", "components": [{"type": "Image", "sprite": "pictures/Badge"}]}]}]})");
+    write("templates/House.json", R"({"object": {"name": "House", "children": [{"name": "Wall",
+        "components": [{"type": "MeshRenderer", "mesh": "box", "material": "materials/Wall"}]}]}})");
+    const std::string bricks = R"(content/materials/Wall.json: field "textures": "_BaseMap": )"
+                               "content/textures/Bricks.png: a damaged PNG picture";
     const std::vector<std::string> expected = {
-        where + R"(Roof")" + field +
-            R"("models/Two#Roof": content/models/Two.glb: no material "Roof" (it has: Paint, Glass))",
-        where + R"(Gone")" + field + R"("models/Gone": content/models/Gone.glb: file not found)",
-        where + R"(Cut")" + field +
-            R"("models/Cut#Glass": content/models/Cut.glb: truncated: its header gives )" +
-            std::to_string(two.bytes().size()) + " bytes, the file has 30",
-        R"(content/models/Stray.glb: not a glTF binary file (it does not begin with "glTF"))",
+        R"(build list: scene Menu: content/scenes/Menu.json: object "Canvas/Badge": component "Image": field "sprite": )"
+        "content/pictures/Badge.png: a damaged PNG picture",
+        R"(content/templates/House.json: object "House/Wall": component "MeshRenderer": field "material": )" +
+            bricks,
+        bricks,
+        "content/pictures/Badge.png: a damaged PNG picture",
     };
     EXPECT_EQ(ContentCheck(dir_).run(), expected);
 }

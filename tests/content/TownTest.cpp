@@ -11,12 +11,12 @@
 
 #include "driving/GameController.h"
 #include "menu/MenuController.h"
+#include "platform/content/ModelLoader.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/bullet/BulletPhysicsWorld.h"
 #include "platform/render/MeshBounds.h"
-#include "platform/render/ModelLoader.h"
 #include "support/EngineFixture.h"
 #include "support/Footprint.h"
 

@@ -1,5 +1,7 @@
 #include "platform/content/Content.h"
 
+#include <stb_image.h>
+
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -7,6 +9,7 @@
 #include "platform/base/Log.h"
 #include "platform/content/AudioClip.h"
 #include "platform/content/Material.h"
+#include "platform/content/Picture.h"
 #include "platform/content/Sprite.h"
 #include "platform/content/Template.h"
 
@@ -235,18 +238,16 @@ std::shared_ptr<Material> Content::material(const std::string& path, std::string
                         "\": expected a picture's path, got " + value.dump();
                 return nullptr;
             }
-            std::string picture = value.get<std::string>();
+            std::string path = value.get<std::string>();
             std::string why;
-            auto png = resourceFile(picture, "texture", {".png"}, why);
-            int w = 0, h = 0;
-            std::optional<std::string> bytes;
-            if (png) bytes = readFile(*png);
-            if (!png || !bytes || !pngSize(*bytes, w, h)) {
-                error = file + ": field \"textures\": \"" + name + "\": " +
-                        (png ? displayPath(picture + ".png") + ": not a PNG picture" : why);
+            std::shared_ptr<const Picture> pixels;
+            if (auto png = resourceFile(path, "texture", {".png"}, why))
+                pixels = picture(path, *png, why);
+            if (!pixels) {
+                error = file + ": field \"textures\": \"" + name + "\": " + why;
                 return nullptr;
             }
-            mat->setTexture(std::move(picture));
+            mat->setTexture(std::move(path), std::move(pixels));
         }
     }
     materials_.emplace(path, mat);
@@ -259,13 +260,10 @@ std::shared_ptr<Sprite> Content::sprite(const std::string& path, std::string& er
     if (!file) return nullptr;
     std::shared_ptr<Sprite> sprite;
     if (file->extension() == ".png") {
-        auto bytes = readFile(*file);
-        int w = 0, h = 0;
-        if (!bytes || !pngSize(*bytes, w, h)) {
-            error = displayPath(path + ".png") + ": not a PNG picture";
-            return nullptr;
-        }
-        sprite = std::make_shared<Sprite>(path, w, h, Color::white(), "");
+        std::shared_ptr<const Picture> pixels = picture(path, *file, error);
+        if (!pixels) return nullptr;
+        sprite = std::make_shared<Sprite>(path, pixels->width, pixels->height, Color::white(), "");
+        sprite->setPicture(std::move(pixels));
         if (existing(path, {".json"}) && !readSlicing(path, *sprite, error)) return nullptr;
     } else {
         auto doc = objectDocument(path, error);
@@ -305,6 +303,62 @@ std::shared_ptr<Sprite> Content::sprite(const std::string& path, std::string& er
     }
     sprites_.emplace(path, sprite);
     return sprite;
+}
+
+std::shared_ptr<const Picture> Content::picture(const std::string& path, const fs::path& file,
+                                                std::string& error) {
+    if (auto it = pictures_.find(path); it != pictures_.end()) return it->second;
+    const std::string where = displayPath(path + ".png");
+    auto bytes = readFile(file);
+    int w = 0, h = 0;
+    if (!bytes || !pngSize(*bytes, w, h)) {
+        error = where + ": not a PNG picture";
+        return nullptr;
+    }
+    if (w <= 0 || h <= 0 || w > kMaxPictureSide || h > kMaxPictureSide) {
+        error = where + ": " + std::to_string(w) + " x " + std::to_string(h) +
+                " pixels, a picture has 1 to " + std::to_string(kMaxPictureSide) + " a side";
+        return nullptr;
+    }
+    int channels = 0;
+    stbi_uc* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes->data()),
+                                          int(bytes->size()), &w, &h, &channels, 4);
+    if (!data) {
+        // stb's own reasons are terse codes when it keeps them at all: the file is what counts.
+        error = where + ": a damaged PNG picture";
+        return nullptr;
+    }
+    auto out = std::make_shared<Picture>();
+    out->width = w;
+    out->height = h;
+    out->rgba.assign(data, data + std::size_t(w) * std::size_t(h) * 4);
+    stbi_image_free(data);
+    pictures_.emplace(path, out);
+    return out;
+}
+
+std::shared_ptr<const ModelLoader::Model> Content::model(const std::string& file,
+                                                         std::string& error) {
+    if (auto it = models_.find(file); it != models_.end()) return it->second;
+    const std::string where = displayPath(file + ".glb");
+    auto glb = existing(file, {".glb"});
+    if (!glb) {
+        error = where + ": file not found";
+        return nullptr;
+    }
+    std::optional<ModelLoader::Model> read = ModelLoader::load(*glb, error);
+    if (!read) {
+        error = where + ": " + error;
+        return nullptr;
+    }
+    auto out = std::make_shared<const ModelLoader::Model>(std::move(*read));
+    models_.emplace(file, out);
+    return out;
+}
+
+std::shared_ptr<const ModelLoader::Model> Content::loadedModel(std::string_view file) const {
+    auto it = models_.find(file);
+    return it == models_.end() ? nullptr : it->second;
 }
 
 bool Content::readSlicing(const std::string& path, Sprite& sprite, std::string& error) {

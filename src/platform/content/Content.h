@@ -10,18 +10,23 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/content/ModelLoader.h"
+
 namespace curbside {
 
 class AudioClip;
 class Log;
 class Material;
+struct Picture;
 class Sprite;
 class Template;
 
-/// The game's content folder: scenes, object templates, materials, pictures, sounds and texts,
-/// all as data. Every resource is named by its path below the folder without extension
+/// The game's content folder: scenes, object templates, materials, pictures, models, sounds and
+/// texts, all as data. Every resource is named by its path below the folder without extension
 /// ("scenes/MainMenu", "materials/CarBody0", "My/lang"). Loaded resources are cached for the
 /// whole run; materials are shared by every user, as a scene editor's shared materials are.
+/// Pictures (PNG) and models (glTF) are decoded here, when the scene or template that names
+/// them loads, and refused then with the file named; the renderer only uploads what they hold.
 class Content {
   public:
     /// Deepest nesting of lists and objects a content file may have. The shipped files reach
@@ -46,10 +51,19 @@ class Content {
     std::shared_ptr<const nlohmann::json> document(const std::string& relativeFile,
                                                    std::string& error);
 
+    /// Pictures larger than this on a side are refused before they are decoded.
+    static constexpr int kMaxPictureSide = 8192;
+
     std::shared_ptr<Material> material(const std::string& path, std::string& error);
     std::shared_ptr<Sprite> sprite(const std::string& path, std::string& error);
     std::shared_ptr<AudioClip> clip(const std::string& path, std::string& error);
     std::shared_ptr<Template> templ(const std::string& path, std::string& error);
+    /// The model of a .glb file ("models/Car3" reads models/Car3.glb), decoded and cached; null
+    /// with `error` naming the file and what is wrong with it ("content/models/Car3.glb: file
+    /// not found").
+    std::shared_ptr<const ModelLoader::Model> model(const std::string& file, std::string& error);
+    /// A model decoded already by model(), or null: reads no file (the renderer's lookup).
+    std::shared_ptr<const ModelLoader::Model> loadedModel(std::string_view file) const;
     /// A text resource ("My/lang" reads My/lang.txt), or nothing when it does not exist.
     std::optional<std::string> text(const std::string& path);
 
@@ -70,6 +84,10 @@ class Content {
     /// The nine-slice border and pixels per unit of a PNG picture from the JSON beside it
     /// ("<path>.json"); false with `error` naming the file and field when it is malformed.
     bool readSlicing(const std::string& path, Sprite& sprite, std::string& error);
+    /// The PNG picture of `file` (the resource `path`), decoded and cached; null with `error`
+    /// naming the file when it is not a PNG, too large or damaged.
+    std::shared_ptr<const Picture> picture(const std::string& path,
+                                           const std::filesystem::path& file, std::string& error);
     /// document() of "<path>.json", refused unless it holds a JSON object.
     std::shared_ptr<const nlohmann::json> objectDocument(const std::string& path,
                                                          std::string& error);
@@ -83,6 +101,8 @@ class Content {
     std::map<std::string, std::shared_ptr<Sprite>, std::less<>> sprites_;
     std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> clips_;
     std::map<std::string, std::shared_ptr<Template>, std::less<>> templates_;
+    std::map<std::string, std::shared_ptr<const Picture>, std::less<>> pictures_;
+    std::map<std::string, std::shared_ptr<const ModelLoader::Model>, std::less<>> models_;
     TemplateValidator validator_;
 };
 

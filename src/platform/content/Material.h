@@ -6,6 +6,7 @@
 
 #include "platform/base/Math.h"
 #include "platform/base/NamedValues.h"
+#include "platform/content/Picture.h"
 
 namespace curbside {
 
@@ -39,7 +40,12 @@ class Material {
     /// The content path of the base colour's picture ("textures/Facades", a PNG); empty
     /// when the colour alone paints the surface.
     const std::string& texture() const { return texture_; }
-    void setTexture(std::string path) { texture_ = std::move(path); }
+    /// That picture's pixels, decoded when the material loaded; null without a texture.
+    const std::shared_ptr<const Picture>& texturePicture() const { return texturePicture_; }
+    void setTexture(std::string path, std::shared_ptr<const Picture> picture) {
+        texture_ = std::move(path);
+        texturePicture_ = std::move(picture);
+    }
 
     /// A copy that a single renderer owns; it keeps the source's path for messages.
     std::shared_ptr<Material> clone() const { return std::make_shared<Material>(*this); }
@@ -50,6 +56,7 @@ class Material {
     NamedValues<Color> colors_;
     NamedValues<float> floats_;
     std::string texture_;
+    std::shared_ptr<const Picture> texturePicture_;
 };
 
 }  // namespace curbside

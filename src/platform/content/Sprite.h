@@ -1,14 +1,17 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "platform/base/Math.h"
+#include "platform/content/Picture.h"
 
 namespace curbside {
 
 /// A picture resource. Pictures are data: a PNG file (with, beside it, an optional JSON that
 /// gives its nine-slice border and how many of its pixels make one canvas unit), or a JSON
-/// description (size, fill colour, caption) that the renderer draws as a flat card.
+/// description (size, fill colour, caption) that the renderer draws as a flat card. A PNG's
+/// pixels are decoded when the sprite loads.
 class Sprite {
   public:
     /// The edges of a nine-slice picture, in the PNG's pixels: the corners keep their size
@@ -31,6 +34,9 @@ class Sprite {
     int height() const { return height_; }
     Color color() const { return color_; }
     const std::string& caption() const { return caption_; }
+    /// The PNG's decoded pixels; null for a card.
+    const std::shared_ptr<const Picture>& picture() const { return picture_; }
+    void setPicture(std::shared_ptr<const Picture> picture) { picture_ = std::move(picture); }
 
     const Border& border() const { return border_; }
     /// PNG pixels per canvas unit: 2 for art drawn at twice its size, so that its nine-slice
@@ -46,6 +52,7 @@ class Sprite {
     int width_, height_;
     Color color_;
     std::string caption_;
+    std::shared_ptr<const Picture> picture_;
     Border border_;
     float pixelsPerUnit_ = 1;
 };

@@ -238,11 +238,33 @@ class ClassBuilder {
             [member](T& obj, F v) { obj.*member = std::move(v); }, std::move(check));
     }
 
+    /// The same with a check that asks the component taking the value: one that needs its
+    /// engine's content (a model's file, decoded and looked into as the value arrives).
+    template <class F, class C>
+    ClassBuilder& checkedField(std::string name, F C::*member,
+                               std::function<std::string(T&, const F&)> check) {
+        static_assert(std::is_base_of_v<C, T>);
+        return checkedProperty<F>(
+            std::move(name), [member](T& obj) { return obj.*member; },
+            [member](T& obj, F v) { obj.*member = std::move(v); }, std::move(check));
+    }
+
     /// A field read and written through functions (a write may run game logic).
     template <class F>
     ClassBuilder& property(std::string name, std::function<F(T&)> get,
                            std::function<void(T&, F)> set,
                            std::function<std::string(const F&)> check = nullptr) {
+        std::function<std::string(T&, const F&)> checkOn;
+        if (check) checkOn = [check](T&, const F& v) { return check(v); };
+        return checkedProperty<F>(std::move(name), std::move(get), std::move(set),
+                                  std::move(checkOn));
+    }
+
+    /// property() whose check sees the component.
+    template <class F>
+    ClassBuilder& checkedProperty(std::string name, std::function<F(T&)> get,
+                                  std::function<void(T&, F)> set,
+                                  std::function<std::string(T&, const F&)> check) {
         FieldInfo f;
         f.name = name;
         f.type = &fieldTypeOf<F>();
@@ -254,7 +276,7 @@ class ClassBuilder {
             auto& obj = *static_cast<T*>(self);
             F tmp = get(obj);
             std::string err = fieldTypeOf<F>().set(&tmp, v, obj.engine());
-            if (err.empty() && check) err = check(tmp);
+            if (err.empty() && check) err = check(obj, tmp);
             if (err.empty()) set(obj, std::move(tmp));
             return err;
         };
@@ -263,7 +285,7 @@ class ClassBuilder {
             auto& obj = *static_cast<T*>(self);
             F tmp = get(obj);
             std::string err = fieldTypeOf<F>().load(&tmp, j, ctx, "");
-            if (err.empty() && check) err = check(tmp);
+            if (err.empty() && check) err = check(obj, tmp);
             if (err.empty()) set(obj, std::move(tmp));
             return err;
         };

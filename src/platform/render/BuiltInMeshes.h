@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "platform/render/Mesh.h"
+#include "platform/content/Mesh.h"
 
 namespace curbside {
 

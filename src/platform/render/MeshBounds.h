@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/base/Math.h"
-#include "platform/render/Mesh.h"
+#include "platform/content/Mesh.h"
 
 namespace curbside {
 

@@ -1,7 +1,6 @@
 #include "platform/window/GameWindow.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 #include <cstdlib>
 
@@ -80,14 +79,6 @@ const char* pedalOf(SDL_Keycode k) {
     }
 }
 
-void GLAPIENTRY onDebugMessage(GLenum, GLenum type, GLuint, GLenum severity, GLsizei,
-                               const GLchar* message, const void* user) {
-    if (type != GL_DEBUG_TYPE_ERROR && severity != GL_DEBUG_SEVERITY_HIGH) return;
-    auto* out = static_cast<std::string*>(const_cast<void*>(user));
-    if (!out->empty()) *out += "; ";
-    *out += message;
-}
-
 }  // namespace
 
 std::unique_ptr<GameWindow> GameWindow::open(const Options& o, std::string& error) {
@@ -152,11 +143,8 @@ std::unique_ptr<GameWindow> GameWindow::open(const Options& o, std::string& erro
     win->window_ = w;
     win->context_ = ctx;
     SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
-    if (o.glDebug && epoxy_has_gl_extension("GL_KHR_debug")) {
-        glEnable(GL_DEBUG_OUTPUT_SYNCHRONOUS);
-        glDebugMessageCallback(onDebugMessage, &win->debugErrors_);
-    }
-    win->renderer_ = std::make_unique<SceneRenderer>(o.contentDir, o.fontFile);
+    win->renderer_ = std::make_unique<SceneRenderer>(o.fontFile);
+    if (o.glDebug) win->renderer_->device().collectDebugMessages();
     if (!win->renderer_->init(error)) return nullptr;
     GlDevice& device = win->renderer_->device();
     device.setSamples(o.samples >= 0 ? o.samples : device.drawsOnCpu() ? 0 : kSamplesOnGpu);
@@ -315,13 +303,7 @@ void GameWindow::capture(Engine& engine, std::vector<std::uint8_t>& rgba) {
 }
 
 std::string GameWindow::takeGlErrors() {
-    std::string out = renderer_->device().takeErrors();
-    if (!debugErrors_.empty()) {
-        if (!out.empty()) out += "; ";
-        out += debugErrors_;
-        debugErrors_.clear();
-    }
-    return out;
+    return renderer_->device().takeErrors();
 }
 
 }  // namespace curbside

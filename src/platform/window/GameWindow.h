@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,7 +33,6 @@ class GameWindow {
         /// graphics card, none on a renderer that draws on the CPU, where it would cost more
         /// than half a frame's budget.
         int samples = -1;
-        std::filesystem::path contentDir;
         std::string fontFile = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
     };
     /// What the player asked for through the window in one pump.
@@ -102,7 +100,6 @@ class GameWindow {
     int width_ = 0, height_ = 0;
     bool fullscreen_ = false;
     InputCapture* capture_ = nullptr;
-    std::string debugErrors_;  ///< filled by the driver's debug callback
     std::unique_ptr<SceneRenderer> renderer_;
     std::unique_ptr<PointerRouter> pointer_;
     std::unique_ptr<GamePads> pads_;

@@ -1,4 +1,5 @@
 #include "support/EngineFixture.h"
+#include "support/PngFixture.h"
 
 #include "platform/content/Material.h"
 #include "platform/core/SceneBuilder.h"
@@ -167,10 +168,10 @@ TEST_F(ContentErrorTest, MissingOrMalformedBuildListLeavesNothingToLoad) {
 // A material's picture: one the game has, named by the one texture property a material knows.
 TEST_F(ContentErrorTest, AMaterialsTextureMustBeAPictureOfTheContent) {
     // The smallest PNG header the picture check reads: signature, IHDR of 4 x 2 pixels.
-    const std::string png = std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x04\0\0\0\x02", 24) +
-                            std::string("\x08\x06\0\0\0", 5);
+    const std::string png = pngOf(4, 2, 90, 80, 70);
     write("textures/Walls.png", png);
     write("textures/Broken.png", "not a picture");
+    write("textures/Cut.png", png.substr(0, png.size() - 20));
     struct Case {
         const char* what;
         const char* json;
@@ -182,6 +183,8 @@ TEST_F(ContentErrorTest, AMaterialsTextureMustBeAPictureOfTheContent) {
          R"(content/materials/M.json: field "textures": "_BaseMap": texture "textures/Gone" not found)"},
         {"a file that is not a PNG", R"({"textures": {"_BaseMap": "textures/Broken"}})",
          R"(content/materials/M.json: field "textures": "_BaseMap": content/textures/Broken.png: not a PNG picture)"},
+        {"a PNG that does not decode", R"({"textures": {"_BaseMap": "textures/Cut"}})",
+         R"(content/materials/M.json: field "textures": "_BaseMap": content/textures/Cut.png: a damaged PNG picture)"},
         {"a picture outside the content", R"({"textures": {"_BaseMap": "../Walls"}})",
          R"(content/materials/M.json: field "textures": "_BaseMap": texture "../Walls" not found)"},
         {"a texture the material does not know", R"({"textures": {"_BumpMap": "textures/Walls"}})",
@@ -201,6 +204,9 @@ TEST_F(ContentErrorTest, AMaterialsTextureMustBeAPictureOfTheContent) {
         } else {
             ASSERT_NE(m, nullptr);
             EXPECT_EQ(m->texture(), "textures/Walls");
+            ASSERT_TRUE(m->texturePicture()) << "decoded as the material loads";
+            EXPECT_EQ(m->texturePicture()->width, 4);
+            EXPECT_EQ(m->texturePicture()->rgba.size(), 4u * 2u * 4u);
         }
     }
 }

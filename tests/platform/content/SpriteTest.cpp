@@ -2,12 +2,12 @@
 
 #include "platform/content/Content.h"
 #include "support/EngineFixture.h"
+#include "support/PngFixture.h"
 
 namespace curbside::test {
 namespace {
 
-/// The start of a PNG file: its signature and header chunk, which is all the loader reads (the
-/// renderer decodes the pixels itself).
+/// The start of a PNG file: its signature and header chunk, and no pixels.
 std::string pngHeader(int width, int height) {
     std::string bytes("\x89PNG\r\n\x1a\n", 8);
     auto be32 = [&](unsigned v) {
@@ -32,8 +32,8 @@ class SpriteTest : public EngineFixture {
 };
 
 TEST_F(SpriteTest, APngTakesItsSizeFromTheFileAndItsSlicingFromTheJsonBesideIt) {
-    write("pictures/Coin.png", pngHeader(96, 80));
-    write("pictures/Panel.png", pngHeader(80, 72));
+    write("pictures/Coin.png", pngOf(96, 80, 200, 150, 40));
+    write("pictures/Panel.png", pngOf(80, 72, 255, 255, 255, 128));
     write("pictures/Panel.json", R"({"border": [36, 30, 34, 32], "pixelsPerUnit": 2})");
     std::string error;
     auto coin = load("pictures/Coin", error);
@@ -42,6 +42,16 @@ TEST_F(SpriteTest, APngTakesItsSizeFromTheFileAndItsSlicingFromTheJsonBesideIt) 
     EXPECT_EQ(coin->height(), 80);
     EXPECT_FALSE(coin->border().any()) << "a PNG alone is stretched as a whole";
     EXPECT_EQ(coin->pixelsPerUnit(), 1);
+    // Decoded as it loads: RGBA rows from the top, for the renderer to upload as they are.
+    ASSERT_TRUE(coin->picture());
+    const Picture& pixels = *coin->picture();
+    EXPECT_EQ(pixels.width, 96);
+    EXPECT_EQ(pixels.height, 80);
+    ASSERT_EQ(pixels.rgba.size(), 96u * 80u * 4u);
+    EXPECT_EQ((std::vector<int>(pixels.rgba.begin(), pixels.rgba.begin() + 4)),
+              (std::vector<int>{0, 0, 0, 255}));
+    EXPECT_EQ((std::vector<int>(pixels.rgba.end() - 4, pixels.rgba.end())),
+              (std::vector<int>{200, 150, 40, 255}));
 
     auto panel = load("pictures/Panel", error);
     ASSERT_TRUE(panel) << error;
@@ -71,13 +81,42 @@ TEST_F(SpriteTest, MalformedSlicingIsRefusedNamingTheFileAndField) {
         {"a card's field beside a PNG", R"({"caption": "Panel"})",
          R"(content/pictures/Panel.json: unknown field "caption" (a PNG picture's JSON gives only "border" and "pixelsPerUnit"))"},
     };
-    write("pictures/Panel.png", pngHeader(80, 72));
+    write("pictures/Panel.png", pngOf(80, 72, 255, 255, 255));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         write("pictures/Panel.json", c.json);
         std::string error;
         EXPECT_FALSE(load("pictures/Panel", error));
         EXPECT_EQ(error, c.message);
+    }
+}
+
+// A picture is decoded when it loads, so that a damaged one is refused then, naming its file,
+// and not drawn as nothing later.
+TEST_F(SpriteTest, APngThatDoesNotDecodeIsRefusedNamingItsFile) {
+    const std::string whole = pngOf(16, 16, 10, 20, 30);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"not a PNG", "GIF89a", "content/pictures/Bad.png: not a PNG picture"},
+        {"a header without pixels", pngHeader(16, 16),
+         "content/pictures/Bad.png: a damaged PNG picture"},
+        {"cut short", whole.substr(0, whole.size() / 2),
+         "content/pictures/Bad.png: a damaged PNG picture"},
+        {"too large to decode", pngHeader(9000, 16),
+         "content/pictures/Bad.png: 9000 x 16 pixels, a picture has 1 to 8192 a side"},
+        {"no pixels at all", pngHeader(0, 16),
+         "content/pictures/Bad.png: 0 x 16 pixels, a picture has 1 to 8192 a side"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write("pictures/Bad.png", c.bytes);
+        std::string error;
+        EXPECT_FALSE(load("pictures/Bad", error));
+        EXPECT_EQ(error.substr(0, c.message.size()), c.message) << error;
     }
 }
 

@@ -1,7 +1,6 @@
 #include "platform/render/gl/GlDevice.h"
 
 #include <epoxy/gl.h>
-#include <stb_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -10,169 +9,11 @@
 #include <iterator>
 #include <string>
 
+#include "platform/render/gl/GlShaders.h"
+
 namespace curbside {
 
 namespace {
-
-// Lit meshes: one sun, shadowed through the sun's map, a sky-and-ground ambient, a
-// Blinn-Phong highlight whose sharpness follows the smoothness and whose colour follows the
-// metallic value, emission on top, and fog towards the sky colour. Works in linear light and
-// writes sRGB. On the CPU renderer every instruction here runs for each of the million pixels
-// of a frame, so the material arrives worked out per copy (Instance::of), the face's normal is
-// one per triangle (every mesh is flat shaded) and so are the side seen, the sun's and the
-// sky's light on it (worked out at the triangle's corners), the highlight's power is
-// Schlick's rational stand-in, and the sRGB encoding is a few square roots here rather than
-// the framebuffer's exact curve per sample.
-//
-// The same source makes two programs: with TEXTURED defined, the material's picture (sRGB,
-// read as linear) multiplies the base colour at each pixel; without, nothing is sampled. A
-// vertex's own colour tints the diffuse colour of its triangle either way.
-constexpr const char* kMeshVertex = R"(
-layout(location = 0) in vec3 position;
-layout(location = 1) in vec3 normal;
-layout(location = 2) in mat4 model;
-layout(location = 6) in vec4 diffuse;
-layout(location = 7) in vec4 specular;
-layout(location = 8) in vec4 emission;
-layout(location = 9) in vec2 uv;
-layout(location = 10) in vec3 tint;
-uniform mat4 viewProjection;
-uniform mat4 worldToMap;
-uniform float normalOffset;
-uniform vec3 camera;
-uniform vec3 sunDirection;
-uniform vec3 sunColor;
-uniform vec3 ambient;
-out vec3 fromCamera;
-out vec3 mapPosition;
-flat out vec3 vNormal;
-flat out vec3 vSunlit;
-flat out vec3 vHemisphere;
-flat out vec4 vDiffuse;
-flat out vec4 vSpecular;
-flat out vec4 vEmission;
-#ifdef TEXTURED
-out vec2 vUv;
-#endif
-void main() {
-    vec4 world = model * vec4(position, 1.0);
-    fromCamera = world.xyz - camera;  // small numbers near the camera: steady slopes
-    // The normal turns by the cofactors of the model matrix (the inverse transpose but for
-    // its determinant), right under any scale.
-    vec3 c0 = model[0].xyz, c1 = model[1].xyz, c2 = model[2].xyz;
-    vNormal = normalize(mat3(cross(c1, c2), cross(c2, c0), cross(c0, c1)) * normal);
-    // The map is read a texel out from the face, so that a face never meets its own depth
-    // (thin parts like a brake light would stripe) and a texel's size does not matter.
-    mapPosition = (worldToMap * vec4(world.xyz + vNormal * normalOffset, 1.0)).xyz;
-    // What depends on the face alone, once per corner instead of once per pixel: the side
-    // seen (thin parts: planes are seen from either; a flat face is seen from one side all
-    // over, so its first corner's answer is every pixel's), the sun on it and the sky's light.
-    vec3 n = dot(vNormal, fromCamera) > 0.0 ? -vNormal : vNormal;
-    vNormal = n;
-    vSunlit = sunColor * max(dot(n, sunDirection), 0.0);
-    vHemisphere = ambient * (0.725 + 0.275 * n.y);  // the ground's half as bright as the sky
-    vDiffuse = vec4(diffuse.rgb * tint, diffuse.a);
-    vSpecular = specular;
-#ifdef TEXTURED
-    vUv = uv;
-#endif
-    vEmission = emission;
-    gl_Position = viewProjection * world;
-}
-)";
-
-constexpr const char* kMeshFragment = R"(
-in vec3 fromCamera;
-in vec3 mapPosition;
-flat in vec3 vNormal;
-flat in vec3 vSunlit;
-flat in vec3 vHemisphere;
-flat in vec4 vDiffuse;
-flat in vec4 vSpecular;
-flat in vec4 vEmission;
-uniform vec3 sunDirection;
-uniform vec3 sky;
-uniform float fogScale;
-uniform sampler2DShadow shadowMap;
-uniform vec2 shadowFade;
-uniform vec2 shadowLimit;
-#ifdef TEXTURED
-in vec2 vUv;
-uniform sampler2D albedo;
-#endif
-out vec4 colour;
-// Linear light to sRGB, within half an 8-bit step of the exact curve.
-vec3 encode(vec3 c) {
-    c = clamp(c, 0.0, 1.0);
-    vec3 s1 = sqrt(c), s2 = sqrt(s1), s3 = sqrt(s2);
-    vec3 curve = 0.585122381 * s1 + 0.783140355 * s2 - 0.368262736 * s3;
-    return mix(curve, c * 12.92, lessThan(c, vec3(0.0031308)));
-}
-void main() {
-    vec3 n = vNormal;
-#ifdef TEXTURED
-    vec4 base = vDiffuse * texture(albedo, vUv);
-#else
-    vec4 base = vDiffuse;
-#endif
-    float d2 = dot(fromCamera, fromCamera);
-    vec3 v = fromCamera * -inversesqrt(max(d2, 1e-8));
-    // Percentage-closer filtering: the map's four nearest depths compared, blended by
-    // distance, so that a shadow's edge ramps over one texel.
-    // Off the part of the map drawn this frame, its cleared edge: in the sun.
-    vec2 at = clamp(mapPosition.xy, vec2(0.0), shadowLimit);
-    float far = clamp((d2 - shadowFade.x) * shadowFade.y, 0.0, 1.0);
-    float shade = texture(shadowMap, vec3(at, min(mapPosition.z, 1.0)));
-    vec3 h = normalize(sunDirection + v);
-    float nh = max(dot(n, h), 0.0);
-    float highlight = nh / (vSpecular.w - vSpecular.w * nh + nh) * vEmission.w;  // ~ nh^exponent
-    vec3 lit = (base.rgb + vSpecular.rgb * highlight) * vSunlit * mix(shade, 1.0, far)
-             + vHemisphere * (base.rgb + vSpecular.rgb * 0.5) + vEmission.rgb;
-    colour = vec4(encode(mix(sky, lit, exp2(-d2 * fogScale))), base.a);
-}
-)";
-
-// The shadow map: depth only, seen from the sun.
-constexpr const char* kShadowVertex = R"(#version 330 core
-layout(location = 0) in vec3 position;
-layout(location = 2) in mat4 model;
-uniform mat4 worldToClip;
-void main() {
-    gl_Position = worldToClip * (model * vec4(position, 1.0));
-}
-)";
-
-constexpr const char* kShadowFragment = R"(#version 330 core
-void main() {}
-)";
-
-// Interface quads in window pixels, written as they are (sRGB values, no conversion).
-constexpr const char* kUiVertex = R"(#version 330 core
-layout(location = 0) in vec2 position;
-layout(location = 1) in vec2 uv;
-layout(location = 2) in vec4 tint;
-uniform vec2 screen;
-out vec2 texCoord;
-out vec4 colour;
-void main() {
-    texCoord = uv;
-    colour = tint;
-    gl_Position = vec4(position.x / screen.x * 2.0 - 1.0, 1.0 - position.y / screen.y * 2.0, 0.0, 1.0);
-}
-)";
-
-constexpr const char* kUiFragment = R"(#version 330 core
-in vec2 texCoord;
-in vec4 colour;
-uniform int mode;
-uniform sampler2D picture;
-out vec4 result;
-void main() {
-    if (mode == 0) result = colour;
-    else if (mode == 1) result = texture(picture, texCoord) * colour;
-    else result = vec4(colour.rgb, colour.a * texture(picture, texCoord).r);
-}
-)";
 
 unsigned compile(GLenum kind, const char* source, std::string& error) {
     GLuint s = glCreateShader(kind);
@@ -216,6 +57,14 @@ unsigned link(const char* vertex, const char* fragment, std::string& error) {
     return p;
 }
 
+void GLAPIENTRY onDebugMessage(GLenum, GLenum type, GLuint, GLenum severity, GLsizei,
+                               const GLchar* message, const void* user) {
+    if (type != GL_DEBUG_TYPE_ERROR && severity != GL_DEBUG_SEVERITY_HIGH) return;
+    auto* out = static_cast<std::string*>(const_cast<void*>(user));
+    if (!out->empty()) *out += "; ";
+    *out += message;
+}
+
 float toLinear(float c) {
     return std::pow(c, 2.2f);
 }
@@ -249,6 +98,7 @@ GlDevice::Instance GlDevice::Instance::of(const Mat4& model, const Surface& s) {
 GlDevice::GlDevice() = default;
 
 GlDevice::~GlDevice() {
+    if (collectingDebug_) glDebugMessageCallback(nullptr, nullptr);
     for (auto& m : meshes_) {
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vbo);
@@ -278,7 +128,8 @@ bool GlDevice::init(std::string& error) {
         std::string head =
             textured ? "#version 330 core\n#define TEXTURED\n" : "#version 330 core\n";
         LitProgram& p = lit_[textured];
-        p.id = link((head + kMeshVertex).c_str(), (head + kMeshFragment).c_str(), error);
+        p.id = link((head + GlShaders::kMeshVertex).c_str(),
+                    (head + GlShaders::kMeshFragment).c_str(), error);
         if (!p.id) return false;
         auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
         p.viewProjection = at("viewProjection");
@@ -297,9 +148,9 @@ bool GlDevice::init(std::string& error) {
         glUniform1i(at("albedo"), 0);
     }
     glUseProgram(0);
-    shadowProgram_ = link(kShadowVertex, kShadowFragment, error);
+    shadowProgram_ = link(GlShaders::kShadowVertex, GlShaders::kShadowFragment, error);
     if (!shadowProgram_) return false;
-    uiProgram_ = link(kUiVertex, kUiFragment, error);
+    uiProgram_ = link(GlShaders::kUiVertex, GlShaders::kUiFragment, error);
     if (!uiProgram_) return false;
     auto at = [](unsigned p, const char* name) { return glGetUniformLocation(p, name); };
     uShadowClip_ = at(shadowProgram_, "worldToClip");
@@ -393,7 +244,7 @@ void GlDevice::ensureSceneTarget() {
     sceneHeight_ = height_;
 }
 
-GlDevice::MeshId GlDevice::upload(const Mesh& mesh) {
+MeshHandle GlDevice::upload(const Mesh& mesh) {
     GpuMesh m;
     glGenVertexArrays(1, &m.vao);
     glGenBuffers(1, &m.vbo);
@@ -424,11 +275,11 @@ GlDevice::MeshId GlDevice::upload(const Mesh& mesh) {
     glBindVertexArray(0);
     m.count = int(mesh.indices.size());
     meshes_.push_back(m);
-    return MeshId(meshes_.size() - 1);
+    return MeshHandle{std::uint32_t(meshes_.size())};
 }
 
-GlDevice::TextureId GlDevice::addTexture(const TextureFormat& f, int width, int height,
-                                         const void* pixels) {
+TextureHandle GlDevice::addTexture(const TextureFormat& f, int width, int height,
+                                   const void* pixels) {
     GLuint t = 0;
     glGenTextures(1, &t);
     glBindTexture(GL_TEXTURE_2D, t);
@@ -441,44 +292,31 @@ GlDevice::TextureId GlDevice::addTexture(const TextureFormat& f, int width, int 
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GLint(f.wrap));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GLint(f.wrap));
     textures_.push_back(t);
-    return TextureId(textures_.size() - 1);
+    return TextureHandle{std::uint32_t(textures_.size())};
 }
 
-GlDevice::TextureId GlDevice::createRgbaTexture(int width, int height, const std::uint8_t* pixels) {
+TextureHandle GlDevice::createRgbaTexture(int width, int height, const std::uint8_t* pixels) {
     return addTexture({GL_RGBA8, GL_RGBA, GL_LINEAR, GL_LINEAR, GL_CLAMP_TO_EDGE, false}, width,
                       height, pixels);
 }
 
-GlDevice::TextureId GlDevice::createMaterialTexture(int width, int height,
-                                                    const std::uint8_t* pixels) {
+TextureHandle GlDevice::createMaterialTexture(int width, int height, const std::uint8_t* pixels) {
     // Stored as sRGB and read back as linear light, which the lighting works in.
     return addTexture(
         {GL_SRGB8_ALPHA8, GL_RGBA, GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR, GL_REPEAT, true}, width,
         height, pixels);
 }
 
-GlDevice::TextureId GlDevice::loadPicture(const std::filesystem::path& png, PictureUse use) {
-    int w = 0, h = 0, channels = 0;
-    stbi_uc* data = std::filesystem::exists(png)
-                        ? stbi_load(png.string().c_str(), &w, &h, &channels, 4)
-                        : nullptr;
-    if (!data) return kNoTexture;
-    TextureId id = use == PictureUse::Material ? createMaterialTexture(w, h, data)
-                                               : createRgbaTexture(w, h, data);
-    stbi_image_free(data);
-    return id;
-}
-
-GlDevice::TextureId GlDevice::createAlphaTexture(int width, int height) {
+TextureHandle GlDevice::createAlphaTexture(int width, int height) {
     std::vector<std::uint8_t> zero(std::size_t(width) * std::size_t(height), 0);
     // Glyphs are drawn at their own pixel size: nearest keeps them as FreeType made them.
     return addTexture({GL_R8, GL_RED, GL_NEAREST, GL_NEAREST, GL_CLAMP_TO_EDGE, false}, width,
                       height, zero.data());
 }
 
-void GlDevice::updateAlphaTexture(TextureId id, int x, int y, int width, int height,
+void GlDevice::updateAlphaTexture(TextureHandle id, int x, int y, int width, int height,
                                   const std::uint8_t* pixels, int pitch) {
-    glBindTexture(GL_TEXTURE_2D, textures_[std::size_t(id)]);
+    glBindTexture(GL_TEXTURE_2D, glTexture(id));
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, pitch);
     glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RED, GL_UNSIGNED_BYTE, pixels);
@@ -547,7 +385,7 @@ void GlDevice::beginShadows(const Mat4& worldToClip, int texels) {
     shadowsDrawn_ = true;
 }
 
-void GlDevice::drawShadowCasters(MeshId mesh, int first, int count) {
+void GlDevice::drawShadowCasters(MeshHandle mesh, int first, int count) {
     // The same instanced draw as the screen's: the shadow pass's program and state make it a
     // depth-only draw into the map.
     drawInstances(mesh, first, count);
@@ -624,7 +462,7 @@ void GlDevice::beginOpaque(const Mat4& viewProjection, Vec3 cameraPosition,
     shadowsDrawn_ = false;
 }
 
-void GlDevice::drawInstances(MeshId mesh, int first, int count, TextureId texture) {
+void GlDevice::drawInstances(MeshHandle mesh, int first, int count, TextureHandle texture) {
     if (count <= 0) return;
     if (litPass_) {
         int program = texture == kNoTexture ? 0 : 1;
@@ -633,11 +471,11 @@ void GlDevice::drawInstances(MeshId mesh, int first, int count, TextureId textur
             litProgram_ = program;
         }
         if (texture != kNoTexture && texture != litTexture_) {
-            glBindTexture(GL_TEXTURE_2D, textures_[std::size_t(texture)]);
+            glBindTexture(GL_TEXTURE_2D, glTexture(texture));
             litTexture_ = texture;
         }
     }
-    const GpuMesh& m = meshes_[std::size_t(mesh)];
+    const GpuMesh& m = gpuMesh(mesh);
     glBindVertexArray(m.vao);
     pointInstances(first);
     glDrawElementsInstanced(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr, count);
@@ -682,7 +520,7 @@ void GlDevice::beginInterface() {
     glBindVertexArray(uiVao_);
 }
 
-void GlDevice::drawUi(const std::vector<UiVertex>& quads, UiMode mode, TextureId texture) {
+void GlDevice::drawUi(const std::vector<UiVertex>& quads, UiMode mode, TextureHandle texture) {
     if (quads.empty()) return;
     std::size_t count = quads.size() / 4;
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
@@ -702,7 +540,7 @@ void GlDevice::drawUi(const std::vector<UiVertex>& quads, UiMode mode, TextureId
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(quads.size() * sizeof(UiVertex)), quads.data());
     glUniform1i(uMode_, mode == UiMode::Solid ? 0 : mode == UiMode::Picture ? 1 : 2);
-    if (texture != kNoTexture) glBindTexture(GL_TEXTURE_2D, textures_[std::size_t(texture)]);
+    if (texture != kNoTexture) glBindTexture(GL_TEXTURE_2D, glTexture(texture));
     glDrawElements(GL_TRIANGLES, GLsizei(count * 6), GL_UNSIGNED_INT, nullptr);
     ++drawCalls_;
     triangles_ += 2 * static_cast<long long>(count);
@@ -731,6 +569,14 @@ void GlDevice::readPixels(int width, int height, std::vector<std::uint8_t>& rgba
     }
 }
 
+bool GlDevice::collectDebugMessages() {
+    if (!epoxy_has_gl_extension("GL_KHR_debug")) return false;
+    glEnable(GL_DEBUG_OUTPUT_SYNCHRONOUS);
+    glDebugMessageCallback(onDebugMessage, &debugMessages_);
+    collectingDebug_ = true;
+    return true;
+}
+
 std::string GlDevice::takeErrors() {
     std::string out;
     for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError()) {
@@ -738,6 +584,11 @@ std::string GlDevice::takeErrors() {
         char code[16];
         std::snprintf(code, sizeof code, "0x%04x", unsigned(e));
         out += code;
+    }
+    if (!debugMessages_.empty()) {
+        if (!out.empty()) out += "; ";
+        out += debugMessages_;
+        debugMessages_.clear();
     }
     return out;
 }

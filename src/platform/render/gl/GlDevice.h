@@ -1,23 +1,23 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/base/Math.h"
-#include "platform/render/Mesh.h"
+#include "platform/content/Mesh.h"
+#include "platform/render/gl/GpuHandle.h"
 
 namespace curbside {
 
-/// The OpenGL 3.3 core backend: the one file that calls OpenGL. The renderer above it speaks in
+/// The OpenGL 3.3 core backend: the one class that calls OpenGL (its shaders' sources are
+/// GlShaders'; the window only makes the context). The renderer above it speaks in
 /// meshes, materials, textures and passes; this keeps the programs, buffers and textures, and
 /// sets and puts back the GL state each pass needs. Needs a current context (the window's).
 class GlDevice {
   public:
-    using MeshId = int;
-    using TextureId = int;
-    static constexpr TextureId kNoTexture = -1;
+    /// No texture: a lit mesh of its colour alone, an interface quad without a picture.
+    static constexpr TextureHandle kNoTexture{};
 
     /// What a lit mesh is drawn with, from its material.
     struct Surface {
@@ -78,19 +78,14 @@ class GlDevice {
     void setSamples(int samples);
     int samples() const { return samples_; }
 
-    MeshId upload(const Mesh& mesh);
+    MeshHandle upload(const Mesh& mesh);
     /// An RGBA 8-bit texture (sRGB values as stored in a PNG).
-    TextureId createRgbaTexture(int width, int height, const std::uint8_t* pixels);
+    TextureHandle createRgbaTexture(int width, int height, const std::uint8_t* pixels);
     /// A material's picture: RGBA 8-bit sRGB, mipmapped, repeating past its edges.
-    TextureId createMaterialTexture(int width, int height, const std::uint8_t* pixels);
-    /// What a picture read from a PNG file is for.
-    enum class PictureUse { Interface, Material };
-    /// A PNG file as a texture of that use (createRgbaTexture or createMaterialTexture);
-    /// kNoTexture when the file is missing or not a picture.
-    TextureId loadPicture(const std::filesystem::path& png, PictureUse use);
+    TextureHandle createMaterialTexture(int width, int height, const std::uint8_t* pixels);
     /// A one-channel texture (glyph coverage), all zero at first.
-    TextureId createAlphaTexture(int width, int height);
-    void updateAlphaTexture(TextureId id, int x, int y, int width, int height,
+    TextureHandle createAlphaTexture(int width, int height);
+    void updateAlphaTexture(TextureHandle id, int x, int y, int width, int height,
                             const std::uint8_t* pixels, int pitch);
 
     /// The side of the sun's shadow map, in texels: on the CPU renderer the pass costs with
@@ -111,7 +106,7 @@ class GlDevice {
     /// The shadow map: depths seen from the sun through `worldToClip`, of the casters drawn
     /// until endShadows(), into the square of `texels` at the map's corner.
     void beginShadows(const Mat4& worldToClip, int texels);
-    void drawShadowCasters(MeshId mesh, int first, int count);
+    void drawShadowCasters(MeshHandle mesh, int first, int count);
     void endShadows();
     /// The window's framebuffer, cleared to the sky colour, which the fog fades to.
     void beginScreen();
@@ -120,12 +115,12 @@ class GlDevice {
     void beginOpaque(const Mat4& viewProjection, Vec3 cameraPosition, const ShadowView* shadow);
     /// A run of copies of one mesh, one draw call; in the lit passes `texture` is the
     /// material's picture (a material texture) or none.
-    void drawInstances(MeshId mesh, int first, int count, TextureId texture = kNoTexture);
+    void drawInstances(MeshHandle mesh, int first, int count, TextureHandle texture = kNoTexture);
     /// After the opaque meshes: see-through ones blend over them and leave the depth alone.
     void beginTransparent();
     void beginInterface();
     /// Quads of four corners each (top left, top right, bottom right, bottom left).
-    void drawUi(const std::vector<UiVertex>& quads, UiMode mode, TextureId texture);
+    void drawUi(const std::vector<UiVertex>& quads, UiMode mode, TextureHandle texture);
     /// Puts back the state the frame changed.
     void endFrame();
 
@@ -135,7 +130,12 @@ class GlDevice {
     int drawCalls() const { return drawCalls_; }
     long long triangles() const { return triangles_; }
 
-    /// GL errors raised since the last call, as text ("" when none).
+    /// From now on, the driver's debug messages (GL_KHR_debug, in a debug context) that are
+    /// errors or of high severity are kept for takeErrors(); false when the driver has none.
+    /// Called before init(), so that the programs' building is watched too.
+    bool collectDebugMessages();
+    /// GL errors raised since the last call, then the kept debug messages, as text ("" when
+    /// none): "0x0502; GL_INVALID_OPERATION in glDrawElements...".
     std::string takeErrors();
 
   private:
@@ -149,7 +149,11 @@ class GlDevice {
         unsigned minify, magnify, wrap;
         bool mipmaps;
     };
-    TextureId addTexture(const TextureFormat& format, int width, int height, const void* pixels);
+    TextureHandle addTexture(const TextureFormat& format, int width, int height,
+                             const void* pixels);
+    /// What a handle the device gave out names (its id counts from 1).
+    const GpuMesh& gpuMesh(MeshHandle mesh) const { return meshes_[mesh.id - 1]; }
+    unsigned glTexture(TextureHandle texture) const { return textures_[texture.id - 1]; }
     /// Points the bound mesh's per-copy attributes at the run from `first`.
     void pointInstances(int first) const;
 
@@ -163,7 +167,7 @@ class GlDevice {
     LitProgram lit_[2];
     bool litPass_ = false;  ///< between beginOpaque() and the interface
     int litProgram_ = 0;
-    TextureId litTexture_ = kNoTexture;
+    TextureHandle litTexture_ = kNoTexture;
     bool onCpu_ = false;                ///< the driver draws on the CPU (drawsOnCpu)
     long long unflushedTriangles_ = 0;  ///< sent in the lit passes since the last flush
     unsigned uiProgram_ = 0, shadowProgram_ = 0;
@@ -185,6 +189,8 @@ class GlDevice {
     Lighting lighting_;
     std::vector<GpuMesh> meshes_;
     std::vector<unsigned> textures_;
+    std::string debugMessages_;  ///< filled by the driver's debug callback
+    bool collectingDebug_ = false;
     // Uniform locations.
     int uShadowClip_ = -1;
     int uScreen_ = -1, uMode_ = -1, uTexture_ = -1;

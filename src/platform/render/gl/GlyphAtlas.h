@@ -45,7 +45,7 @@ class GlyphAtlas {
 
     const Glyph& glyph(char32_t codePoint, int pixelSize);
     Metrics metrics(int pixelSize);
-    GlDevice::TextureId texture() const { return texture_; }
+    TextureHandle texture() const { return texture_; }
 
   private:
     void setSize(int pixelSize);
@@ -55,7 +55,7 @@ class GlyphAtlas {
     void* library_ = nullptr;  ///< FT_Library
     void* face_ = nullptr;     ///< FT_Face
     int currentSize_ = 0;
-    GlDevice::TextureId texture_ = GlDevice::kNoTexture;
+    TextureHandle texture_ = GlDevice::kNoTexture;
     // Shelf packing: rows of glyphs left to right, a new row below when one is full.
     // Columns 0 to 3 hold the white block.
     static constexpr int kFirstColumn = 5;

@@ -35,9 +35,8 @@ Color times(Color a, Color b) {
 
 }  // namespace
 
-InterfaceRenderer::InterfaceRenderer(GlDevice& device, std::filesystem::path contentDir,
-                                     std::string fontFile)
-    : device_(device), contentDir_(std::move(contentDir)), fontFile_(std::move(fontFile)) {}
+InterfaceRenderer::InterfaceRenderer(GlDevice& device, std::string fontFile)
+    : device_(device), fontFile_(std::move(fontFile)) {}
 
 InterfaceRenderer::~InterfaceRenderer() = default;
 
@@ -50,11 +49,12 @@ bool InterfaceRenderer::init(std::string& error) {
     return true;
 }
 
-const InterfaceRenderer::Picture& InterfaceRenderer::pictureFor(const std::string& path) {
-    if (auto it = pictures_.find(path); it != pictures_.end()) return it->second;
-    Picture p;
-    p.texture = device_.loadPicture(contentDir_ / (path + ".png"), GlDevice::PictureUse::Interface);
-    return pictures_[path] = p;
+const InterfaceRenderer::PictureTexture& InterfaceRenderer::pictureFor(const Sprite& sprite) {
+    if (auto it = pictures_.find(sprite.path()); it != pictures_.end()) return it->second;
+    PictureTexture p;
+    if (const auto& pixels = sprite.picture())
+        p.texture = device_.createRgbaTexture(pixels->width, pixels->height, pixels->rgba.data());
+    return pictures_[sprite.path()] = p;
 }
 
 void InterfaceRenderer::quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1,
@@ -207,7 +207,7 @@ void InterfaceRenderer::draw(CanvasElements& canvas, const Gui& gui, int width, 
             solid(x0, y0, x1, y1, c);
             continue;
         }
-        const Picture& p = pictureFor(sprite->path());
+        const PictureTexture& p = pictureFor(*sprite);
         if (p.texture != GlDevice::kNoTexture) {
             flush();
             if (sprite->border().any() && fill >= 1)

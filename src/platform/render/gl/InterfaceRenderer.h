@@ -1,6 +1,5 @@
 #pragma once
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,8 +23,8 @@ class Gui;
 /// and glyphs it has made on the device.
 class InterfaceRenderer {
   public:
-    /// `contentDir` is where PNG pictures are read from; `fontFile` the interface's font.
-    InterfaceRenderer(GlDevice& device, std::filesystem::path contentDir, std::string fontFile);
+    /// `fontFile` is the interface's font.
+    InterfaceRenderer(GlDevice& device, std::string fontFile);
     ~InterfaceRenderer();
     InterfaceRenderer(const InterfaceRenderer&) = delete;
     InterfaceRenderer& operator=(const InterfaceRenderer&) = delete;
@@ -57,10 +56,12 @@ class InterfaceRenderer {
     void flushOverlay() { flush(); }
 
   private:
-    struct Picture {
-        GlDevice::TextureId texture = GlDevice::kNoTexture;  ///< none: a JSON card
+    struct PictureTexture {
+        TextureHandle texture = GlDevice::kNoTexture;  ///< none: a JSON card
     };
-    const Picture& pictureFor(const std::string& path);
+    /// The sprite's picture on the graphics card, put there from its decoded pixels the first
+    /// time it is drawn; none for a card.
+    const PictureTexture& pictureFor(const Sprite& sprite);
 
     /// A solid (white-texel) or glyph quad into the interface batch.
     void quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
@@ -84,10 +85,9 @@ class InterfaceRenderer {
     void text(std::string_view text, const Rect& box, const TextStyle& style);
 
     GlDevice& device_;
-    std::filesystem::path contentDir_;
     std::string fontFile_;
     std::unique_ptr<GlyphAtlas> glyphs_;
-    std::unordered_map<std::string, Picture> pictures_;
+    std::unordered_map<std::string, PictureTexture> pictures_;
     std::vector<GlDevice::UiVertex> batch_;
     std::vector<TextLayout::Line> lines_;  ///< reused by every text
     const Button* hovered_ = nullptr;

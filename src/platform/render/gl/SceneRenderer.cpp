@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/content/Content.h"
 #include "platform/content/Material.h"
+#include "platform/content/ModelLoader.h"
+#include "platform/content/Picture.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Rigidbody.h"
@@ -11,7 +14,6 @@
 #include "platform/render/Camera.h"
 #include "platform/render/DrawnPose.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/render/ModelLoader.h"
 #include "platform/render/ViewFrustum.h"
 
 namespace curbside {
@@ -62,9 +64,8 @@ float fieldOfViewFor(float designedDegrees, float aspect) {
 
 }  // namespace
 
-SceneRenderer::SceneRenderer(std::filesystem::path contentDir, std::string fontFile)
-    : contentDir_(contentDir),
-      interface_(device_, std::move(contentDir), std::move(fontFile)),
+SceneRenderer::SceneRenderer(std::string fontFile)
+    : interface_(device_, std::move(fontFile)),
       shadowFit_(sunDirection(), GlDevice::kShadowMapSize) {}
 
 SceneRenderer::~SceneRenderer() = default;
@@ -101,14 +102,17 @@ Camera* SceneRenderer::mainCamera() const {
     return cameras_.empty() ? nullptr : cameras_.front();
 }
 
-const SceneRenderer::MeshKind& SceneRenderer::meshFor(const std::string& kind) {
+const SceneRenderer::MeshKind& SceneRenderer::meshFor(const std::string& kind,
+                                                      const Content& content) {
     if (auto it = meshIds_.find(kind); it != meshIds_.end()) return it->second;
     if (ModelLoader::isModelName(kind)) {
-        // Every part of a model goes up the first time one of them is drawn: one file read.
-        // A file or part the content check would refuse is drawn as a box.
+        // Every part of a model goes up the first time one of them is drawn. The mesh
+        // field's check had the content decode the file and refused a broken one.
         std::string error;
-        for (auto& [name, part] : ModelLoader::meshesOf(contentDir_, kind, error))
-            if (!meshIds_.count(name)) meshIds_[name] = upload(part);
+        if (auto name = ModelLoader::parseName(kind, error))
+            if (auto model = content.loadedModel(name->file))
+                for (auto& [part, mesh] : ModelLoader::meshesOf(*model, name->file))
+                    if (!meshIds_.count(part)) meshIds_[part] = upload(mesh);
         if (auto it = meshIds_.find(kind); it != meshIds_.end()) return it->second;
     }
     return meshIds_[kind] = upload(BuiltInMeshes::make(kind));
@@ -119,11 +123,12 @@ SceneRenderer::MeshKind SceneRenderer::upload(const Mesh& mesh) {
     return {device_.upload(mesh), bounds, bounds.half.y > kFlat};
 }
 
-GlDevice::TextureId SceneRenderer::textureOf(const Material* m) {
-    if (!m || m->texture().empty()) return GlDevice::kNoTexture;
+TextureHandle SceneRenderer::textureOf(const Material* m) {
+    if (!m || !m->texturePicture()) return GlDevice::kNoTexture;
     if (auto it = textureIds_.find(m->texture()); it != textureIds_.end()) return it->second;
-    return textureIds_[m->texture()] = device_.loadPicture(contentDir_ / (m->texture() + ".png"),
-                                                           GlDevice::PictureUse::Material);
+    const Picture& p = *m->texturePicture();
+    return textureIds_[m->texture()] =
+               device_.createMaterialTexture(p.width, p.height, p.rgba.data());
 }
 
 GlDevice::Surface SceneRenderer::surfaceOf(const Material* m) {
@@ -166,12 +171,12 @@ void SceneRenderer::drawFrame(Engine& engine, int width, int height) {
         viewProjection = Mat4::perspective(fieldOfViewFor(cam->fieldOfView, aspect), aspect,
                                            cam->nearClip, cam->farClip) *
                          Mat4::view(eye, t.rotation());
-        shadows =
-            prepareMeshes(*cam, ViewFrustum(viewProjection), aspect, engine.fixedStepFraction());
+        shadows = prepareMeshes(*cam, ViewFrustum(viewProjection), aspect,
+                                engine.fixedStepFraction(), engine.content());
         if (shadows) {
             device_.beginShadows(shadowFit_.worldToClip(), shadowFit_.texels());
             drawRuns(casters_, int(opaque_.size() + seeThrough_.size()),
-                     [&](GlDevice::MeshId mesh, int first, int count, GlDevice::TextureId) {
+                     [&](MeshHandle mesh, int first, int count, TextureHandle) {
                          device_.drawShadowCasters(mesh, first, count);
                      });
             device_.endShadows();
@@ -180,7 +185,7 @@ void SceneRenderer::drawFrame(Engine& engine, int width, int height) {
     // Sky: the clear colour, which the fog fades to.
     device_.beginScreen();
     if (cam) {
-        auto draw = [&](GlDevice::MeshId mesh, int first, int count, GlDevice::TextureId texture) {
+        auto draw = [&](MeshHandle mesh, int first, int count, TextureHandle texture) {
             device_.drawInstances(mesh, first, count, texture);
         };
         device_.beginOpaque(viewProjection, eye, shadows ? &shadowView_ : nullptr);
@@ -206,7 +211,7 @@ void SceneRenderer::flushOverlay() {
 }
 
 bool SceneRenderer::prepareMeshes(const Camera& camera, const ViewFrustum& view, float aspect,
-                                  float stepFraction) {
+                                  float stepFraction, const Content& content) {
     items_.resize(meshes_.size());
     std::fill(nearest_.begin(), nearest_.end(), kFarAway);
     opaque_.clear();
@@ -230,7 +235,7 @@ bool SceneRenderer::prepareMeshes(const Camera& camera, const ViewFrustum& view,
             it.world = DrawnPose::follow(it.world, t.position(), t.rotation(), drawn.position,
                                          drawn.rotation);
         }
-        it.kind = &meshFor(r->mesh);
+        it.kind = &meshFor(r->mesh, content);
         it.casts = it.kind->casts && r->castShadows;
         if (r->minDistance > 0 || r->maxDistance > 0) {
             const float* m = it.world.m;  // column-major: the position is the last column
@@ -262,7 +267,7 @@ bool SceneRenderer::prepareMeshes(const Camera& camera, const ViewFrustum& view,
         opaque_.push_back(int(i));
         // A kind's run goes where its nearest copy is: the town's chunk round the camera
         // first, the far side of the town last.
-        std::size_t k = std::size_t(it.kind->id);
+        std::size_t k = it.kind->mesh.id;
         if (k >= nearest_.size()) nearest_.resize(k + 1, kFarAway);
         nearest_[k] = std::min(nearest_[k], std::max(0.0f, distance - it.bounds.radius));
         if (distance - it.bounds.radius < reach) {
@@ -273,11 +278,11 @@ bool SceneRenderer::prepareMeshes(const Camera& camera, const ViewFrustum& view,
     // One run per kind, nearest first; planes last: they lie under everything else.
     auto runOf = [&](int i) {
         const MeshKind& k = *items_[std::size_t(i)].kind;
-        return k.casts ? k.id : k.id + (1 << 20);
+        return k.casts ? k.mesh.id : k.mesh.id + (1u << 20);
     };
     auto reachOf = [&](int i) {
         const MeshKind& k = *items_[std::size_t(i)].kind;
-        return k.casts ? nearest_[std::size_t(k.id)] : kFarAway;
+        return k.casts ? nearest_[k.mesh.id] : kFarAway;
     };
     auto pictureOf = [&](int i) { return items_[std::size_t(i)].texture; };
     std::sort(opaque_.begin(), opaque_.end(), [&](int a, int b) {
@@ -325,7 +330,7 @@ void SceneRenderer::drawRuns(const std::vector<int>& order, int first, Draw draw
         while (end < order.size() && items_[std::size_t(order[end])].kind == head.kind &&
                items_[std::size_t(order[end])].texture == head.texture)
             ++end;
-        draw(head.kind->id, first + int(i), int(end - i), head.texture);
+        draw(head.kind->mesh, first + int(i), int(end - i), head.texture);
         i = end;
     }
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -18,6 +17,7 @@
 namespace curbside {
 
 class Button;
+class Content;
 class Engine;
 class Material;
 class Rigidbody;
@@ -26,11 +26,12 @@ class ViewFrustum;
 /// Draws the engine's frame with OpenGL: the meshes of the scene lit by one sun under a sky
 /// with fog, then the interface over it (the canvas elements in hierarchy order, then the
 /// immediate-mode labels). Mesh renderers, cameras and interface elements report to it as they
-/// are enabled and disabled; it keeps the meshes, pictures and glyphs it has made.
+/// are enabled and disabled; it keeps the meshes, pictures and glyphs it has made on the
+/// graphics card, from what the content decoded (it reads no file).
 class SceneRenderer : public RenderWorld, public RenderTracking, public CanvasTracking {
   public:
-    /// `contentDir` is where PNG pictures are read from; `fontFile` the interface's font.
-    SceneRenderer(std::filesystem::path contentDir, std::string fontFile);
+    /// `fontFile` is the interface's font.
+    explicit SceneRenderer(std::string fontFile);
     ~SceneRenderer() override;
 
     /// Builds the GL programs (a context must be current); false with the reason if not.
@@ -84,7 +85,7 @@ class SceneRenderer : public RenderWorld, public RenderTracking, public CanvasTr
     Camera* mainCamera() const;
     /// A mesh kind on the graphics card, with the sphere round it.
     struct MeshKind {
-        GlDevice::MeshId id = 0;
+        MeshHandle mesh;
         MeshBounds bounds;
         /// Throws a shadow: all but flat meshes (the plane, road paint), which lie on what is
         /// under them.
@@ -95,33 +96,35 @@ class SceneRenderer : public RenderWorld, public RenderTracking, public CanvasTr
         const MeshKind* kind = nullptr;
         Mat4 world;
         GlDevice::Surface surface;
-        GlDevice::TextureId texture = GlDevice::kNoTexture;  ///< the material's picture
-        MeshBounds bounds;                                   ///< in the world
+        TextureHandle texture = GlDevice::kNoTexture;  ///< the material's picture
+        MeshBounds bounds;                             ///< in the world
         float order = 0;     ///< within its kind: drawn from the lowest up
         bool shown = false;  ///< inside the view
         bool seeThrough = false;
         bool casts = false;  ///< into the shadow map: its kind casts and its renderer lets it
     };
-    const MeshKind& meshFor(const std::string& kind);
+    /// The mesh kind on the graphics card, put there the first time it is drawn: a built-in
+    /// kind made in code, or every part of a model at once from what `content` decoded when the
+    /// scene loaded (a model it has not decoded is drawn as a box).
+    const MeshKind& meshFor(const std::string& kind, const Content& content);
     /// A mesh on the graphics card with its bounds; flat ones (no thicker than a coat of
     /// paint) throw no shadow.
     MeshKind upload(const Mesh& mesh);
     static GlDevice::Surface surfaceOf(const Material* material);
-    /// The material's picture on the graphics card, read the first time it is drawn; none
-    /// when it names none (or one the content check would refuse).
-    GlDevice::TextureId textureOf(const Material* material);
+    /// The material's picture on the graphics card, put there from its decoded pixels the
+    /// first time it is drawn; none when it names none.
+    TextureHandle textureOf(const Material* material);
 
     /// Works out every mesh's pose and bounds, which the view shows, the shadow map's box and
     /// its casters, and the order of the draws; sends the copies to the device. True when the
     /// shadow map has something to draw.
     bool prepareMeshes(const Camera& camera, const ViewFrustum& view, float aspect,
-                       float stepFraction);
+                       float stepFraction, const Content& content);
     /// Runs of `order` (indices into items_, copies first to first + size in the device's
     /// list) that share a mesh kind and a picture, one draw each.
     template <class Draw>
     void drawRuns(const std::vector<int>& order, int first, Draw draw);
 
-    std::filesystem::path contentDir_;  ///< where the models are read from
     GlDevice device_;
     InterfaceRenderer interface_;
     CanvasElements canvas_;
@@ -131,7 +134,7 @@ class SceneRenderer : public RenderWorld, public RenderTracking, public CanvasTr
     std::vector<Ref<Rigidbody>> bodies_;
     std::vector<Camera*> cameras_;
     std::unordered_map<std::string, MeshKind> meshIds_;
-    std::unordered_map<std::string, GlDevice::TextureId> textureIds_;
+    std::unordered_map<std::string, TextureHandle> textureIds_;
     int meshesDrawn_ = 0;
     std::vector<const GameObject*> drawn_;  ///< the last frame's, cleared (not freed) per frame
     // The 3D passes' lists, refilled each frame (cleared, not freed).

@@ -1,4 +1,4 @@
-#include "platform/render/ModelLoader.h"
+#include "platform/content/ModelLoader.h"
 
 // tinygltf's code lives in this one file. Models carry no pictures (their colours are
 // materials), so its image loading is left out, and it may read no file besides the one given.
@@ -515,43 +515,38 @@ std::vector<std::string> ModelLoader::parts(const Model& model) {
     return out;
 }
 
+bool ModelLoader::hasPart(const Model& model, std::string_view part, std::string& error) {
+    for (const Primitive& p : model.primitives)
+        if (p.material == part) return true;
+    std::string known;
+    for (const std::string& name : parts(model))
+        known += (known.empty() ? "" : ", ") + (name.empty() ? "(unnamed)" : name);
+    error = "no material \"" + std::string(part) + "\" (it has: " + known + ")";
+    return false;
+}
+
 std::optional<Mesh> ModelLoader::part(const Model& model, std::string_view part,
                                       std::string& error) {
+    if (!hasPart(model, part, error)) return std::nullopt;
     Mesh mesh;
-    bool found = false;
     for (const Primitive& p : model.primitives) {
         if (p.material != part) continue;
-        found = true;
         auto first = static_cast<std::uint32_t>(mesh.vertices.size());
         mesh.vertices.insert(mesh.vertices.end(), p.mesh.vertices.begin(), p.mesh.vertices.end());
         for (std::uint32_t i : p.mesh.indices)
             mesh.indices.push_back(first + i);
     }
-    if (found) return mesh;
-    std::string known;
-    for (const std::string& name : parts(model))
-        known += (known.empty() ? "" : ", ") + (name.empty() ? "(unnamed)" : name);
-    error = "no material \"" + std::string(part) + "\" (it has: " + known + ")";
-    return std::nullopt;
+    return mesh;
 }
 
-std::vector<std::pair<std::string, Mesh>> ModelLoader::meshesOf(const fs::path& contentDir,
-                                                                std::string_view meshName,
-                                                                std::string& error) {
+std::vector<std::pair<std::string, Mesh>> ModelLoader::meshesOf(const Model& model,
+                                                                std::string_view file) {
     std::vector<std::pair<std::string, Mesh>> out;
-    std::optional<Name> name = parseName(meshName, error);
-    if (!name) return out;
-    const std::string shown = "content/" + name->file + ".glb";
-    std::optional<Model> model = load(contentDir / (name->file + ".glb"), error);
-    if (!model) {
-        error = shown + ": " + error;
-        return out;
-    }
-    for (const std::string& material : parts(*model)) {
+    for (const std::string& material : parts(model)) {
         if (material.empty()) continue;  // no mesh name draws a primitive without a material
         std::string unused;
-        if (std::optional<Mesh> mesh = part(*model, material, unused))
-            out.emplace_back(ModelLoader::meshName(name->file, material), std::move(*mesh));
+        if (std::optional<Mesh> mesh = part(model, material, unused))
+            out.emplace_back(meshName(file, material), std::move(*mesh));
     }
     return out;
 }

@@ -10,12 +10,13 @@
 #include <vector>
 
 #include "platform/base/Math.h"
-#include "platform/render/Mesh.h"
+#include "platform/content/Mesh.h"
 
 namespace curbside {
 
-/// Low-poly models from glTF 2.0 binary files (`.glb`) below the content folder, read into the
-/// renderer's meshes on the processor (the graphics card is the backend's business).
+/// Low-poly models from glTF 2.0 binary files (`.glb`) below the content folder, decoded into
+/// meshes on the processor when content loads (Content::model); the renderer puts them on the
+/// graphics card as they are.
 ///
 /// A mesh renderer draws one part of a model, named after the file and a material of it:
 ///   "models/Car3"        content/models/Car3.glb, the primitives of its material "Paint" (the
@@ -64,14 +65,17 @@ class ModelLoader {
 
     /// The distinct material names of the model's primitives, in first-use order.
     static std::vector<std::string> parts(const Model& model);
+    /// Whether a primitive of the model has the material `part`; false with `error` naming
+    /// the parts there are.
+    static bool hasPart(const Model& model, std::string_view part, std::string& error);
     /// Every primitive of the material `part`, as one mesh; nothing (and `error` naming the
     /// parts there are) when no primitive has it.
     static std::optional<Mesh> part(const Model& model, std::string_view part, std::string& error);
-    /// Every part of the model that `meshName` names, each keyed by the mesh name that draws
-    /// it, read from `contentDir`: what the renderer puts on the graphics card in one go. An
-    /// error names the file ("content/models/Car3.glb: ...").
-    static std::vector<std::pair<std::string, Mesh>> meshesOf(
-        const std::filesystem::path& contentDir, std::string_view meshName, std::string& error);
+    /// Every part of the model of `file` ("models/Car3"), each keyed by the mesh name that
+    /// draws it: what the renderer puts on the graphics card in one go. A primitive without a
+    /// material is no part (no mesh name draws it).
+    static std::vector<std::pair<std::string, Mesh>> meshesOf(const Model& model,
+                                                              std::string_view file);
 };
 
 }  // namespace curbside

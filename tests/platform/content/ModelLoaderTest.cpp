@@ -1,13 +1,15 @@
-// Models from glTF binary files: what the renderer gets out of a file (the game's axes, faces
+// Models from glTF binary files: what the content decodes out of a file (the game's axes, faces
 // turned outwards, parts by material), what it refuses and how it says so, and the shipped
 // models against the sizes the game drives them by.
-#include "platform/render/ModelLoader.h"
+#include "platform/content/ModelLoader.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
+#include "platform/base/Log.h"
+#include "platform/content/Content.h"
 #include "platform/vehicle/VehicleController.h"
 #include "support/GlbFixture.h"
 
@@ -141,22 +143,36 @@ TEST(ModelLoaderTest, PrimitivesAreGroupedIntoPartsByTheirMaterialsName) {
     EXPECT_EQ(error, R"(no material "Chrome" (it has: Paint, Glass, (unnamed)))");
 }
 
-TEST(ModelLoaderTest, ANameDrawsThePaintAndANameWithAPartDrawsThatMaterial) {
-    fs::path dir = fs::temp_directory_path() / "curbside_model_loader_test";
+// The content decodes a model once and keeps it; the renderer takes every part of it at once,
+// keyed by the mesh name that draws it, without reading the file again.
+TEST(ModelLoaderTest, TheContentDecodesAModelOnceAndItsPartsGoByTheirMeshNames) {
+    fs::path dir = fs::temp_directory_path() / "curbside_model_loader_test" / "content";
     fs::create_directories(dir / "models/cars");
     GlbFixture f;
     f.primitives = {GlbFixture::square("Paint"), GlbFixture::square("Glass"),
                     GlbFixture::square("")};
     std::ofstream(dir / "models/cars/T.glb", std::ios::binary) << f.bytes();
+    Log log;
+    Content content(dir, log);
 
     std::string error;
-    auto meshes = ModelLoader::meshesOf(dir, "models/cars/T#Glass", error);
-    ASSERT_EQ(meshes.size(), 2u) << error << " (a primitive without a material is no part)";
+    EXPECT_FALSE(content.loadedModel("models/cars/T"))
+        << "nothing is decoded before it is asked for";
+    auto model = content.model("models/cars/T", error);
+    ASSERT_TRUE(model) << error;
+    fs::remove(dir / "models/cars/T.glb");
+    EXPECT_EQ(content.model("models/cars/T", error), model) << "decoded once";
+    EXPECT_EQ(content.loadedModel("models/cars/T"), model);
+    auto meshes = ModelLoader::meshesOf(*model, "models/cars/T");
+    ASSERT_EQ(meshes.size(), 2u) << "a primitive without a material is no part";
     EXPECT_EQ(meshes[0].first, "models/cars/T");
     EXPECT_EQ(meshes[1].first, "models/cars/T#Glass");
-    EXPECT_TRUE(ModelLoader::meshesOf(dir, "models/cars/Gone", error).empty());
+    EXPECT_EQ(meshes[1].second.indices.size(), model->primitives[1].mesh.indices.size());
+
+    EXPECT_FALSE(content.model("models/cars/Gone", error));
     EXPECT_EQ(error, "content/models/cars/Gone.glb: file not found");
-    fs::remove_all(dir);
+    EXPECT_FALSE(content.loadedModel("models/cars/Gone"));
+    fs::remove_all(dir.parent_path());
 }
 
 TEST(ModelLoaderTest, ModelNamesAreCheckedBeforeAnyFileIsLookedFor) {

@@ -1,4 +1,4 @@
-#include "platform/render/Mesh.h"
+#include "platform/content/Mesh.h"
 
 namespace curbside {
 
