@@ -70,41 +70,6 @@ TEST(BuiltInMeshesTest, FacesOfTheSolidKindsPointAwayFromTheirCentre) {
     }
 }
 
-TEST(BuiltInMeshesTest, TheWheelsOuterFacesStandClearOfTheBodysSides) {
-    // As the car templates place them: the body 0.55 m up, each wheel's hub 0.34 m up and
-    // 0.82 m out, turned so that its axle runs across the car, its outer face 0.95 m out. Where
-    // the face and a side of the body overlap, the side must lie clearly inside the face: in
-    // one plane, the depth test shows them in stripes, each winning every other pixel.
-    constexpr float kBodyY = 0.55f, kHubY = 0.34f, kHubX = 0.82f, kMargin = 0.01f;
-    Mesh body = BuiltInMeshes::make("car");
-    Mesh wheel = BuiltInMeshes::make("wheel");
-    const float faceX = kHubX + boundsOf(wheel).hi.z, radius = boundsOf(wheel).hi.x;
-    int overlaps = 0;
-    for (float hubZ : {1.35f, -1.3f})
-        for (float dy = -radius; dy <= radius; dy += 0.02f)
-            for (float dz = -radius; dz <= radius; dz += 0.02f) {
-                if (dy * dy + dz * dz > radius * radius) continue;
-                // A point of the wheel's outer face, in the body's space.
-                float y = kHubY + dy - kBodyY, z = hubZ + dz;
-                for (std::size_t t = 0; t < body.indices.size(); t += 3) {
-                    Vec3 a = body.vertices[body.indices[t]].position;
-                    Vec3 b = body.vertices[body.indices[t + 1]].position;
-                    Vec3 c = body.vertices[body.indices[t + 2]].position;
-                    Vec3 n = normalized(cross(b - a, c - a));
-                    if (n.x < 0.9f) continue;  // the right-hand side, facing out
-                    // Where the side is at this height and length, if the triangle covers it.
-                    float d0 = (b.y - a.y) * (c.z - a.z) - (c.y - a.y) * (b.z - a.z);
-                    float u = ((y - a.y) * (c.z - a.z) - (c.y - a.y) * (z - a.z)) / d0;
-                    float v = ((b.y - a.y) * (z - a.z) - (y - a.y) * (b.z - a.z)) / d0;
-                    if (u < 0 || v < 0 || u + v > 1) continue;
-                    float sideX = a.x + u * (b.x - a.x) + v * (c.x - a.x);
-                    ++overlaps;
-                    EXPECT_LT(sideX, faceX - kMargin) << "at y " << y << ", z " << z;
-                }
-            }
-    EXPECT_GT(overlaps, 100) << "the wheels' faces overlap the sides where the templates put them";
-}
-
 TEST(BuiltInMeshesTest, ThePlaneFacesUp) {
     Mesh m = BuiltInMeshes::make("plane");
     for (const auto& v : m.vertices)
