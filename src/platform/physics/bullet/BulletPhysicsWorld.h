@@ -57,6 +57,7 @@ class BulletPhysicsWorld : public PhysicsWorld, public PhysicsTracking {
     BulletPhysicsWorld& operator=(const BulletPhysicsWorld&) = delete;
 
     void step(Engine& engine, float dt) override;
+    float sweepStatics(Vec3 from, Vec3 to, float radius) override;
 
     /// Bullet's world, for ray tests, constraints and tuning. Objects in it carry this world's
     /// user pointer and user index: leave those alone.
