@@ -14,8 +14,8 @@ namespace {
 struct ClosestStaticSolid : btCollisionWorld::ClosestConvexResultCallback {
     ClosestStaticSolid(const btVector3& from, const btVector3& to)
         : ClosestConvexResultCallback(from, to) {}
+    // Not the collision groups: a solid only cameras meet is in none (Collider::cameraOnly).
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        if (!ClosestConvexResultCallback::needsCollision(proxy)) return false;
         auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         // A kinematic body (a traffic car) has no mass either, so it counts as static to Bullet.
         return o->isStaticObject() && !o->isKinematicObject() && o->hasContactResponse();

@@ -46,6 +46,23 @@ TEST_F(StaticSweepTest, ABallStopsAtAStaticSolidItsRadiusShortOfTheFace) {
     EXPECT_EQ(sweep({10.5f, 0, 0}, {20, 0, 0}, 0.3f), 0.0f) << "from inside it: stuck at once";
 }
 
+// A solid only cameras meet (a tree's leaves): the sweep stops at it, and a body falls through it
+// without a touch.
+TEST_F(StaticSweepTest, ACameraOnlySolidStopsTheBallAndNothingElse) {
+    scene("Main", R"({"objects": [
+      {"name": "Leaves", "components": [{"type": "BoxCollider", "size": [4, 1, 4], "cameraOnly": true}]},
+      {"name": "Box", "position": [0, 3, 0],
+       "components": [{"type": "Rigidbody"}, {"type": "BoxCollider", "size": [0.5, 0.5, 0.5]}]}]})");
+    enter("Main");
+    frames(60, Engine::kFixedStep);  // 1.2 s of free fall: 7 m
+    GameObject* box = engine().find("Box");
+    ASSERT_TRUE(box);
+    EXPECT_LT(box->transform().position().y, -3.0f) << "fell through";
+    EXPECT_EQ(world_.counts().touching, 0);
+    // From 5 m above to 5 m below: the ball stops 0.1 m above the leaves' top at 0.5 m.
+    EXPECT_NEAR(sweep({0, 5, 0}, {0, -5, 0}, 0.1f), 4.4f / 10, 0.01f);
+}
+
 struct LookedThrough {
     const char* name;
     const char* components;
