@@ -16,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "behaviours/CarControl.h"
 #include "driving/GameController.h"
 #include "menu/MenuController.h"
+#include "platform/vehicle/CarCamera.h"
 #include "platform/vehicle/Traffic.h"
 
 namespace {
@@ -142,6 +144,41 @@ void BM_FreeTrafficFrame(benchmark::State& state) {
     physicsCounters(state, game);
 }
 BENCHMARK(BM_FreeTrafficFrame)->Unit(benchmark::kMicrosecond);
+
+/// The chase view's own work in one frame of "Free" in mode Traffic, two seconds in: the main
+/// camera's CarCamera.lateUpdate (the car's drawn pose, the heading, the sweep against the town's
+/// static solids, the pose). `/clear`: the view behind the car at its spawn, nothing in the way;
+/// `/house`: the car turned to face across the street and the view set 20 m back, so that its
+/// place is inside a house and it comes in in front of it.
+void BM_ChaseCamera(benchmark::State& state, bool house) {
+    Game game;
+    if (std::string why = game.start(kTraffic); !why.empty()) {
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    game.frames(120);
+    GameObject* camera = game.engine().findWithTag("MainCamera");
+    CarCamera* chase = camera ? camera->getComponent<CarCamera>() : nullptr;
+    GameObject* car = game.engine().findWithTag("Player");
+    if (!chase || !car) {
+        state.SkipWithError("no CarCamera on the main camera, or no player car");
+        return;
+    }
+    if (house) {
+        Transform& t = car->transform();
+        t.setRotation(Quat::angleAxis(90, Vec3::up()) * t.rotation());
+        chase->distance = 20;
+        game.frames(120);
+    }
+    Vec3 gap = camera->transform().position() - car->transform().position();
+    state.counters["view_m"] = std::sqrt(gap.x * gap.x + gap.z * gap.z);  // its distance if clear
+    for (auto _ : state) {
+        chase->lateUpdate();
+        benchmark::DoNotOptimize(camera->transform().position());
+    }
+}
+BENCHMARK_CAPTURE(BM_ChaseCamera, clear, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ChaseCamera, house, true)->Unit(benchmark::kMicrosecond);
 
 /// "Parking" at level 12 with car 0, past the 2.4 s countdown (the car takes input); one
 /// iteration is a whole frame as above, with the Parking clock running. Unlimited time is

@@ -130,11 +130,17 @@ def game_controller(free):
 FAR_CLIP = 450
 
 
-def main_camera():
+# The chase view (CarCamera): in town low behind the car, to see the street ahead; in the lot
+# higher and steeper, to see the bay round the car, and turned round while the car reverses.
+TOWN_CHASE = {"distance": 6, "height": 2.5, "damping": 5}
+LOT_CHASE = {"distance": 7, "height": 4.6, "damping": 4, "lookHeight": 0.6, "lookBackWhenReversing": True}
+
+
+def main_camera(chase):
     guide = obj("YolGosterici", [mesh("arrow", "GuideArrow")], active=True, position=[0, -0.9, 4.0],
                 scale=[0.6, 0.3, 1.2])
     return obj("Main Camera", [{"type": "Camera", "fieldOfView": 60, "farClip": FAR_CLIP},
-                               {"type": "CarCamera", "distance": 6, "height": 2.5, "damping": 5},
+                               dict({"type": "CarCamera"}, **chase),
                                {"type": "CameraManager"}],
                [guide], tag="MainCamera", position=[0, 3, -8])
 
@@ -151,12 +157,12 @@ def fps_overlay():
 
 def free_scene():
     # The controller comes first: its wake-up switches the traffic part before the lanes wake.
-    return {"objects": [main_camera(), game_controller(True), music(), town(), spawn_points(), trial_places(),
+    return {"objects": [main_camera(TOWN_CHASE), game_controller(True), music(), town(), spawn_points(), trial_places(),
                         career_levels(), traffic_lanes(), traffic_cars(), canvas(True), fps_overlay()]}
 
 
 def parking_scene():
-    return {"objects": [main_camera(), game_controller(False), music(), lot(), parking_levels_root(),
+    return {"objects": [main_camera(LOT_CHASE), game_controller(False), music(), lot(), parking_levels_root(),
                         canvas(False), fps_overlay()]}
 
 

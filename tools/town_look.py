@@ -8,7 +8,8 @@ import math
 import town_mesh
 from driving_blocks import MATERIALS, box_collider, heading, mesh, obj, placed
 from town_plan import (FACADES, FLOOR, GRID, PARKS, ROAD_HALF, SIDEWALK, TOWN_WALL, block_rect, blocks,
-                       buildings, hashed, park_features, pavement_props, static_boxes, town_walls)
+                       buildings, canopy_boxes, hashed, park_features, pavement_props, static_boxes, town_walls,
+                       tree_height)
 from traffic import light_frames
 
 # ---------------------------------------------------------------------------------------------
@@ -189,7 +190,7 @@ def srgb_to_linear(c):
 def tree(m, x, z, seed):
     """A fir of two tiers on a square trunk: 23 triangles (a town has about 350 trees, which
     are most of its triangles). The trunk's top and the lower tier's are inside the leaves."""
-    h = 5.0 + 2.0 * hashed(seed, 7)
+    h = tree_height(seed)
     m.prism("Trunk", x, z, 0.0, h * 0.45, 0.22, 0.16, sides=4, cap=False)
     m.prism("Leaves", x, z, h * 0.3, h * 0.75, 1.9, 1.3, sides=5, cap=False)
     m.prism("Leaves", x, z, h * 0.75, h, 1.3, 0.0, sides=5, cap=False)
@@ -310,5 +311,14 @@ def town():
         kind = name.rstrip("0123456789_")
         groups.setdefault(kind, []).append(
             box_collider([b - a, height, d - c], [(a + b) / 2, height / 2, (c + d) / 2]))
-    children.append(obj("Solids", [], [obj(kind, boxes) for kind, boxes in sorted(groups.items())]))
+    solids = [obj(kind, boxes) for kind, boxes in sorted(groups.items())]
+    # The trees' leaves, which only the camera meets (after the rest, so that the world takes the
+    # solids the cars meet in the same order as before).
+    leaves = []
+    for name, a, c, b, d, y0, y1 in canopy_boxes():
+        leaf = box_collider([b - a, y1 - y0, d - c], [(a + b) / 2, (y0 + y1) / 2, (c + d) / 2])
+        leaf["cameraOnly"] = True
+        leaves.append(leaf)
+    solids.append(obj("Leaves", leaves))
+    children.append(obj("Solids", [], solids))
     return obj("Town", [], children)

@@ -145,6 +145,26 @@ def pavement_props():
 
 TREE_BOX = 0.6  # a trunk's collider, metres square
 LAMP_BOX = 0.4
+# A tree's leaves are a solid only cameras meet (cars drive under and through them): a box inside
+# its lower tier, from where the leaves begin to where the upper tier starts, so that a chase view
+# swinging over the pavement stops in front of the tree instead of inside it.
+CANOPY_HALF = 1.3
+
+
+def tree_height(seed):
+    """Metres from the ground to a tree's tip (town_look draws it)."""
+    return 5.0 + 2.0 * hashed(seed, 7)
+
+
+def canopy_boxes():
+    """(name, x0, z0, x1, z1, y0, y1) of every tree's leaves."""
+    out = []
+    for k, (kind, x, z, _) in enumerate(pavement_props()):
+        if kind == "tree":
+            h = tree_height(k)
+            out.append(("Canopy%d" % k, x - CANOPY_HALF, z - CANOPY_HALF, x + CANOPY_HALF, z + CANOPY_HALF,
+                        h * 0.3, h * 0.75))
+    return out
 
 
 def static_boxes():

@@ -17,6 +17,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/bullet/BulletPhysicsWorld.h"
 #include "platform/render/MeshBounds.h"
+#include "platform/vehicle/CarCamera.h"
 #include "support/EngineFixture.h"
 #include "support/Footprint.h"
 
@@ -81,7 +82,7 @@ class TownTest : public EngineFixture {
             if (body) continue;
             const Transform& t = o->transform();
             for (const BoxCollider* box : o->getComponents<BoxCollider>()) {
-                if (box->isTrigger) continue;
+                if (box->isTrigger || box->cameraOnly) continue;  // leaves: cars pass under
                 Vec3 s = Vec3::one();
                 for (const GameObject* p = o.get(); p; p = p->parent()) {
                     Vec3 l = p->transform().localScale();
@@ -200,6 +201,54 @@ TEST_F(TownTest, TheTownsLookIsCutIntoChunksThatStayInTheirSquares) {
     }
     EXPECT_EQ(chunks, 16);
     EXPECT_EQ(plain, 16);  // each chunk's twin without its details, drawn far away
+}
+
+// Traffic driven hard for half a minute, weaving a second each way (it swings the view over the
+// pavements, into houses and through the trees' leaves): every frame the
+// chase view stands outside every house, trunk, post, wall and tree's leaves, with a clear
+// line to the car, and the drive did make it come in in front of some.
+TEST_F(TownTest, TheChaseViewIsNeverInsideTheSceneryNorHiddenByIt) {
+    play("Traffic");
+    struct Box {
+        Vec3 lo, hi;
+    };
+    std::vector<Box> scenery;
+    for (auto& o : engine().objects()) {
+        if (!o->activeInHierarchy() || o->parent() == nullptr) continue;
+        if (o->parent()->name() != "Solids") continue;
+        const Vec3 at = o->transform().position();
+        for (const BoxCollider* b : o->getComponents<BoxCollider>()) {
+            Vec3 c = at + b->center, h = b->size * 0.5f;
+            scenery.push_back({c - h, c + h});
+        }
+    }
+    ASSERT_GT(scenery.size(), 500u) << "houses, trunks, posts, walls and leaves";
+    GameObject* camera = engine().findWithTag("MainCamera");
+    CarCamera* chase = camera->getComponent<CarCamera>();
+    GameObject* car = engine().findWithTag("Player");
+    Input& in = engine().input();
+    in.setControl("gas", 1);
+    int pulledIn = 0;
+    for (int frame = 0; frame < 60 * 30; ++frame) {
+        const bool left = (frame / 60) % 2 == 0;  // a second each way
+        in.setControl("left", left ? 1.0f : 0.0f);
+        in.setControl("right", left ? 0.0f : 1.0f);
+        frames(1);
+        const Vec3 eye = camera->transform().position();
+        const Vec3 look = car->transform().position() + Vec3::up() * chase->lookHeight;
+        for (const Box& b : scenery) {
+            const float deep = 0.1f;  // the view keeps 0.3 m off: 0.1 inside is well in
+            ASSERT_FALSE(eye.x > b.lo.x + deep && eye.x < b.hi.x - deep && eye.y > b.lo.y + deep &&
+                         eye.y < b.hi.y - deep && eye.z > b.lo.z + deep && eye.z < b.hi.z - deep)
+                << "frame " << frame << ": the camera at " << eye.x << ", " << eye.y << ", "
+                << eye.z << " is inside scenery";
+        }
+        ASSERT_GT(world_->sweepStatics(eye, look, 0.02f), 0.97f)
+            << "frame " << frame << ": scenery between the camera and the car";
+        Vec3 gap = eye - car->transform().position();
+        if (std::sqrt(gap.x * gap.x + gap.z * gap.z) < chase->distance - 1) ++pulledIn;
+    }
+    EXPECT_GT(pulledIn, 10) << "the drive met scenery behind the car";
 }
 
 }  // namespace

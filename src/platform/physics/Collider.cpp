@@ -8,7 +8,9 @@ void Collider::bind(Registry& registry) {
     ClassBuilder<Collider> collider(registry, "Collider");
     // Only its shapes (BoxCollider) are put on objects.
     collider.info().create = nullptr;
-    collider.base<Component>().field("isTrigger", &Collider::isTrigger);
+    collider.base<Component>()
+        .field("isTrigger", &Collider::isTrigger)
+        .field("cameraOnly", &Collider::cameraOnly);
 }
 
 void BoxCollider::bind(Registry& registry) {

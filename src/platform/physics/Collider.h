@@ -11,6 +11,10 @@ class Collider : public Component {
     static void bind(Registry& registry);
 
     bool isTrigger = false;
+    /// A static solid that only cameras meet (PhysicsWorld::sweepStatics): nothing collides
+    /// with it and it reports nothing, so a car drives under or through it (a tree's leaves).
+    /// Read when the collider is taken in; on a body's collider it has no effect.
+    bool cameraOnly = false;
 
     // Tell the engine's physics world (see PhysicsTracking) that this collider starts or stops
     // taking part. A subclass that overrides these calls them.

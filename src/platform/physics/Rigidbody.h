@@ -41,7 +41,8 @@ class Rigidbody : public Component {
     /// the last step's pose towards the next: physics runs at 50 Hz, a screen at 60 Hz or
     /// more, so a frame falls between steps. It blends the last two steps' poses, one step
     /// behind, so that it never guesses ahead. An object moved since the last step (a
-    /// teleport, a repair) is drawn where it is. Only drawing uses it.
+    /// teleport, a repair) is drawn where it is. Only drawing (the renderer, the
+    /// car camera) uses it.
     Pose drawnPose(float fraction) const;
 
     // Tell the engine's physics world (see PhysicsTracking) that this body starts or stops

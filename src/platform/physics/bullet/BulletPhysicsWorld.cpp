@@ -8,6 +8,7 @@
 #include "platform/physics/bullet/ReactionDelivery.h"
 #include "platform/physics/bullet/SceneMirror.h"
 #include "platform/physics/bullet/SolidRaycaster.h"
+#include "platform/physics/bullet/StaticSweep.h"
 
 namespace curbside {
 
@@ -76,6 +77,10 @@ std::unique_ptr<btVehicleRaycaster> BulletPhysicsWorld::makeVehicleRaycaster(
     const Rigidbody* chassis) {
     const btCollisionObject* skip = chassis ? bodyOf(*chassis) : nullptr;
     return std::make_unique<SolidRaycaster>(impl_->world, skip);
+}
+
+float BulletPhysicsWorld::sweepStatics(Vec3 from, Vec3 to, float radius) {
+    return sweepStaticSolids(impl_->world, from, to, radius);
 }
 
 Collider* BulletPhysicsWorld::colliderOf(const btCollisionObject* object, int childIndex) const {

@@ -63,6 +63,7 @@ class BulletPhysicsWorld : public PhysicsWorld, public PhysicsTracking, public V
     BulletPhysicsWorld& operator=(const BulletPhysicsWorld&) = delete;
 
     void step(Engine& engine, float dt) override;
+    float sweepStatics(Vec3 from, Vec3 to, float radius) override;
 
     // VehiclePhysics.
     std::unique_ptr<RaycastVehicle> makeRaycastVehicle(const Rigidbody& chassis) override;

@@ -383,7 +383,9 @@ void SceneMirror::makeOwn(ColliderRec& c) {
         // A trigger on a body moves every step; a static one only when its object does.
         c.own->forceActivationState(c.body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     } else {
-        world_.addRigidBody(static_cast<btRigidBody*>(c.own.get()), kStatic, kStaticMask);
+        // One only cameras meet pairs with nothing; the sweep still finds it.
+        world_.addRigidBody(static_cast<btRigidBody*>(c.own.get()), kStatic,
+                            c.collider->cameraOnly ? 0 : kStaticMask);
     }
 }
 

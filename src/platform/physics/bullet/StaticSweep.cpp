@@ -1,0 +1,37 @@
+#include "platform/physics/bullet/StaticSweep.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+
+#include "platform/physics/bullet/BulletConversions.h"
+
+namespace curbside {
+
+namespace {
+
+/// Bullet's closest-hit sweep that meets static solids only.
+struct ClosestStaticSolid : btCollisionWorld::ClosestConvexResultCallback {
+    ClosestStaticSolid(const btVector3& from, const btVector3& to)
+        : ClosestConvexResultCallback(from, to) {}
+    // Not the collision groups: a solid only cameras meet is in none (Collider::cameraOnly).
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        // A kinematic body (a traffic car) has no mass either, so it counts as static to Bullet.
+        return o->isStaticObject() && !o->isKinematicObject() && o->hasContactResponse();
+    }
+};
+
+}  // namespace
+
+float sweepStaticSolids(btCollisionWorld& world, Vec3 from, Vec3 to, float radius) {
+    const btVector3 a = toBt(from), b = toBt(to);
+    if ((b - a).length2() < 1e-12f) return 1;
+    btSphereShape ball(std::max(radius, 0.01f));
+    btTransform start(btQuaternion::getIdentity(), a), end(btQuaternion::getIdentity(), b);
+    ClosestStaticSolid hit(a, b);
+    world.convexSweepTest(&ball, start, end, hit);
+    return hit.hasHit() ? std::clamp(float(hit.m_closestHitFraction), 0.0f, 1.0f) : 1.0f;
+}
+
+}  // namespace curbside
