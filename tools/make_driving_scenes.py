@@ -98,7 +98,7 @@ def game_controller(free):
         "geriSayim": sound("Countdown"),
         "coinSound": sound("Coin"),
         "starSounds": [sound("Stars%d" % k) for k in (1, 2, 3)],
-        "yolGosterici": Ref("Main Camera/YolGosterici"),
+        "yolGosterici": Ref("Main Camera/GuideView/YolGosterici"),
     }
     if free:
         m = C + "/CareerMenu"
@@ -136,9 +136,26 @@ TOWN_CHASE = {"distance": 6, "height": 2.5, "damping": 5}
 LOT_CHASE = {"distance": 7, "height": 4.6, "damping": 4, "lookHeight": 0.6, "lookBackWhenReversing": True}
 
 
+# The route guide, YolGosterici (the game turns it to face the Career finish): a flat arrow riding
+# with the view, floating over the front of the car, clear above its roof (in the town's chase
+# view about 1.5 m ahead of the car's middle and 2.2 m over the road). That low view would see a flat
+# arrow nearly edge on; the arrow's space, GuideView, is stretched GUIDE_LIFT times along the
+# view's up, so that the arrow shows as from high above the car, whichever way it points.
+GUIDE_PLACE = [0, 1.6, 7.35]
+GUIDE_LIFT = 3.0
+GUIDE_SIZE = [1.35, 0.4, 2.0]  # the arrow's width, thickness (of the mesh's 0.1 m) and length
+
+
+def route_guide():
+    # Until the game turns it (and in Drift, which has no finish) it points straight ahead, level
+    # with the road under the chase view's 14 degrees down.
+    guide = obj("YolGosterici", [mesh("arrow", "GuideArrow", shadows=False)], active=True, rotation=[-14, 0, 0],
+                scale=GUIDE_SIZE)
+    return obj("GuideView", [], [guide], position=GUIDE_PLACE, scale=[1, GUIDE_LIFT, 1])
+
+
 def main_camera(chase):
-    guide = obj("YolGosterici", [mesh("arrow", "GuideArrow")], active=True, position=[0, -0.9, 4.0],
-                scale=[0.6, 0.3, 1.2])
+    guide = route_guide()
     return obj("Main Camera", [{"type": "Camera", "fieldOfView": 60, "farClip": FAR_CLIP},
                                dict({"type": "CarCamera"}, **chase),
                                {"type": "CameraManager"}],
