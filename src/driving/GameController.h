@@ -46,7 +46,7 @@ class GameController : public Component {
     std::vector<std::shared_ptr<Template>> cars, driftCars;
     std::vector<Ref<GameObject>> arabaUretmeNoktasi;  ///< spawn points of "Free"
     std::vector<Ref<GameObject>> openvideoCarArr;     ///< trial places, paired with the spawns
-    Ref<Text> reklamGosterText;  ///< the top label: remaining time or ad countdown
+    Ref<Text> reklamGosterText;  ///< the top label: remaining time (empty in endless modes)
     bool oyunBiter = false;      ///< a timed run is in progress and can still end
     Ref<GameObject> tilt;        ///< control group of the tilt control type
     Ref<GameObject> button;      ///< control group of the steering buttons
@@ -189,7 +189,10 @@ class GameController : public Component {
     void toggle(int& setting, void (GameController::*apply)(), std::string_view key);
     /// Pays the running coins of Free, Traffic and Drift into the balance.
     void pausePayout();
-    float driftPaid_ = 0;  ///< drift points already paid out at earlier pauses
+    /// At a break (the pause menu): the ad cycle's interstitial, if one is owed.
+    void showOwedAdvert();
+    bool advertOwed_ = false;  ///< the ad cycle's interstitial waits for the next break
+    float driftPaid_ = 0;      ///< drift points already paid out at earlier pauses
 };
 
 }  // namespace curbside

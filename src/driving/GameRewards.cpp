@@ -1,5 +1,6 @@
 // Driving-scene controller: the coin multiplier, coin doubling and gift money, the game-over
-// step of a Parking run, the timed interstitials of Free, Drift and Traffic, and sharing.
+// step of a Parking run, the timed interstitials of Free, Drift and Traffic (shown at the
+// pause), and sharing.
 #include "core/Dondestory.h"
 #include "core/PrefKeys.h"
 #include "driving/GameController.h"
@@ -72,15 +73,20 @@ void GameController::shareGame() {
 Routine GameController::ReklamAc() {
     if (Text* label = reklamGosterText.get()) label->text = "";
     if (AdsService* ads = engine().ads()) ads->loadInterstitial();
-    co_await WaitForSeconds(90);
-    for (const char* text : {"AD IN 3..", "AD IN 2..", "AD IN 1.."}) {
-        if (Text* label = reklamGosterText.get()) label->text = text;
-        co_await WaitForSeconds(1);
-    }
-    if (Text* label = reklamGosterText.get()) label->text = "";
-    if (AdsService* ads = engine().ads()) ads->showInterstitial();
+    // 93 s of driving (game time: the pause menu's time does not count), then the
+    // interstitial is owed. It is never put over a live drive: it waits for the next break,
+    // the pause menu (showOwedAdvert), so the top label announces nothing while driving.
+    co_await WaitForSeconds(93);
+    advertOwed_ = true;
+    co_await WaitUntil([this] { return !advertOwed_; });
     co_await WaitForSeconds(3);
     startRoutine(ReklamAc());
+}
+
+void GameController::showOwedAdvert() {
+    if (!advertOwed_) return;
+    advertOwed_ = false;
+    if (AdsService* ads = engine().ads()) ads->showInterstitial();
 }
 
 void GameController::GameOver() {

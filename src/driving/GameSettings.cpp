@@ -131,6 +131,7 @@ void GameController::PauseMenu() {
     pausePayout();
     if (GameObject* menu = pauseMenu.get()) menu->setActive(true);
     engine().setTimeScale(0);
+    showOwedAdvert();
 }
 
 void GameController::ResumeMenu() {

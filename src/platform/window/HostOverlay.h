@@ -20,6 +20,7 @@ class SceneRenderer;
 ///
 /// Adverts, videos and panels cover the game, in that order from the bottom: while one is up
 /// the pointer reaches only the overlay (PointerRouter asks it first). Tips cover nothing.
+/// Adverts and videos also hold the game (`holdsGame`): it stands still behind them.
 /// Sizes are in canvas units scaled as the canvas is, `scale()` = min(W / 1280, H / 720) of
 /// the window's pixels, so the close buttons sit at the same place on every window shape
 /// (docs/AUTOMATION.md gives the rule).
@@ -55,6 +56,8 @@ class HostOverlay : public HostScreen {
 
     Layer top() const;
     bool covers() const { return top() != Layer::None; }
+    /// A video or an advert is up, under any panels: the game behind stands still.
+    bool holdsGame() const override { return !videos_.empty() || !adverts_.empty(); }
     /// The back key on the topmost screen: as its × (a video closed early pays nothing);
     /// false when nothing covers the game.
     bool closeTop();

@@ -240,6 +240,35 @@ TEST(HostOverlayTest, ThePointerReachesTheTopLayerOnly) {
     EXPECT_FALSE(o.covers());
 }
 
+// The full-screen pages (a video, an advert, under any panel) hold the game behind them until
+// the last goes; tips, panels and links leave it running.
+TEST(HostOverlayTest, VideosAndAdvertsHoldTheGameTipsAndPanelsDoNot) {
+    struct Case {
+        const char* shown;
+        bool holds;
+    };
+    for (Case c : {Case{"", false}, Case{"tip", false}, Case{"panel", false}, Case{"link", false},
+                   Case{"video", true}, Case{"advert", true}, Case{"panel over video", true}}) {
+        HostOverlay o;
+        std::string shown = c.shown;
+        if (shown == "tip") o.showTip("tip");
+        if (shown == "panel") o.showPanel("title", "text");
+        if (shown == "link") o.showLink("market://details?id=com.curbside.game");
+        if (shown == "video" || shown == "panel over video") o.playVideo(1, [](bool) {});
+        if (shown == "advert") o.showInterstitial([] {});
+        if (shown == "panel over video") o.showPanel("title", "text");
+        EXPECT_EQ(o.holdsGame(), c.holds) << shown;
+    }
+
+    HostOverlay o;
+    o.showInterstitial([] {});
+    o.playVideo(1, [](bool) {});
+    o.advance(1);
+    EXPECT_TRUE(o.holdsGame()) << "the video played out; the advert beneath still holds";
+    o.closeTop();
+    EXPECT_FALSE(o.holdsGame());
+}
+
 TEST(HostOverlayTest, ClearDropsEverythingWithoutCallingBack) {
     HostOverlay o;
     int calls = 0;
