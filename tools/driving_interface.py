@@ -131,6 +131,9 @@ def game_over_menu():
     return obj("GameOverMenu", [rect(0, 0, 1280, 720), image(DIM)], [
         obj("Box", [rect(340, 170, 600, 380), image(BOX)]),
         label("Title", (340, 200, 600, 80), "游戏结束", 48, GOLD),
+        # Why the run ended, under the title: the controller shows the one that applies.
+        label("TimeUpReason", (340, 290, 600, 50), "时间到了", 28, active=False),
+        label("HitCarReason", (340, 290, 600, 50), "撞到了其他车辆", 28, active=False),
         text_button("RestartBtn", (400, 420, 220, 80), "重新开始", [on_game("RestartMenu")]),
         text_button("MainMenuBtn", (660, 420, 220, 80), "主菜单", [on_game("MainMenu")], BUTTON_NO,
                     shortcut=BACK_KEY),

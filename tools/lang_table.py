@@ -116,6 +116,8 @@ TEXTS = [
     ("settings.tilt", "重力", "Tilt"),
     # Ends of a run.
     ("finish.gameOver", "游戏结束", "Game over"),
+    ("finish.timeUp", "时间到了", "Time's up"),
+    ("finish.hitCar", "撞到了其他车辆", "You hit another car"),
     ("finish.career", "关卡完成", "Level complete"),
     ("finish.parking", "停车成功", "Parked!"),
     ("finish.timeLeft", "剩余时间", "Time left"),

@@ -83,12 +83,17 @@ Routine GameController::ReklamAc() {
     startRoutine(ReklamAc());
 }
 
+void GameController::showGameOver(const Ref<GameObject>& reason) {
+    show(gameOverMenu, true);
+    show(timeUpReason, reason == timeUpReason);
+    show(hitCarReason, reason == hitCarReason);
+    if (Dondestory* offer = Dondestory::Instance.get()) show(offer->isGetNOTimeInOverPanel, true);
+}
+
 void GameController::GameOver() {
-    if (!isnotime_parking) {
-        show(gameOverMenu, true);
-        if (Dondestory* offer = Dondestory::Instance.get())
-            show(offer->isGetNOTimeInOverPanel, true);
-    }
+    // The Parking clock ends the run only once it has run out; a rival touched ends it while
+    // time is left.
+    if (!isnotime_parking) showGameOver(parkKalanTimer <= 0 ? timeUpReason : hitCarReason);
     engine().log().info("停止录制");
     startRoutine(Wait(3.1f));
     oyunBiter = false;
