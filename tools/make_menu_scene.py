@@ -264,44 +264,52 @@ def main_menu():
     return obj("MainMenu", [rect(0, 80, 1280, 640)], children)
 
 
+# The paint palettes are sheets along the bottom of the garage, the car in full view above them:
+# they cover the price tag and the drive button (from 470 and 530 on the canvas) whole, up to
+# the advert strip (650), and stay clear of the arrows beside the car and the service column.
+PALETTE_SHEET = (150, 380, 960, 180)  # in the garage menu, which starts 80 down the canvas
+
+
 def change_color_panel():
     """The palette: five colours unlocked per car (by video), each with its lock marker. Its close
     button only hides it: the car keeps the colour just chosen (and saved)."""
     swatches = []
     for k, (name, rgb) in enumerate(PALETTE):
         r, g, b = (int(v) / 255 for v in rgb.split(","))
-        swatches.append(obj(name + "Swatch", [rect(30 + 110 * k, 90, 90, 90),
+        swatches.append(obj(name + "Swatch", [rect(30 + 106 * k, 66, 90, 90),
                                               image([round(r, 4), round(g, 4), round(b, 4), 1]),
                                               button(on_menu("changeColor", rgb))],
                             [obj(name + "Lock", [rect(25, 25, 40, 40), image(WHITE, picture("Lock"))],
                                  active=False)]))
     path = Scene.CHANGE_COLOR
-    return obj("ChangeColorPanel", [rect(340, 120, 600, 330), image(BOX)], [
-        label("Title", (0, 10, 600, 60), "选择车身颜色", 32),
+    w = PALETTE_SHEET[2]
+    return obj("ChangeColorPanel", [rect(*PALETTE_SHEET), image(BOX)], [
+        label("Title", (0, 8, w, 48), "选择车身颜色", 32),
         *swatches,
-        text_button("MoreColorsBtn", (30, 220, 260, 80), "更多颜色",
+        text_button("MoreColorsBtn", (580, 71, 190, 80), "更多颜色",
                     [bind(path + "/MoreColorsBtn", "Show")], BUTTON,
-                    [panel_switch(Scene.NOLOCK_COLOR)]),
-        text_button("ChangeColorCloseBtn", (310, 220, 260, 80), "关闭",
+                    [panel_switch(Scene.NOLOCK_COLOR)], size=28),
+        text_button("ChangeColorCloseBtn", (786, 71, 144, 80), "关闭",
                     [bind(path + "/ChangeColorCloseBtn", "Hide")], BUTTON_NO,
-                    [panel_switch(path)], shortcut=BACK_KEY),
+                    [panel_switch(path)], shortcut=BACK_KEY, size=28),
     ], active=False)
 
 
 def nolock_color_panel():
-    """The named colours: free to try on the car; closing puts the original colour back."""
+    """The named colours: free to try on the car; closing puts the original colour back. One
+    row of them under the title, whose row also holds the close button."""
     buttons = []
     for k, (name, caption, colour) in enumerate(NAMED_COLOURS):
-        col, row = k % 5, k // 5
         dark = name in ("Siyah", "Kahverengi", "Mavi")
-        buttons.append(obj(name + "Btn", [rect(25 + 115 * col, 80 + 110 * row, 100, 90), image(colour),
+        buttons.append(obj(name + "Btn", [rect(16 + 104 * k, 66, 96, 96), image(colour),
                                           button(on_menu("CarColor", name))],
-                           [label("Label", (0, 60, 100, 30), caption, 20, WHITE if dark else BLACK)]))
-    return obj("NolockColorPanel", [rect(340, 100, 600, 400), image(BOX)], [
-        label("Title", (0, 10, 600, 60), "试喷颜色", 32),
+                           [label("Label", (0, 64, 96, 30), caption, 20, WHITE if dark else BLACK)]))
+    w = PALETTE_SHEET[2]
+    return obj("NolockColorPanel", [rect(*PALETTE_SHEET), image(BOX)], [
+        label("Title", (0, 8, w, 48), "试喷颜色", 32),
         *buttons,
-        text_button("NolockColorCloseBtn", (170, 310, 260, 70), "关闭", [on_menu("close")], BUTTON_NO,
-                    shortcut=BACK_KEY),
+        text_button("NolockColorCloseBtn", (w - 160, 10, 144, 46), "关闭", [on_menu("close")], BUTTON_NO,
+                    shortcut=BACK_KEY, size=24),
     ], active=False)
 
 
@@ -635,6 +643,7 @@ ANCHORS = [
     ("Canvas/GarageMenu/NolockOnceCarBtn", "Right", "Top"),
     ("Canvas/GarageMenu/PriceTag", "Centre", "Bottom"),  # above the advert, under the car
     ("Canvas/GarageMenu/DriveBtn", "Centre", "Bottom"),
+    ("Canvas/GarageMenu/*ColorPanel", "Centre", "Bottom"),  # the paint sheets over them
     ("Canvas/MainMenu/*", "Centre", "Middle"),
     ("Canvas/GarageMenu/*", "Centre", "Middle"),         # the arrows stay beside the car
     ("Canvas/LevelSelectMenu/*", "Centre", "Middle"),
