@@ -92,7 +92,9 @@ PROMO_LINKS = [
 
 BLACK = [0, 0, 0, 1]
 CELL = [0.22, 0.30, 0.42, 1]
-LOCK_SHADE = [0.05, 0.05, 0.08, 0.75]
+# A locked mode's card: opaque, in the dark step of its mode's colour (docs/ART.md), so that
+# neither the card's picture nor the turning car behind shows through the lock.
+LOCK_CARD = {"Free": [0.114, 0.420, 0.188, 1], "Drift": [0.455, 0.125, 0.310, 1]}  # #1D6B30, #74204F
 
 # ---------------------------------------------------------------------------------------------
 # Resources written next to the scene
@@ -404,10 +406,14 @@ def mode_button(name, x, pic, caption, bindings):
                [label("Label", (0, 200, 180, 60), caption, 28)])
 
 
-def mode_lock(name, x, method):
-    return obj(name, [rect(x, 150, 180, 260), image(LOCK_SHADE), button(on_menu(method))], [
-        obj("LockIcon", [rect(58, 70, 64, 64), image(WHITE, picture("Lock"))]),
-        label("Label", (0, 150, 180, 50), "看视频解锁", 24),
+def mode_lock(name, x, mode, caption, method):
+    """The lock over a mode's card until the mode is opened: a card of its own with the lock, the
+    way to open it and the mode's name where the card has it. A little larger than the card, so
+    that the card's rim does not show at its corners."""
+    return obj(name, [rect(x - 2, 148, 184, 264), image(LOCK_CARD[mode]), button(on_menu(method))], [
+        obj("LockIcon", [rect(60, 46, 64, 64), image(WHITE, picture("Lock"))]),
+        label("Label", (2, 120, 180, 64), "看视频解锁", 24),
+        label("ModeName", (2, 202, 180, 60), caption, 28),
     ], active=True)
 
 
@@ -415,14 +421,17 @@ def level_select_menu():
     xs = [90, 290, 490, 690, 890]
     return obj("LevelSelectMenu", [rect(0, 80, 1280, 640)], [
         label("Title", (340, 40, 600, 70), "选择模式", 40),
+        # The row of cards on a panel of its own: the turning car behind does not show between
+        # them.
+        obj("Box", [rect(70, 130, 1020, 300), image(BOX)]),
         mode_button("TrafficBtn", xs[0], "ModeTraffic", "交通模式", [on_menu("LevelAc", "Traffic")]),
         mode_button("FreeBtn", xs[1], "ModeFree", "自由模式", [on_menu("LevelAc", "Free")]),
         mode_button("DriftBtn", xs[2], "ModeDrift", "漂移模式", [on_menu("LevelAc", "Drift")]),
         mode_button("ParkingBtn", xs[3], "ModeParking", "停车模式", [on_menu("ParkingModeAc")]),
         mode_button("CareerBtn", xs[4], "ModeCareer", "生涯模式", [on_menu("CareerModeAc")]),
         # Over the Free and Drift buttons until their mode is opened.
-        mode_lock("LockFreeModelPanel", xs[1], "ShowisLockFreeModel"),
-        mode_lock("LockDriftModePanel", xs[2], "ShowisLockDriftMode"),
+        mode_lock("LockFreeModelPanel", xs[1], "Free", "自由模式", "ShowisLockFreeModel"),
+        mode_lock("LockDriftModePanel", xs[2], "Drift", "漂移模式", "ShowisLockDriftMode"),
         level_menu(True),
         level_menu(False),
     ], active=False)
