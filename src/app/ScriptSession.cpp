@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "app/EraseTexts.h"
 #include "app/SavedValues.h"
 #include "app/ScriptError.h"
 #include "app/ScriptWords.h"
@@ -148,6 +149,7 @@ void ScriptSession::launch() {
         o.renderWorld = &window_->renderer();
         o.hostScreen = &window_->hostOverlay();
         window_->setCapture(recorder_.get());
+        window_->setEraseTexts(&EraseTexts::of);
     } else {
         headlessPointer_.setWindowSize(windowWidth, windowHeight);
         if (hostScreens) {

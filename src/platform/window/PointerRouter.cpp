@@ -6,6 +6,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasElements.h"
 #include "platform/vehicle/TouchControls.h"
+#include "platform/window/EraseConfirm.h"
 #include "platform/window/HostOverlay.h"
 
 namespace curbside {
@@ -47,6 +48,7 @@ void PointerRouter::down(int pointer, float x, float y) {
     at_[std::size_t(pointer)] = {x, y};
     Held& h = held_[std::size_t(pointer)];
     h = {};
+    if (question_ && question_->pointerDown(x, y)) return;
     if (overlay_ && overlay_->pointerDown(pointer, x, y)) return;
     h.down = true;
     h.element = elementAt(x, y);
@@ -60,7 +62,7 @@ void PointerRouter::down(int pointer, float x, float y) {
 void PointerRouter::move(int pointer, float x, float y) {
     if (pointer < 0 || pointer >= kPointers) return;
     at_[std::size_t(pointer)] = {x, y};
-    bool covered = overlay_ && overlay_->covers();
+    bool covered = (question_ && question_->isOpen()) || (overlay_ && overlay_->covers());
     if (pointer == kMouse) hovered_ = covered ? nullptr : upwards<Button>(elementAt(x, y));
     Held& h = held_[std::size_t(pointer)];
     if (!alive(h)) return;
@@ -74,7 +76,8 @@ void PointerRouter::up(int pointer, float x, float y) {
     at_[std::size_t(pointer)] = {x, y};
     Held h = held_[std::size_t(pointer)];
     held_[std::size_t(pointer)] = {};
-    bool taken = overlay_ && overlay_->pointerUp(pointer, x, y);
+    bool taken = (question_ && question_->pointerUp(x, y)) ||
+                 (overlay_ && overlay_->pointerUp(pointer, x, y));
     if (!alive(h)) return;
     if (auto* pedal = upwards<TouchPedal>(h.element)) pedal->PointerUp();
     if (auto* wheel = upwards<TouchSteeringWheel>(h.element)) wheel->Release();

@@ -10,6 +10,7 @@ namespace curbside {
 class Button;
 class CanvasElements;
 class Component;
+class EraseConfirm;
 class HostOverlay;
 
 /// A mouse or fingers on the interface, in window pixels, turned into what the elements under
@@ -32,6 +33,9 @@ class PointerRouter {
     /// The host's screens over the interface: asked first, and while they cover the game no
     /// element beneath is pressed, hovered or clicked (a press held from before still lets go).
     void setOverlay(HostOverlay* overlay) { overlay_ = overlay; }
+    /// The window's erase question over everything: asked before the host's screens, and while
+    /// it is up nothing else is pressed, hovered or clicked.
+    void setEraseQuestion(EraseConfirm* question) { question_ = question; }
 
     void down(int pointer, float x, float y);
     void move(int pointer, float x, float y);
@@ -67,6 +71,7 @@ class PointerRouter {
     std::array<Place, kPointers> at_{};
     const Button* hovered_ = nullptr;
     HostOverlay* overlay_ = nullptr;
+    EraseConfirm* question_ = nullptr;
 };
 
 }  // namespace curbside
