@@ -2,6 +2,7 @@
 // Parking clocks with their time-outs, the running counters of Free, Traffic and Drift, and
 // unlimited time.
 #include "behaviours/CarControl.h"
+#include "behaviours/OfferPanels.h"
 #include "driving/GameController.h"
 #include "platform/base/Log.h"
 #include "platform/core/Engine.h"
@@ -108,7 +109,7 @@ Routine GameController::Wait(float WaitTime) {
 }
 
 void GameController::showNotimePanel() {
-    if (GameObject* panel = notimePanel.get()) panel->setActive(true);
+    OfferPanels::show(engine(), notimePanel.get());
 }
 
 void GameController::notime() {

@@ -1,5 +1,6 @@
 // Driving-scene controller: the coin multiplier, coin doubling and gift money, the game-over
 // step of a Parking run, the timed interstitials of Free, Drift and Traffic, and sharing.
+#include "behaviours/OfferPanels.h"
 #include "core/Dondestory.h"
 #include "core/PrefKeys.h"
 #include "driving/GameController.h"
@@ -46,7 +47,7 @@ void GameController::CarpiMoney() {
 }
 
 void GameController::showCoinX2Panel() {
-    show(CoinX2Panel, true);
+    OfferPanels::show(engine(), CoinX2Panel.get());
 }
 
 void GameController::doubleCoins() {
@@ -87,7 +88,8 @@ void GameController::showGameOver(const Ref<GameObject>& reason) {
     show(gameOverMenu, true);
     show(timeUpReason, reason == timeUpReason);
     show(hitCarReason, reason == hitCarReason);
-    if (Dondestory* offer = Dondestory::Instance.get()) show(offer->isGetNOTimeInOverPanel, true);
+    if (Dondestory* offer = Dondestory::Instance.get())
+        OfferPanels::show(engine(), offer->isGetNOTimeInOverPanel.get());
 }
 
 void GameController::GameOver() {
