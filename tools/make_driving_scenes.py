@@ -89,6 +89,8 @@ def game_controller(free):
         "nonSelectColor": NON_SELECT,
         "gameSound": Ref("Sound"),
         "gameOverMenu": Ref(C + "/GameOverMenu"),
+        "timeUpReason": Ref(C + "/GameOverMenu/TimeUpReason"),
+        "hitCarReason": Ref(C + "/GameOverMenu/HitCarReason"),
         # Offers.
         "notimePanel": Ref(C + "/NotimePanel"),
         "CoinX2Panel": Ref(C + "/CoinX2Panel"),

@@ -411,6 +411,7 @@ const ScriptCommand kAppCommands[] = {
     {"pad", takesAtLeast(2), "pad attach|axis|button|detach ...", WindowCommands::pad},
     {"pointer", takesAtLeast(2), "pointer down|move|up mouse|FINGER X Y", WindowCommands::pointer},
     {"resize", takes(3), "resize W H", WindowCommands::resize},
+    {"ask-erase", takes(1), "ask-erase", WindowCommands::askErase},
 };
 
 /// Whether a line acts on the game by itself, without the pointer or the frames: a recording

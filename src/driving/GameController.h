@@ -91,6 +91,9 @@ class GameController : public Component {
     /// The star award at a finish, by the number of stars: [0] one star, [2] three.
     std::vector<std::shared_ptr<AudioClip>> starSounds;
     Ref<GameObject> gameOverMenu;
+    /// The game-over panel's lines saying why the run ended, both hidden until one is shown:
+    /// the clock ran out (Career, Parking), the car touched a parked rival (Parking).
+    Ref<GameObject> timeUpReason, hitCarReason;
     Ref<GameObject> yolGosterici;  ///< the route guide
     Ref<GameObject> careerHedef;   ///< the Career finish point
     Ref<GameObject> driftcar;      ///< the player's car in Drift
@@ -184,6 +187,9 @@ class GameController : public Component {
     CarControl* playerBridge();
     /// The Parking clock; false when the run timed out in this frame.
     bool parkingClock();
+    /// The game-over panel with `reason` shown under its title (the other reason hidden) and
+    /// the persistent unlimited-time offer over it.
+    void showGameOver(const Ref<GameObject>& reason);
     Ref<CarControl> playerBridge_;
     /// Flips a setting switch, applies it and saves it under `key`.
     void toggle(int& setting, void (GameController::*apply)(), std::string_view key);

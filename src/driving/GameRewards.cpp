@@ -1,6 +1,7 @@
 // Driving-scene controller: the coin multiplier, coin doubling and gift money, the game-over
 // step of a Parking run, the timed interstitials of Free, Drift and Traffic (shown at the
 // pause), and sharing.
+#include "behaviours/OfferPanels.h"
 #include "core/Dondestory.h"
 #include "core/PrefKeys.h"
 #include "driving/GameController.h"
@@ -47,7 +48,7 @@ void GameController::CarpiMoney() {
 }
 
 void GameController::showCoinX2Panel() {
-    show(CoinX2Panel, true);
+    OfferPanels::show(engine(), CoinX2Panel.get());
 }
 
 void GameController::doubleCoins() {
@@ -89,12 +90,18 @@ void GameController::showOwedAdvert() {
     if (AdsService* ads = engine().ads()) ads->showInterstitial();
 }
 
+void GameController::showGameOver(const Ref<GameObject>& reason) {
+    show(gameOverMenu, true);
+    show(timeUpReason, reason == timeUpReason);
+    show(hitCarReason, reason == hitCarReason);
+    if (Dondestory* offer = Dondestory::Instance.get())
+        OfferPanels::show(engine(), offer->isGetNOTimeInOverPanel.get());
+}
+
 void GameController::GameOver() {
-    if (!isnotime_parking) {
-        show(gameOverMenu, true);
-        if (Dondestory* offer = Dondestory::Instance.get())
-            show(offer->isGetNOTimeInOverPanel, true);
-    }
+    // The Parking clock ends the run only once it has run out; a rival touched ends it while
+    // time is left.
+    if (!isnotime_parking) showGameOver(parkKalanTimer <= 0 ? timeUpReason : hitCarReason);
     engine().log().info("停止录制");
     startRoutine(Wait(3.1f));
     oyunBiter = false;

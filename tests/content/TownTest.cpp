@@ -123,8 +123,8 @@ TEST_F(TownTest, FullGasFromEverySpawnPointHasTwoHundredMetresOfClearStreetAhead
             const Transform& spawn = g.arabaUretmeNoktasi[k].get()->transform();
             Vec3 from = spawn.position();
             Vec3 to = from + spawn.forward() * kFreeStraight;
-            // The trial car paired with the spawn stands there too: a car of 2 x 4.5 m (its
-            // offer box may reach into the lane: it is meant to be driven into).
+            // The trial car paired with the spawn stands there too: a car of 2 x 4.5 m across
+            // the street (its offer box lies off the way: DrivingScenesTest).
             const Transform& trial = g.openvideoCarArr[k].get()->transform();
             Vec3 half = trial.rotation() * Vec3{1.0f, 0, 0}, len = trial.forward() * 2.25f;
             Vec3 t = trial.position();

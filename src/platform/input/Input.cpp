@@ -25,6 +25,11 @@ bool Input::takePendingKey(KeyCode key) {
     return true;
 }
 
+void Input::takePendingKeys(std::vector<KeyCode>& out) {
+    out.assign(pending_.begin(), pending_.end());
+    pending_.clear();
+}
+
 float Input::getAxis(std::string_view name) const {
     return axes_.get(name, 0.0f);
 }

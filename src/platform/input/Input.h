@@ -51,6 +51,9 @@ class Input {
     /// Withdraws a press made since the last frame before the game sees it (a screen over the
     /// game that answers the key itself); false if there was none.
     bool takePendingKey(KeyCode key);
+    /// Withdraws every press made since the last frame into `out`, in the order they were
+    /// made (a screen over the game that takes every key).
+    void takePendingKeys(std::vector<KeyCode>& out);
     bool getKeyDown(KeyCode key) const;
     /// The key went down this frame and nothing has taken the press yet: takes it. What acts
     /// on a press once (the interface's shortcut buttons) asks this, so that one press does

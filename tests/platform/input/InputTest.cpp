@@ -50,5 +50,19 @@ TEST(InputTest, APressIsTakenOnceInItsFrameAndSeenByAll) {
     EXPECT_FALSE(input.takeKeyDown(KeyCode::Escape));
 }
 
+TEST(InputTest, AScreenOverTheGameTakesEveryPendingPressInItsOrder) {
+    Input input;
+    input.pressKey(KeyCode::LeftArrow);
+    input.pressKey(KeyCode::Tab);
+    input.pressKey(KeyCode::Return);
+    std::vector<KeyCode> taken{KeyCode::C};
+    input.takePendingKeys(taken);
+    EXPECT_EQ(taken, (std::vector<KeyCode>{KeyCode::LeftArrow, KeyCode::Tab, KeyCode::Return}));
+    input.beginFrame();
+    EXPECT_FALSE(input.getKeyDown(KeyCode::Return)) << "the game does not see a key taken";
+    input.takePendingKeys(taken);
+    EXPECT_TRUE(taken.empty());
+}
+
 }  // namespace
 }  // namespace curbside

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/base/Log.h"
@@ -183,6 +184,27 @@ TEST(HostOverlayTest, TipsStackFadeAndGoWithoutTakingThePointer) {
     EXPECT_EQ(o.tipText(0), "该车辆已解锁");
     o.advance(1);
     EXPECT_EQ(o.tipCount(), 0u);
+}
+
+TEST(HostOverlayTest, TipsStandUnderTheTopBarAboveTheDialogsAndClearOfTheBottom) {
+    // Canvas units: the menu's top bar ends at 80 and the driving read-outs at 125, a dialog's
+    // box starts at 170; the garage's drive button (530 to 620) and the dialogs' answers (440
+    // to 520) lie below.
+    for (auto [w, h] : {std::pair{1280, 720}, std::pair{1920, 1080}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        HostOverlay o;
+        o.setWindowSize(w, h);
+        const float s = o.scale();
+        o.showTip("该车辆未解锁！");
+        o.showTip("该车辆已解锁");
+        Rect newest = o.tipBox(1, 200 * s), older = o.tipBox(0, 300 * s);
+        EXPECT_GE(newest.y, 120 * s);
+        EXPECT_LE(newest.y + newest.height, 170 * s);
+        EXPECT_FLOAT_EQ(newest.x + newest.width / 2, float(w) / 2) << "centred across";
+        EXPECT_FLOAT_EQ(newest.width, 200 * s);
+        EXPECT_LT(older.y + older.height, newest.y) << "the older one above it";
+        EXPECT_FLOAT_EQ(o.tipBox(0, 10000).width, float(w) - 32 * s) << "at most the window";
+    }
 }
 
 TEST(HostOverlayTest, TooManyTipsPushTheOldestOut) {

@@ -121,6 +121,22 @@ void InterfaceRenderer::overlayText(std::string_view s, float x, float y, float 
     text(s, Rect{x, y, w, h}, style);
 }
 
+void InterfaceRenderer::overlayPicture(const Sprite& sprite, float x, float y, float w, float h,
+                                       float scale, Color c) {
+    const PictureTexture& p = pictureFor(sprite);
+    if (p.texture == GlDevice::kNoTexture) {
+        overlayRect(x, y, w, h, c);
+        return;
+    }
+    flush();
+    if (sprite.border().any())
+        nineSlice(sprite, x, y, x + w, y + h, scale, c);
+    else
+        quad(x, y, x + w, y + h, 0, 0, 1, 1, c);
+    device_.drawUi(batch_, GlDevice::UiMode::Picture, p.texture);
+    batch_.clear();
+}
+
 float InterfaceRenderer::textWidth(std::string_view s, int pixelSize) {
     float width = 0;
     for (std::size_t at = 0; pixelSize > 0 && at < s.size();)

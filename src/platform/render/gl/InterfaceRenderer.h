@@ -53,6 +53,12 @@ class InterfaceRenderer {
     void overlayText(std::string_view s, float x, float y, float w, float h, int pixelSize,
                      Color c);
     float textWidth(std::string_view s, int pixelSize);
+    /// A picture over the frame (nine-slice when it has a border, its corners at their drawn
+    /// size times `scale`), tinted: what was queued before it is drawn first, then the picture,
+    /// at once (inside the device's interface pass). A picture that cannot be read is a solid
+    /// rectangle of the tint.
+    void overlayPicture(const Sprite& sprite, float x, float y, float w, float h, float scale,
+                        Color c);
     void flushOverlay() { flush(); }
 
   private:

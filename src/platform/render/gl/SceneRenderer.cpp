@@ -204,6 +204,13 @@ bool SceneRenderer::drew(const GameObject& object) const {
     return std::find(drawn_.begin(), drawn_.end(), &object) != drawn_.end();
 }
 
+void SceneRenderer::overlayPicture(const Sprite& sprite, float x, float y, float w, float h,
+                                   Color c, float scale) {
+    device_.beginInterface();
+    interface_.overlayPicture(sprite, x, y, w, h, scale, c);
+    device_.endFrame();
+}
+
 void SceneRenderer::flushOverlay() {
     device_.beginInterface();
     interface_.flushOverlay();

@@ -79,6 +79,10 @@ class SceneRenderer : public RenderWorld, public RenderTracking, public CanvasTr
     float textWidth(std::string_view s, int pixelSize) {
         return interface_.textWidth(s, pixelSize);
     }
+    /// An interface picture over the frame (InterfaceRenderer::overlayPicture), after what was
+    /// queued before it.
+    void overlayPicture(const Sprite& sprite, float x, float y, float w, float h, Color c,
+                        float scale);
     void flushOverlay();
 
   private:
