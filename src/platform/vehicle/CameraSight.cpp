@@ -17,7 +17,7 @@ struct LargeSolidRay : btCollisionWorld::RayResultCallback {
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         if (!RayResultCallback::needsCollision(proxy)) return false;
         auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        return o->isStaticObject() && o->hasContactResponse();
+        return o->isStaticObject() && !o->isKinematicObject() && o->hasContactResponse();
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& hit, bool) override {
         const btCollisionShape* shape = hit.m_collisionObject->getCollisionShape();
