@@ -6,8 +6,9 @@
 namespace curbside {
 
 /// A computer-driven car: keeps its lane at a steady speed, slows to stop behind the car in
-/// front and at red or amber lights, and moves on when the way is clear. It is moved by the
-/// traffic system, not by physics (its body, if any, should be kinematic).
+/// front, behind the player's car and at red or amber lights, moves on when the way is clear,
+/// and turns where the traffic system lets it (TrafficSystem). It is moved by the traffic
+/// system, not by physics (its body, if any, should be kinematic).
 class TrafficCar : public Component {
   public:
     static void bind(Registry& registry);

@@ -49,7 +49,9 @@ Vec3 TrafficLane::pointAt(float d, Vec3* direction) const {
     return lerp(a, b, std::clamp(t, 0.0f, 1.0f));
 }
 
-float TrafficLane::distanceOf(Vec3 p) const {
+float TrafficLane::distanceOf(Vec3 p, float* away) const {
+    if (away)
+        *away = points_.empty() ? distance(p, transform().position()) : distance(p, points_[0]);
     if (points_.size() < 2) return 0;
     std::size_t segments = loop ? points_.size() : points_.size() - 1;
     float best = std::numeric_limits<float>::max(), bestD = 0;
@@ -64,6 +66,7 @@ float TrafficLane::distanceOf(Vec3 p) const {
             bestD = cumulative_[i] + std::sqrt(len2) * t;
         }
     }
+    if (away) *away = best;
     return bestD;
 }
 

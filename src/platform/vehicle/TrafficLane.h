@@ -20,11 +20,15 @@ class TrafficLane : public Component {
     float length() const { return length_; }
     /// Position and driving direction at `distance` metres along the lane.
     Vec3 pointAt(float distance, Vec3* direction = nullptr) const;
-    /// Distance along the lane of the point of the lane nearest to `p`.
-    float distanceOf(Vec3 p) const;
+    /// Distance along the lane of the point of the lane nearest to `p`; `away`, when given,
+    /// gets how far `p` is from that point.
+    float distanceOf(Vec3 p, float* away = nullptr) const;
     /// How far `to` is ahead of `from` along the lane (wrapping round a loop); negative or
     /// past the end for points behind on an open lane.
     float ahead(float from, float to) const;
+    /// The waypoints, and the distance along the lane at each.
+    const std::vector<Vec3>& points() const { return points_; }
+    float distanceAtPoint(std::size_t i) const { return cumulative_[i]; }
 
   private:
     std::vector<Vec3> points_;
