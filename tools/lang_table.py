@@ -131,6 +131,8 @@ TEXTS = [
     ("offer.luxuryTitle", "豪华跑车", "Luxury car"),
     ("offer.noTimeLevel", "观看视频，本关不限时间", "Watch a video:@@no time limit for this level"),
     ("offer.luxury", "观看视频解锁这辆豪华跑车", "Watch a video@@to unlock this luxury car"),
+    # Tips the host shows while driving.
+    ("tip.reverse", "按住刹车倒车", "Hold brake to reverse"),
 ]
 
 _BY_ZH = {}
