@@ -22,6 +22,7 @@ constexpr float kClearance = 14;           ///< metres kept free round a car tha
 constexpr float kCrossingClear = 12;       ///< nor this close to a crossing of lanes
 constexpr float kCarRadius = 3.5f;         ///< a car's sphere for the view, with a margin
 constexpr int kTries = 12;                 ///< lane points tried to put one car down
+constexpr int kLaneDraws = 3;              ///< lanes drawn for each point tried
 constexpr int kLookEvery = 10;             ///< steps between two counts of the cars in sight
 constexpr int kFindEvery = 50;             ///< steps between two searches for a missing player
 
@@ -460,7 +461,14 @@ bool TrafficSystem::place(std::size_t i, bool unseen) {
     Random& random = engine().random();
     TrafficCar& car = *cars_[i];
     for (int attempt = 0; attempt < kTries; ++attempt) {
+        // The nearest of three lanes drawn: the player's own street and the streets crossing
+        // it near by more often than the ones behind the houses, where a car is seen less.
         int k = nearLanes_[std::size_t(random.range(0, int(nearLanes_.size())))];
+        for (int draw = 1; draw < kLaneDraws; ++draw) {
+            int other = nearLanes_[std::size_t(random.range(0, int(nearLanes_.size())))];
+            if (lanes_[std::size_t(other)].playerAway < lanes_[std::size_t(k)].playerAway)
+                k = other;
+        }
         const Lane& l = lanes_[std::size_t(k)];
         const TrafficLane& lane = *l.lane;
         // Along the lane from its point nearest the player, nearer more often than not.

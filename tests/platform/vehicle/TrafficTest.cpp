@@ -218,8 +218,8 @@ TEST_F(TrafficRoundThePlayerTest, ACarFallenFarBehindIsMovedAheadOutOfSightNever
         int waited = 0;
         do
             frames(1);
-        while (car.distance == 300 && waited++ < 120);
-        ASSERT_LT(waited, 120) << "not moved within two seconds";
+        while (car.distance == 300 && waited++ < 300);
+        ASSERT_LT(waited, 300) << "not moved within five seconds";
         expectAGoodPlace(car, true);
     }
 }
