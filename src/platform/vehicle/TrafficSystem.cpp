@@ -16,6 +16,7 @@ namespace {
 
 constexpr float kCorner = 5;               ///< metres before and after a turn's corner it rounds
 constexpr float kLaneHalf = 2.8f;          ///< the player is in a lane within this of its middle
+constexpr float kStreetHalf = 10;          ///< and on its street (either way) within this
 constexpr float kPlayerHalfLength = 2.4f;  ///< metres from the player's middle to its bumpers
 constexpr float kAhead = 80;               ///< metres a car looks ahead for the player and turns
 constexpr float kClearance = 14;           ///< metres kept free round a car that is put down
@@ -57,6 +58,14 @@ void TrafficSystem::start() {
     collect();
     findPlayer();
     watchPlayer();
+    if (GameObject* player = player_.get()) {
+        // The camera has not come to the car yet: the cars are spread round where it will be,
+        // behind the car and looking its way.
+        Vec3 f = player->transform().forward();
+        Vec3 flat{f.x, 0, f.z};
+        heading_ = flat.length() > 1e-4f ? normalized(flat) : Vec3::forward();
+        lookFrom_ = playerAt_ - heading_ * 6.0f;
+    }
     for (std::size_t i = 0; i < cars_.size(); ++i) {
         TrafficCar& car = *cars_[i];
         if (const TrafficLane* lane = car.lane.get())
@@ -244,7 +253,7 @@ void TrafficSystem::planTurn(std::size_t i) {
     if (s.turn < 0 && l.lane->loop && !l.turns.empty()) s.turn = 0;
     if (s.turn < 0) return;
     const Turn& t = l.turns[std::size_t(s.turn)];
-    s.plan = t.lastExit || engine().random().value() < turnChance ? Plan::Maybe : Plan::None;
+    s.plan = takes(t) ? Plan::Maybe : Plan::None;
 }
 
 void TrafficSystem::nextTurn(std::size_t i) {
@@ -258,7 +267,14 @@ void TrafficSystem::nextTurn(std::size_t i) {
     s.turn = s.turn + 1 < int(l.turns.size()) ? s.turn + 1 : l.lane->loop ? 0 : -1;
     if (s.turn < 0) return;
     const Turn& t = l.turns[std::size_t(s.turn)];
-    s.plan = t.lastExit || engine().random().value() < turnChance ? Plan::Maybe : Plan::None;
+    s.plan = takes(t) ? Plan::Maybe : Plan::None;
+}
+
+bool TrafficSystem::takes(const Turn& turn) {
+    if (turn.lastExit) return true;
+    const Lane& into = lanes_[std::size_t(turn.to)];
+    bool towardsPlayer = player_.get() && into.playerAway < kStreetHalf;
+    return engine().random().value() < (towardsPlayer ? turnToPlayer : turnChance);
 }
 
 bool TrafficSystem::clearAt(int lane, float at, std::size_t self) const {
@@ -505,6 +521,7 @@ void TrafficSystem::bind(Registry& registry) {
         .base<Component>()
         .field("lanes", &TrafficSystem::lanes)
         .field("turnChance", &TrafficSystem::turnChance)
+        .field("turnToPlayer", &TrafficSystem::turnToPlayer)
         .field("turnSpeed", &TrafficSystem::turnSpeed)
         .field("spawnNear", &TrafficSystem::spawnNear)
         .field("spawnFar", &TrafficSystem::spawnFar)

@@ -17,7 +17,8 @@ class BulletPhysicsWorld;
 /// traffic and lights from the scene.
 ///
 /// The lanes make a network: where a lane crosses another that heads off to its right, a car
-/// may turn into it (a right turn never crosses the oncoming lane), and at the end of an open
+/// may turn into it (a right turn never crosses the oncoming lane; into the street the player
+/// drives along more often than elsewhere), and at the end of an open
 /// lane it must, when one joins there; it turns only when the lane it joins is clear there, and
 /// waits at the end of its own otherwise. A car keeps its gap to the car in front on its lane
 /// (and beyond a turn it is taking), stops at red and amber lights, and stops behind the
@@ -37,9 +38,11 @@ class TrafficSystem : public Component {
     /// lights name, which are all there is without it).
     Ref<GameObject> lanes;
     float turnChance = 0.35f;  ///< of taking a right turn a car comes to, when clear
-    float turnSpeed = 6;       ///< metres per second round a turn
-    float spawnNear = 35;      ///< metres from the player at least, where a car is put
-    float spawnFar = 380;      ///< metres from the player at most
+    /// The same into the player's street (either way): that is where a car is seen.
+    float turnToPlayer = 0.9f;
+    float turnSpeed = 6;   ///< metres per second round a turn
+    float spawnNear = 35;  ///< metres from the player at least, where a car is put
+    float spawnFar = 380;  ///< metres from the player at most
     /// A car farther than this from the player (metres), out of sight, is moved (beyond the
     /// farthest place a car is put, so that one put there stays).
     float recycleDistance = 400;
@@ -99,6 +102,8 @@ class TrafficSystem : public Component {
     float freeRoad(std::size_t i) const;
     /// Whether the lane has room for a car joining it at `at` (another car, `self`, asks).
     bool clearAt(int lane, float at, std::size_t self) const;
+    /// Whether a car coming to `turn` means to take it (a draw, but the last exit always).
+    bool takes(const Turn& turn);
     void planTurn(std::size_t i);
     void nextTurn(std::size_t i);
     void pose(std::size_t i);
