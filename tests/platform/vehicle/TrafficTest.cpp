@@ -123,7 +123,7 @@ TEST_F(TrafficTest, AtTheEndOfItsLaneACarWaitsForRoomThenTurnsRightIntoTheLaneTh
 /// north and the main camera 6 m behind it: cars are put and moved round the player.
 class TrafficRoundThePlayerTest : public EngineFixture {
   protected:
-    void load(const std::string& cars, const std::string& system = "") {
+    void load(const std::string& cars, const std::string& system = "", int playerYaw = 0) {
         buildList({"Town"});
         auto lane = [](const char* name, float x0, float z0, float x1, float z1) {
             return std::string(R"({"name": ")") + name +
@@ -138,7 +138,8 @@ class TrafficRoundThePlayerTest : public EngineFixture {
                           lane("South", -3.5f, 600, -3.5f, -600) + ", " +
                           lane("Side", 150, -600, 150, 600) + ", " +
                           lane("East", -600, 196.5f, 600, 196.5f) + R"(]},
-          {"name": "Player", "tag": "Player", "position": [3.5, 0, 0]},
+          {"name": "Player", "tag": "Player", "position": [3.5, 0, 0], "rotation": [0, )" +
+                          std::to_string(playerYaw) + R"(, 0]},
           {"name": "Main Camera", "tag": "MainCamera", "position": [3.5, 2.5, -6],
            "components": [{"type": "Camera"}]},
           {"name": "TrafficCarsContainer", "components": [{"type": "TrafficSystem",
@@ -206,6 +207,19 @@ TEST_F(TrafficRoundThePlayerTest, AtTheStartTheCarsAreSpreadRoundThePlayerClearO
         if (car->transform().position().z > 20) ++ahead;
     }
     EXPECT_GE(ahead, 5) << "most of them ahead, where the player is going";
+}
+
+TEST_F(TrafficRoundThePlayerTest, AtTheStartTheCarsGoWhereThePlayerFacesNotWhereTheCameraWaits) {
+    // The player's car faces south; the camera has not come round behind it yet (it looks
+    // north from where the scene put it): the cars go ahead of the car, to the south.
+    load(standing(10), "", 180);
+    int ahead = 0;
+    for (const TrafficCar* car : traffic->cars()) {
+        float z = car->transform().position().z;
+        EXPECT_LE(z, 16.0f) << "behind the car";
+        if (z < -20) ++ahead;
+    }
+    EXPECT_GE(ahead, 5);
 }
 
 TEST_F(TrafficRoundThePlayerTest, ACarFallenFarBehindIsMovedAheadOutOfSightNeverOntoAnother) {
