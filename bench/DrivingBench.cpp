@@ -6,9 +6,9 @@
 //
 // - BM_FreeTrafficFrame: "Free" in mode Traffic, two seconds in, one frame.
 // - BM_ParkingFrame: "Parking" at level 12, past the countdown, one frame.
-// - BM_TrafficInSight/<seed>: a minute of Traffic driven round the town's streets by a plain
-//   driver (right lane, about 50 km/h, turning at the crossings in a fixed pattern): how often a
-//   traffic car is on screen. One iteration is the whole minute.
+// - BM_TrafficInSight/<seed>/<km/h>: a minute of Traffic driven round the town's streets by a
+//   plain driver (right lane, at 50 or 80 km/h, turning at the crossings in a fixed pattern): how
+//   often a traffic car is on screen. One iteration is the whole minute.
 // - BM_DrivingSceneLoadAndSetUp/<mode>: loading the scene of a mode and the frame in which it
 //   replaces the old copy, wakes, sets up the mode and starts. The scene file and the templates
 //   it names are cached after the first load, as in a real run.
@@ -178,14 +178,14 @@ void BM_ParkingFrame(benchmark::State& state) {
 BENCHMARK(BM_ParkingFrame)->Unit(benchmark::kMicrosecond);
 
 /// A driver for a minute in the town: it keeps to the right lane of the streets (a grid of
-/// streets every 100 m from -300 to 300, the outermost the ring road) at about 50 km/h, slows
+/// streets every 100 m from -300 to 300, the outermost the ring road) at its speed, slows
 /// to turn, and at each crossing goes straight on, right or left in a fixed pattern that never
 /// leaves the town. It ignores the lights and the traffic, as a hurried player does; wedged, it
 /// backs off for two seconds. It drives the car's controller directly (the on-screen controls
 /// let go of it).
 class TownDriver {
   public:
-    explicit TownDriver(VehicleController& car) : car_(car) {
+    TownDriver(VehicleController& car, float cruiseKmh) : car_(car), cruiseKmh_(cruiseKmh) {
         car.touchControlEnabled = false;
         Vec3 p = car.transform().position(), f = car.transform().forward();
         int best = 0;
@@ -213,7 +213,7 @@ class TownDriver {
         float steer = std::atan2(dot(to, t.right()), dot(to, t.forward())) * 2.0f;
         float kmh = car_.speedKmh;
         bool turning = move_ != 0 && next_ - along < 35;
-        float wanted = turning ? 22.0f : 50.0f;
+        float wanted = turning ? 22.0f : cruiseKmh_;
         if (backing_ > 0) {
             backing_ -= dt;
             car_.gasInput = 0;
@@ -268,6 +268,7 @@ class TownDriver {
     }
 
     VehicleController& car_;
+    float cruiseKmh_;
     int dir_ = 0;     ///< 0 +z, 1 +x, 2 -z, 3 -x
     float line_ = 0;  ///< the street's middle, along the right of dir_
     float next_ = 0;  ///< the next crossing, along dir_
@@ -303,7 +304,7 @@ void BM_TrafficInSight(benchmark::State& state) {
     int inView = 0, inSight = 0, seen = 0;
     float driven = 0;
     for (auto _ : state) {
-        TownDriver driver(*car);
+        TownDriver driver(*car, static_cast<float>(state.range(1)));
         CameraSight sight;
         for (int f = 0; f < kFrames; ++f) {
             driver.drive(float(kFrame));
@@ -336,7 +337,10 @@ void BM_TrafficInSight(benchmark::State& state) {
     state.counters["driven_m"] = driven;
     state.counters["traffic_cars"] = static_cast<double>(traffic->cars().size());
 }
-BENCHMARK(BM_TrafficInSight)->DenseRange(1, 5)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TrafficInSight)
+    ->ArgsProduct({{1, 2, 3, 4, 5}, {50, 80}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 /// One iteration: `loadScene` of the mode's scene plus the frame in which the new copy
 /// replaces the old one (the old objects and bodies going included), wakes (the mode's set-up:
