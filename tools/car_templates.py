@@ -65,6 +65,8 @@ def car_template(i, drift):
         box_collider(*model["collider"]),
         vehicle,
         {"type": "CarControl", "player": True, "frenIsik": Ref(name + "/BrakeLight")},
+        # Wedged with the gas held: the tip that holding the brake reverses.
+        {"type": "ReverseHint"},
     ], [
         body,
         obj("BrakeLight", [mesh(model["parts"]["BrakeLight"], "BrakeLight")]),

@@ -13,8 +13,9 @@ CAREER_MIN, CAREER_MAX = 120.0, 320.0
 TOWN_SPEED = 15.0
 
 
-def traffic_edge(a, b):
-    """Whether a road piece carries a traffic lane (the rings at 100 m and 300 m)."""
+def ring_edge(a, b):
+    """Whether a road piece lies on one of the two rings (100 m and 300 m round the middle):
+    the Career starts keep to the streets between them."""
     (ax, az), (bx, bz) = node_xz(a), node_xz(b)
     for ring in (100.0, 300.0):
         if ax == bx and abs(ax) == ring and max(abs(az), abs(bz)) <= ring:
@@ -78,11 +79,11 @@ def route_length(start, finish):
 
 
 def career_starts():
-    """Start places on the cross streets (no traffic lane), both directions, mid-block and
-    clear of the spawn points."""
+    """Start places on the cross streets off the rings, both directions, mid-block and clear
+    of the spawn points."""
     out = []
     for a, b in grid_edges():
-        if traffic_edge(a, b):
+        if ring_edge(a, b):
             continue
         for s in (20.0, 35.0, 50.0, 65.0):
             out.append((a, b, s))

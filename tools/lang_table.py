@@ -139,6 +139,8 @@ TEXTS = [
      "Your coins, cars, levels and settings@@will be gone for good."),
     ("erase.erase", "清除", "Erase"),
     ("erase.keep", "保留进度", "Keep progress"),
+    # Tips the host shows while driving.
+    ("tip.reverse", "按住刹车倒车", "Hold brake to reverse"),
 ]
 
 _BY_ZH = {}

@@ -195,7 +195,7 @@ def town_walls():
             ("WallWest", (-w - t / 2, 0.0), (t, 2 * w))]
 
 
-# Spawn points: on the town's cross streets (no traffic lane runs there), mid-block, each facing
+# Spawn points: on the town's cross streets off the rings, mid-block, each facing
 # along its street with its whole length ahead. (from node, towards node, metres from the node).
 SPAWNS_AT = [((3, 0), (3, 1), 40.0), ((3, 6), (3, 5), 40.0), ((0, 3), (1, 3), 40.0), ((6, 3), (5, 3), 40.0),
              ((5, 1), (5, 2), 40.0), ((1, 5), (1, 4), 40.0), ((5, 5), (4, 5), 40.0), ((1, 1), (2, 1), 40.0)]
