@@ -1,39 +1,11 @@
 #include "platform/vehicle/CameraSight.h"
 
-#include <btBulletDynamicsCommon.h>
-
 #include <algorithm>
 
-#include "platform/physics/bullet/BulletPhysicsWorld.h"
+#include "platform/core/PhysicsWorld.h"
 #include "platform/render/Camera.h"
 
 namespace curbside {
-
-namespace {
-
-/// Bullet's ray that stops at the first large static solid: bodies and triggers are looked
-/// through, and so are solids too thin or too low to hide a car.
-struct LargeSolidRay : btCollisionWorld::RayResultCallback {
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        if (!RayResultCallback::needsCollision(proxy)) return false;
-        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        return o->isStaticObject() && !o->isKinematicObject() && o->hasContactResponse();
-    }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& hit, bool) override {
-        const btCollisionShape* shape = hit.m_collisionObject->getCollisionShape();
-        if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
-            btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
-            if (2 * std::min(half.x(), half.z()) < CameraSight::kHidingWidth ||
-                2 * half.y() < CameraSight::kHidingHeight)
-                return m_closestHitFraction;  // too small: look on
-        }
-        m_collisionObject = hit.m_collisionObject;
-        m_closestHitFraction = 0;  // one is enough
-        return 0;
-    }
-};
-
-}  // namespace
 
 void CameraSight::look(const Camera& camera, float aspect, float farthest) {
     const Transform& t = camera.transform();
@@ -55,12 +27,9 @@ bool CameraSight::inView(Vec3 centre, float radius) const {
            frustum_.mayShow(centre, radius);
 }
 
-bool CameraSight::behindSolid(BulletPhysicsWorld* world, Vec3 point) const {
+bool CameraSight::behindSolid(PhysicsWorld* world, Vec3 point) const {
     if (!world || !looking_) return false;
-    btVector3 from(eye_.x, eye_.y, eye_.z), to(point.x, point.y, point.z);
-    LargeSolidRay ray;
-    world->dynamicsWorld().rayTest(from, to, ray);
-    return ray.hasHit();
+    return world->largeStaticOnLine(eye_, point, kHidingWidth, kHidingHeight);
 }
 
 }  // namespace curbside

@@ -5,7 +5,7 @@
 
 namespace curbside {
 
-class BulletPhysicsWorld;
+class PhysicsWorld;
 class Camera;
 
 /// What a camera can see of a driving scene: the view of a window of a given shape out to a
@@ -37,7 +37,7 @@ class CameraSight {
     bool inView(Vec3 centre, float radius) const;
     /// Whether a large solid of `world` lies on the line from the eye to `point`. False
     /// without a world.
-    bool behindSolid(BulletPhysicsWorld* world, Vec3 point) const;
+    bool behindSolid(PhysicsWorld* world, Vec3 point) const;
 
   private:
     ViewFrustum frustum_{Mat4::identity()};

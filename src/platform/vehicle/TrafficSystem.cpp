@@ -5,9 +5,9 @@
 #include <limits>
 
 #include "platform/core/Engine.h"
+#include "platform/core/PhysicsWorld.h"
 #include "platform/core/Registry.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/physics/bullet/BulletPhysicsWorld.h"
 #include "platform/render/Camera.h"
 
 namespace curbside {
@@ -54,7 +54,7 @@ void eachBelow(GameObject& root, F&& f) {
 // --- the network -----------------------------------------------------------------------------
 
 void TrafficSystem::start() {
-    world_ = dynamic_cast<BulletPhysicsWorld*>(engine().physics());
+    world_ = engine().physics();
     collect();
     findPlayer();
     watchPlayer();

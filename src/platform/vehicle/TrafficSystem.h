@@ -10,7 +10,7 @@
 
 namespace curbside {
 
-class BulletPhysicsWorld;
+class PhysicsWorld;
 
 /// The traffic of a driving scene, on the container object ("TrafficCarsContainer") that holds
 /// its cars and lights: each fixed step it moves the cars. Switching the container off removes
@@ -121,7 +121,7 @@ class TrafficSystem : public Component {
     std::vector<Lane> lanes_;
     std::vector<int> nearLanes_;  ///< this step: the lanes that pass within reach of the player
     Ref<GameObject> player_, camera_;
-    BulletPhysicsWorld* world_ = nullptr;
+    PhysicsWorld* world_ = nullptr;
     CameraSight sight_;
     Vec3 playerAt_, lookFrom_, heading_ = Vec3::forward();
     int steps_ = 0;
