@@ -40,15 +40,20 @@ import interface_art  # noqa: E402
 import lang_table  # noqa: E402
 import png  # noqa: E402
 from car_templates import templates  # noqa: E402
-from career import career_levels, check_career  # noqa: E402
+from career import career_levels, career_plan, check_career  # noqa: E402
 from driving_blocks import MATERIALS, SPAWNS, mesh, sound  # noqa: E402
 from driving_interface import ANCHORS, NON_SELECT, SELECT, C, GC, canvas  # noqa: E402
 from game_data import CAR_COUNT, LEVELS  # noqa: E402
 from parking_lot import check_parking, lot, lot_model, parking_levels_root  # noqa: E402
 from scene_blocks import Ref, Res, apply_anchors, encode, find, obj, walk, write_json  # noqa: E402
 from town_look import town, town_model, window_texture  # noqa: E402
-from town_plan import check_spawns, spawn_points, static_footprints, trial_places  # noqa: E402
+from town_plan import check_spawns, lane_pose, spawn_points, spawn_poses, static_footprints, trial_places  # noqa: E402
 from traffic import traffic_cars, traffic_lanes  # noqa: E402
+
+
+def player_starts():
+    """Where the player's car may start in "Free": the spawn points and every Career start."""
+    return [p for p, _ in spawn_poses()] + [lane_pose(*start)[0] for start, _, _ in career_plan()]
 
 # ---------------------------------------------------------------------------------------------
 # Scenes
@@ -160,7 +165,7 @@ def fps_overlay():
 def free_scene():
     # The controller comes first: its wake-up switches the traffic part before the lanes wake.
     return {"objects": [main_camera(TOWN_CHASE), game_controller(True), music(), town(), spawn_points(), trial_places(),
-                        career_levels(), traffic_lanes(), traffic_cars(), canvas(True), fps_overlay()]}
+                        career_levels(), traffic_lanes(), traffic_cars(player_starts()), canvas(True), fps_overlay()]}
 
 
 def parking_scene():

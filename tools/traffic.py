@@ -3,6 +3,8 @@ an open lane along each cross street, which ends by turning right onto the ring)
 lights at every crossing of two cross streets, and the pool of traffic cars that the traffic
 system keeps round the player."""
 
+import math
+
 import make_models
 from car_templates import STILL_PARTS, model_parts
 from driving_blocks import box_collider, mesh, obj, placed, r3, right_of, sound, yaw_of
@@ -102,21 +104,33 @@ def traffic_lanes():
     return obj("TrafficAcilis", [], [obj("Lanes", [], lanes)], active=True)
 
 
-def pool_places():
+POOL_CLEAR = 15.0  # metres a pool car's place in the file keeps from every start of the player
+
+
+def pool_places(keep_clear=()):
     """(lane name, (x, z), yaw) of each pool car as the scene holds it: spread over the cross
-    streets, mid-block (the system puts them round the player at the start)."""
+    streets, mid-block (the system puts them round the player at the start), and never where
+    the player's car may start (`keep_clear`: the spawn points and Career starts), which a car
+    standing there at the first step would throw into the air."""
     streets = street_lanes()
     out = []
     for k in range(POOL):
         name, (ax, az), (bx, bz) = streets[(k * 7) % len(streets)]
         t = (GRID[k % 6] + 50.0 + EDGE) / (2 * EDGE)  # mid-block
-        out.append((name, (ax + (bx - ax) * t, az + (bz - az) * t), yaw_of(bx - ax, bz - az)))
+        place = (ax + (bx - ax) * t, az + (bz - az) * t)
+        length = math.hypot(bx - ax, bz - az)
+        # Along its lane, a car length at a time, until no start is near.
+        while any(math.dist(place, p) < POOL_CLEAR for p in keep_clear):
+            t += 5.0 / length
+            place = (ax + (bx - ax) * t, az + (bz - az) * t)
+        assert t < 1.0, "no clear place for pool car %d" % k
+        out.append((name, place, yaw_of(bx - ax, bz - az)))
     return out
 
 
-def traffic_cars():
+def traffic_cars(keep_clear=()):
     cars = []
-    for k, (name, (x, z), yaw) in enumerate(pool_places()):
+    for k, (name, (x, z), yaw) in enumerate(pool_places(keep_clear)):
         model = make_models.layout("Traffic%d" % (k % 4))
         cars.append(placed("TrafficCar%d" % k, [x, 0, z], yaw, [
             {"type": "Rigidbody", "mass": 1300, "isKinematic": True},
