@@ -363,7 +363,8 @@ void key(ScriptSession& session, const Words& w) {
     session.engine().input().pressKey(*key);
 }
 
-/// `hold NAME down|up`: the key held or let go, as the window's keyboard holds it.
+/// `hold NAME down|up`: the key held or let go, as the window's keyboard holds it (the driving
+/// keys press the pedals and steer from the next frame, as the window's do).
 void hold(ScriptSession& session, const Words& w) {
     auto key = Input::keyFromName(w[1].text);
     if (!key) throw ScriptError{"unknown key \"" + w[1].text + "\""};
@@ -382,6 +383,8 @@ void input(ScriptSession& session, const Words& w) {
         in.setControl(name, v);
     else if (name == "horizontal")
         in.setAxis("Horizontal", v);
+    else if (name == "stick")
+        in.setStick(v);
     else if (name == "tilt") {
         Vec3 a = in.acceleration();
         in.setAcceleration({v, a.y, a.z});

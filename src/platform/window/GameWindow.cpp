@@ -64,22 +64,6 @@ KeyCode gameKey(SDL_Keycode k) {
     return KeyCode::None;
 }
 
-// The pedals on the keyboard: held keys press the on-screen controls of the same name.
-const char* pedalOf(SDL_Keycode k) {
-    switch (k) {
-        case SDLK_UP:
-        case SDLK_w:
-            return "gas";
-        case SDLK_DOWN:
-        case SDLK_s:
-            return "brake";
-        case SDLK_SPACE:
-            return "handbrake";
-        default:
-            return nullptr;
-    }
-}
-
 void GLAPIENTRY onDebugMessage(GLenum, GLenum type, GLuint, GLenum severity, GLsizei,
                                const GLchar* message, const void* user) {
     if (type != GL_DEBUG_TYPE_ERROR && severity != GL_DEBUG_SEVERITY_HIGH) return;
@@ -247,10 +231,6 @@ GameWindow::Requests GameWindow::pump(Engine& engine, bool player) {
                 if (isDown && k == SDLK_F11 && !e.key.repeat) toggleFullscreen();
                 if (isDown && k == SDLK_F12 && !e.key.repeat) r.screenshot = true;
                 if (isDown && k == SDLK_F9 && !e.key.repeat) r.record = true;
-                if (const char* pedal = pedalOf(k)) {
-                    if (capture_) capture_->controlSet(pedal, isDown ? 1.0f : 0.0f);
-                    input.setControl(pedal, isDown ? 1.0f : 0.0f);
-                }
                 if (isDown && !e.key.repeat &&
                     isEraseChord(k, static_cast<unsigned>(e.key.keysym.mod)) &&
                     confirmErase(static_cast<SDL_Window*>(window_)))
