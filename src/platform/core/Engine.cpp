@@ -65,7 +65,7 @@ void Engine::tick(double realDeltaTime) {
     deltaTime_ = static_cast<float>(realDeltaTime * timeScale_);
     time_ += deltaTime_;
     realtime_ += realDeltaTime;
-    input_.beginFrame();
+    input_.beginFrame(unscaledDeltaTime_);
 
     scenes_.swapIfLoaded();
     runStartPass();

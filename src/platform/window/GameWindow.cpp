@@ -50,22 +50,6 @@ KeyCode gameKey(SDL_Keycode k) {
     return KeyCode::None;
 }
 
-// The pedals on the keyboard: held keys press the on-screen controls of the same name.
-const char* pedalOf(SDL_Keycode k) {
-    switch (k) {
-        case SDLK_UP:
-        case SDLK_w:
-            return "gas";
-        case SDLK_DOWN:
-        case SDLK_s:
-            return "brake";
-        case SDLK_SPACE:
-            return "handbrake";
-        default:
-            return nullptr;
-    }
-}
-
 }  // namespace
 
 std::unique_ptr<GameWindow> GameWindow::open(const Options& o, std::string& error) {
@@ -263,10 +247,6 @@ GameWindow::Requests GameWindow::pump(Engine& engine, bool player) {
                 if (isDown && question_.isOpen()) {
                     if (!e.key.repeat) question_.key(gameKey(k));
                     break;
-                }
-                if (const char* pedal = pedalOf(k)) {
-                    if (capture_) capture_->controlSet(pedal, isDown ? 1.0f : 0.0f);
-                    input.setControl(pedal, isDown ? 1.0f : 0.0f);
                 }
                 KeyCode key = gameKey(k);
                 if (key == KeyCode::None) break;

@@ -73,6 +73,9 @@ class InterfaceRenderer {
     void quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
               Color c);
     void flush();
+    /// Turns the batch's vertices from `first` on by `degrees` clockwise about the centre of
+    /// the window rect `box` (an image drawn turned).
+    void turn(std::size_t first, const Rect& box, float degrees);
     /// A nine-slice picture into the batch over the window rect x0, y0 to x1, y1: corners at
     /// their drawn size (the border in canvas units times `scale`), edges and middle stretched.
     void nineSlice(const Sprite& sprite, float x0, float y0, float x1, float y1, float scale,
