@@ -113,7 +113,7 @@ void Engine::standStill(double realDeltaTime) {
     unscaledDeltaTime_ = 0;
     deltaTime_ = 0;
     realtime_ += realDeltaTime;
-    input_.beginFrame();
+    input_.beginFrame(0);  // no time passes: the keys steer no further
     if (host_) host_->update(realDeltaTime);
     flushDestroyed();
     inFrame_ = false;

@@ -59,7 +59,7 @@ TEST(InputTest, AScreenOverTheGameTakesEveryPendingPressInItsOrder) {
     std::vector<KeyCode> taken{KeyCode::C};
     input.takePendingKeys(taken);
     EXPECT_EQ(taken, (std::vector<KeyCode>{KeyCode::LeftArrow, KeyCode::Tab, KeyCode::Return}));
-    input.beginFrame();
+    input.beginFrame(1.0f / 60);
     EXPECT_FALSE(input.getKeyDown(KeyCode::Return)) << "the game does not see a key taken";
     input.takePendingKeys(taken);
     EXPECT_TRUE(taken.empty());
