@@ -146,9 +146,10 @@ void VehicleController::updateReadouts(Vec3 v, float forwardSpeed) {
     shaftRpm_ = std::max(idleRpm, std::fabs(frontLeftWheelRpm) * ratio * finalDrive);
     shaftRpm_ = std::min(shaftRpm_, maxRpm);
     // The converter lets the engine rev ahead of slow wheels: with the pedal down it pulls away
-    // at up to launchRpm.
+    // at up to launchRpm (never past the gearbox's upshift, where the torque curve still pulls).
     float pedal = std::clamp(reverseMode_ ? brakeInput : gasInput, 0.0f, 1.0f);
-    engineRpm = std::max(shaftRpm_, idleRpm + std::max(0.0f, launchRpm - idleRpm) * pedal);
+    float launch = std::min(launchRpm, upshiftRpm);
+    engineRpm = std::max(shaftRpm_, idleRpm + std::max(0.0f, launch - idleRpm) * pedal);
     engineRpm = std::min(engineRpm, maxRpm);
     rpmNeedleAngle = std::clamp((engineRpm - idleRpm) / (maxRpm - idleRpm), 0.0f, 1.0f) * 180.0f;
     reversing = reverseMode_ || forwardSpeed < -0.3f;
@@ -214,13 +215,14 @@ void VehicleController::applyDrive(Vec3 v, float forwardSpeed) {
     // wheels, which never pushes the car backwards and holds it at rest on the flat.
     float kg = mass();
     if (!(kg > 0)) kg = 1;  // as the physics world simulates such a body
-    float rolling = rollingResistance * kg * 9.81f / 4;
+    float rolling = std::max(0.0f, rollingResistance) * kg * 9.81f / 4;
     float engineDrag = 0;
     if (throttle < 0.05f && braking < 0.05f) {
         float revs = std::clamp(shaftRpm_ / maxRpm, 0.0f, 1.0f);
         float through = gearRatios.empty() ? ratio : std::min(ratio, gearRatios.back());
         float rolls = std::clamp(std::fabs(forwardSpeed) / 1.5f, 0.0f, 1.0f);
-        engineDrag = engineBrakeTorque * revs * through * finalDrive / wheelRadius * 0.5f * rolls;
+        engineDrag = std::max(0.0f, engineBrakeTorque) * revs * through * finalDrive / wheelRadius *
+                     0.5f * rolls;
     }
 
     // Rear-wheel drive; ASR cuts the throttle while a driven wheel spins. A driven wheel feels
