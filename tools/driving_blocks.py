@@ -22,6 +22,9 @@ CAR_WIDTH, CAR_LENGTH = 2.0, 4.5
 MATERIALS = {
     "BrakeLight": {"colors": {"_BaseColor": [0.55, 0.02, 0.02, 1], "_EmissionColor": [1, 0.05, 0.05, 1]},
                    "floats": {"_Intensity": 0}},
+    # The player's reversing lamps: their controller lights them (_Intensity 1) while in reverse.
+    "ReverseLight": {"colors": {"_BaseColor": [0.75, 0.75, 0.72, 1], "_EmissionColor": [1, 1, 0.92, 1]},
+                     "floats": {"_Intensity": 0}},
     "Glass": {"colors": {"_BaseColor": [0.10, 0.12, 0.16, 1]}, "floats": {"_Smoothness": 0.9}},
     "Asphalt": {"colors": {"_BaseColor": [0.17, 0.17, 0.19, 1]}, "floats": {"_Smoothness": 0.2}},
     "Pavement": {"colors": {"_BaseColor": [0.55, 0.55, 0.52, 1]}, "floats": {"_Smoothness": 0.1}},

@@ -171,9 +171,9 @@ def on_menu(method, arg=None):
 
 
 # The garage's material of each part of a car's model (make_models.py names the parts and
-# writes CarTrim, HeadLight and TailLight): the showroom glass as before, lamps unlit.
+# writes CarTrim, HeadLight, TailLight and ReverseLamp): the showroom glass as before, lamps unlit.
 SHOWN_PARTS = {"Glass": "Showroom", "Trim": "CarTrim", "Lights": "HeadLight", "BrakeLight": "TailLight",
-               "Tyre": "Tire", "Rim": "Rim"}
+               "ReverseLight": "ReverseLamp", "Tyre": "Tire", "Rim": "Rim"}
 
 
 def part_material(name):
