@@ -73,6 +73,13 @@ MATERIALS = {
     "TrafficLampGreen": {"colors": {"_BaseColor": [0.03, 0.20, 0.06, 1], "_EmissionColor": [0.10, 1.0, 0.35, 1]},
                          "floats": {"_Intensity": 0}},
     "FinishBeacon": {"colors": {"_BaseColor": [0.20, 1.00, 0.40, 0.35], "_EmissionColor": [0.2, 1.0, 0.4, 1]}},
+    # What the player's car leaves (car_templates.car_effects): rubber on the road, each mark's
+    # darkness its alpha; pale smoke through a soft puff picture; sparks glowing hot.
+    "SkidMark": {"colors": {"_BaseColor": [0.03, 0.03, 0.035, 1]}, "floats": {"_Smoothness": 0.1}},
+    "TyreSmoke": {"colors": {"_BaseColor": [0.82, 0.82, 0.84, 1]}, "floats": {"_Smoothness": 0},
+                  "textures": {"_BaseMap": "textures/Smoke"}},
+    "Spark": {"colors": {"_BaseColor": [1.0, 0.75, 0.35, 1], "_EmissionColor": [1.0, 0.62, 0.2, 1]},
+              "floats": {"_Intensity": 2.5}},
 }
 
 # Clips that tools/make_sounds.py makes (checked to exist, not written here).
