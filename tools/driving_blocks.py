@@ -76,8 +76,10 @@ MATERIALS = {
     # What the player's car leaves (car_templates.car_effects): rubber on the road, each mark's
     # darkness its alpha; pale smoke through a soft puff picture; sparks glowing hot.
     "SkidMark": {"colors": {"_BaseColor": [0.03, 0.03, 0.035, 1]}, "floats": {"_Smoothness": 0.1}},
-    "TyreSmoke": {"colors": {"_BaseColor": [0.82, 0.82, 0.84, 1]}, "floats": {"_Smoothness": 0},
-                  "textures": {"_BaseMap": "textures/Smoke"}},
+    # The smoke glows its own grey rather than taking the sun: a puff turned to the camera
+    # would read the sun's shadow map edge-on and show its texels as stripes.
+    "TyreSmoke": {"colors": {"_BaseColor": [0.20, 0.20, 0.21, 1], "_EmissionColor": [0.80, 0.80, 0.82, 1]},
+                  "floats": {"_Smoothness": 0, "_Intensity": 0.6}, "textures": {"_BaseMap": "textures/Smoke"}},
     "Spark": {"colors": {"_BaseColor": [1.0, 0.75, 0.35, 1], "_EmissionColor": [1.0, 0.62, 0.2, 1]},
               "floats": {"_Intensity": 2.5}},
 }

@@ -18,8 +18,8 @@ constexpr float kGravity = 9.81f;
 constexpr float kSparksPerSpeed = 1.5f;
 constexpr int kFewest = 8, kMost = 28;
 /// A spark's thickness and how long it looks for its speed (metres per m/s: a streak).
-constexpr float kThickness = 0.035f;
-constexpr float kStreak = 0.025f;
+constexpr float kThickness = 0.045f;
+constexpr float kStreak = 0.035f;
 /// Impact speed above hardHitSpeed at which the view starts at maxJolt.
 constexpr float kFullJoltAbove = 14;
 }  // namespace

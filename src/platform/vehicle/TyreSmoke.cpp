@@ -18,6 +18,8 @@ constexpr float kRise = 0.9f;
 /// Puffs thicken over their first kFadeIn seconds and thin out over the rest.
 constexpr float kFadeIn = 0.12f;
 constexpr float kThickest = 0.55f;
+/// A puff's picture reaches this share of its size below its centre.
+constexpr float kResting = 0.45f;
 }  // namespace
 
 void TyreSmoke::setCapacity(int puffs) {
@@ -40,6 +42,7 @@ void TyreSmoke::emit(Vec3 at, Vec3 velocity, float strength, Random& random) {
     strength = std::clamp(strength, 0.0f, 1.0f);
     Vec3 spread{random.range(-0.6f, 0.6f), random.range(0.1f, 0.5f), random.range(-0.6f, 0.6f)};
     p.at = at + Vec3{0, 0.15f, 0};
+    p.ground = at.y;
     p.velocity = velocity * kCarry + spread;
     p.age = 0;
     p.life = random.range(1.0f, 1.7f);
@@ -85,7 +88,9 @@ void TyreSmoke::drawInto(MeshBatch& batch) const {
         c.shown = p.live;
         if (!p.live) continue;
         float s = sizeOf(p);
-        c.world = Mat4::trs(p.at, Quat{}, {s, s, s});
+        Vec3 at = p.at;
+        at.y = std::max(at.y, p.ground + kResting * s);
+        c.world = Mat4::trs(at, Quat{}, {s, s, s});
         c.tint.a = alphaOf(p);
     }
 }

@@ -27,12 +27,14 @@ class TyreSmoke {
     void clear();
 
     /// One copy per puff into `batch` (whose capacity is at least this one's): a "quad" at the
-    /// puff, its size as scale, tinted by how thick it is now.
+    /// puff, its size as scale, tinted by how thick it is now. A puff is drawn no lower than
+    /// resting on the road it left, so that the road never cuts its picture off straight.
     void drawInto(MeshBatch& batch) const;
 
   private:
     struct Puff {
         Vec3 at, velocity;
+        float ground = 0;  ///< the road's height where it left the tyre
         float age = 0, life = 1, size = 1, thickness = 0;
         bool live = false;
     };
