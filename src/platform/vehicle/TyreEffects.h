@@ -31,13 +31,13 @@ class TyreEffects : public Component {
     Ref<MeshBatch> marks;
     Ref<MeshBatch> smoke;
     int markSegments = 256;  ///< the ring of segments on the road, shared by the four wheels
-    int smokePuffs = 48;
+    int smokePuffs = 32;
     /// A wheel whose skid falls below this leaves a mark, darker the further below.
     float markSkid = 0.8f;
     /// Below this it smokes, thicker and more often the further below.
     float smokeSkid = 0.4f;
     /// Puffs per second from one wheel at its hardest slide.
-    float smokeRate = 24;
+    float smokeRate = 16;
     /// Seconds a mark stays on the road (fading over the last eight).
     float markSeconds = 30;
 

@@ -46,7 +46,7 @@ void TyreSmoke::emit(Vec3 at, Vec3 velocity, float strength, Random& random) {
     p.velocity = velocity * kCarry + spread;
     p.age = 0;
     p.life = random.range(1.0f, 1.7f);
-    p.size = random.range(1.3f, 2.0f) * (0.6f + 0.4f * strength);
+    p.size = random.range(1.0f, 1.6f) * (0.6f + 0.4f * strength);
     p.thickness = kThickest * (0.4f + 0.6f * strength);
     p.live = true;
 }
