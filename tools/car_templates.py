@@ -1,8 +1,10 @@
 """The player's car templates (templates/cars/Car0..9, templates/driftCars/DriftCar0..9) and
 the objects a car's model is drawn with, the still cars' too."""
 
+import math
+
 import make_models
-from driving_blocks import box_collider, mesh, obj, sound
+from driving_blocks import box_collider, material, mesh, obj, sound
 from game_data import CAR_COUNT
 from scene_blocks import Ref
 
@@ -74,6 +76,45 @@ def car_sounds():
                               source("Wind", True), source("Squeal", True)], position=[0, 0.6, 0])
 
 
+def car_effects(name):
+    """What the tyres and hits leave (TyreEffects, CrashEffects): batches of copies in the world,
+    so where their objects stand does not matter."""
+    def batch(kind, mat, **extra):
+        return dict({"type": "MeshBatch", "mesh": kind, "material": material(mat)}, **extra)
+    components = [
+        {"type": "TyreEffects", "marks": Ref(name + "/Effects/SkidMarks"), "smoke": Ref(name + "/Effects/TyreSmoke")},
+        {"type": "CrashEffects", "sparks": Ref(name + "/Effects/Sparks")},
+    ]
+    holder = obj("Effects", [], [
+        obj("SkidMarks", [batch("plane", "SkidMark")]),
+        obj("TyreSmoke", [batch("quad", "TyreSmoke", faceCamera=True)]),
+        obj("Sparks", [batch("box", "Spark")]),
+    ])
+    return components, holder
+
+
+SMOKE_TEXELS = 64
+
+
+def smoke_picture():
+    """The RGBA rows of textures/Smoke.png: a white puff, thick in the middle and thinning to
+    nothing at a ragged edge (its outline wobbles with the angle), so that overlapping puffs
+    read as one cloud."""
+    rows = []
+    half = SMOKE_TEXELS / 2
+    for y in range(SMOKE_TEXELS):
+        row = bytearray()
+        for x in range(SMOKE_TEXELS):
+            dx, dy = (x + 0.5 - half) / half, (y + 0.5 - half) / half
+            angle = math.atan2(dy, dx)
+            edge = 0.88 + 0.07 * math.sin(3 * angle + 0.5) + 0.05 * math.sin(5 * angle + 2.1)
+            r = math.hypot(dx, dy) / edge
+            a = max(0.0, 1 - r * r) ** 2
+            row += bytes((255, 255, 255, round(255 * a)))
+        rows.append(bytes(row))
+    return SMOKE_TEXELS, SMOKE_TEXELS, rows
+
+
 def car_template(i, drift):
     name = ("DriftCar%d" if drift else "Car%d") % i
     mass, torque, final_drive, drag = DRIVE[i]
@@ -104,10 +145,12 @@ def car_template(i, drift):
     # The body, collider and wheel places come from the car's model (tools/make_models.py).
     model = make_models.layout(name)
     body = obj("Chassis", [], model_parts(model, "CarBody%d" % i, PLAYER_PARTS, skip=("BrakeLight", "ReverseLight")))
+    effects, effects_holder = car_effects(name)
     return {"object": obj(name, [
         {"type": "Rigidbody", "mass": mass},
         box_collider(*model["collider"]),
         vehicle,
+    ] + effects + [
         {"type": "CarControl", "player": True, "frenIsik": Ref(name + "/BrakeLight")},
         # Wedged with the gas held: the tip that holding the brake reverses.
         {"type": "ReverseHint"},
@@ -117,6 +160,7 @@ def car_template(i, drift):
         obj("ReverseLight", [mesh(model["parts"]["ReverseLight"], "ReverseLight")]),
     ] + [wheel(w, model["wheel"], model["wheels"][w]) for w in ("WheelFL", "WheelFR", "WheelRL", "WheelRR")] + [
         car_sounds(),
+        effects_holder,
         # Standing in a slot, this box overlaps all four checkpoints; a metre off, not.
         obj("ParkingSensor", [box_collider([1.4, 0.6, 3.2], [0, 0.55, 0])], tag="Parking"),
     ], tag="Player")}

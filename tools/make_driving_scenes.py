@@ -8,6 +8,7 @@ Output (under the content folder, default: the repository's content/):
     scenes/Parking.json   the lot: the 24 Parking layouts (from tools/parking_levels.py)
     templates/cars/Car0..9.json, templates/driftCars/DriftCar0..9.json
     materials/... named in MATERIALS (the sounds it names come from tools/make_sounds.py)
+    textures/Town.png, textures/Smoke.png
 
 World frame: y up, the ground at y = 0, yaw in degrees about +y (0 faces +z, 90 faces +x).
 
@@ -39,7 +40,7 @@ import class_registry  # noqa: E402
 import interface_art  # noqa: E402
 import lang_table  # noqa: E402
 import png  # noqa: E402
-from car_templates import templates  # noqa: E402
+from car_templates import smoke_picture, templates  # noqa: E402
 from career import career_levels, career_plan, check_career  # noqa: E402
 from driving_blocks import MATERIALS, SPAWNS, mesh, sound  # noqa: E402
 from driving_interface import ANCHORS, NON_SELECT, SELECT, C, GC, canvas  # noqa: E402
@@ -260,6 +261,8 @@ def main():
     os.makedirs(os.path.join(args.content, "textures"), exist_ok=True)
     with open(os.path.join(args.content, "textures", "Town.png"), "wb") as f:
         f.write(png.encode(*window_texture()))
+    with open(os.path.join(args.content, "textures", "Smoke.png"), "wb") as f:
+        f.write(png.encode(*smoke_picture()))
     for path, doc in temps.items():
         write_json(os.path.join(args.content, path + ".json"), encode(doc))
     for path, doc in scenes.items():

@@ -132,6 +132,11 @@ class VehicleController : public Component {
     float shaftRpm_ = 0;          ///< the revs the wheels turn the gearbox's shaft at
     std::array<Ref<GameObject>, 4> wheelVisuals_;  ///< FL, FR, RL, RR; null when absent
     std::array<Vec3, 4> wheelMounts_{};            ///< suspension tops, in the car's space
+
+  public:
+    /// The physics world's vehicle under the car, for what reads its wheels (tyre marks and
+    /// smoke); null until the car is set up.
+    const RaycastVehicle* raycastVehicle() const { return vehicle_.get(); }
 };
 
 }  // namespace curbside
