@@ -1,4 +1,5 @@
-// Engine benchmarks: the frame loop, messages by name, and scene loading.
+// Engine benchmarks: the frame loop, messages by name, scene loading, and the keyboard's driving
+// input.
 //
 // Every benchmark writes its own content folder (build.json and scenes) into a fresh temporary
 // directory during set-up, so nothing here depends on the game's real content. The figures
@@ -22,6 +23,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Registry.h"
+#include "platform/input/Input.h"
 #include "platform/ui/Text.h"
 
 namespace {
@@ -363,5 +365,34 @@ BENCHMARK(BM_SceneLoad_Uncached)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SceneLoad_Cached)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SceneReload_Cached)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SceneDocument_Parse)->Unit(benchmark::kMillisecond);
+
+// ---------------------------------------------------------------------------------------------
+// The keyboard's driving: what one frame of held keys costs the input and the on-screen pedals
+
+/// One frame with the gas and a steering key held: the input's frame start (the keys'
+/// steering ramped, handed to the axis and the tilt), then what the five on-screen pedals of a
+/// layout ask of it in their updates.
+void BM_KeyboardDrivingFrame(benchmark::State& state) {
+    Input input;
+    input.setVehicleSpeed(50);
+    input.setKeyHeld(KeyCode::UpArrow, true);
+    constexpr const char* kPedals[] = {"gas", "brake", "handbrake", "left", "right"};
+    bool right = false;
+    std::int64_t frame = 0;
+    for (auto _ : state) {
+        // A steering key changes hands every half second, so the steering keeps moving.
+        if (frame++ % 30 == 0) {
+            input.setKeyHeld(right ? KeyCode::RightArrow : KeyCode::LeftArrow, false);
+            right = !right;
+            input.setKeyHeld(right ? KeyCode::RightArrow : KeyCode::LeftArrow, true);
+        }
+        input.beginFrame(float(kFrame));
+        float sum = 0;
+        for (const char* pedal : kPedals)
+            sum += input.keyHolds(pedal) ? input.keyPress(pedal) : 0.0f;
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_KeyboardDrivingFrame)->Unit(benchmark::kNanosecond);
 
 }  // namespace

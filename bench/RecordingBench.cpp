@@ -84,7 +84,7 @@ Session tenMinutes() {
                 r.pointerDown(1, 1200, 605);
             fingerDown = !fingerDown;
         }
-        if (f % 30 == 0) r.axisSet("Horizontal", std::round(unit(random) * 200 - 100) / 100);
+        if (f % 30 == 0) r.stickSet(std::round(unit(random) * 200 - 100) / 100);
         if (f % 90 == 45) r.controlSet("brake", f % 180 == 45 ? 1.0f : 0.0f);
         double dt = 1.0 / 60.0 + jitter(random);
         if (f % 3000 == 2999) dt = 0.25;  // a stall, cut to the window's longest frame

@@ -5,6 +5,8 @@
 //
 // - BM_RenderTrafficFrame: "Free" in mode Traffic, two seconds in, one frame drawn (the
 //   scene's passes and the interface) and waited for; the game does not move meanwhile.
+// - BM_RenderTrafficDriftFrame/effects:1: the same street after a handbrake drift, the car's
+//   skid marks and tyre smoke drawn; /effects:0 the same drift with the effects switched off.
 // - BM_RenderMenuFrame: the main menu after it started, one frame drawn and waited for.
 // Each with the multisampling the window picks on this machine (/-1: none on a renderer that
 // draws on the CPU) and with 4 samples forced (/4), as on a graphics card.
@@ -24,6 +26,8 @@
 #include "BenchGame.h"
 #include "driving/GameController.h"
 #include "menu/MenuController.h"
+#include "platform/vehicle/TyreEffects.h"
+#include "platform/vehicle/VehicleController.h"
 #include "platform/window/GameWindow.h"
 
 namespace {
@@ -60,6 +64,12 @@ class WindowedGame {
             engine().tick(kFrame);
         game_->log().clear();
         return {};
+    }
+
+    /// `frames` more frames of the game, undrawn.
+    void run(int frames) {
+        for (int i = 0; i < frames; ++i)
+            engine().tick(kFrame);
     }
 
     /// One frame drawn, shown and read back (one pixel): the read waits for the CPU renderer
@@ -119,6 +129,54 @@ void BM_RenderTrafficFrame(benchmark::State& state) {
 BENCHMARK(BM_RenderTrafficFrame)
     ->Arg(-1)
     ->Arg(4)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
+// The same street after a handbrake drift: the player's car sliding round with its marks on
+// the road and its smoke in the air (effects:1), or the same drift with the settings' effects
+// switched off, nothing of them drawn (effects:0). The frame is the same view either way.
+void BM_RenderTrafficDriftFrame(benchmark::State& state) {
+    WindowedGame game;
+    if (std::string why = game.open(-1); !why.empty()) {
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    MenuController::modeSec = "Traffic";
+    MenuController::carNumber = 0;
+    MenuController::parkingLevel = 0;
+    MenuController::careerLevel = 0;
+    if (std::string why = game.play("Free", 120); !why.empty()) {
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    GameObject* player = game.engine().findWithTag("Player");
+    VehicleController* car = player ? player->getComponent<VehicleController>() : nullptr;
+    TyreEffects* tyres = player ? player->getComponent<TyreEffects>() : nullptr;
+    if (!car || !tyres) {
+        state.SkipWithError("\"Free\" in mode Traffic has no player's car with its effects");
+        return;
+    }
+    // Driven as a player drives it: the on-screen pedals and the wheel, which the car's bridge
+    // reads every frame.
+    car->effectsOff = state.range(0) == 0;
+    Input& input = game.engine().input();
+    input.setControl("gas", 1);
+    game.run(90);
+    input.setControl("handbrake", 1);
+    input.setControl("right", 1);
+    game.run(80);
+    game.warmUp();
+    for (auto _ : state)
+        game.drawFrame();
+    game.counters(state);
+    state.counters["marks"] = tyres->marksOnRoad;
+    state.counters["puffs"] = tyres->puffsInAir;
+}
+BENCHMARK(BM_RenderTrafficDriftFrame)
+    ->ArgName("effects")
+    ->Arg(0)
+    ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();

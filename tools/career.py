@@ -54,8 +54,9 @@ SIGN_SIZE = [2.4, 0.4, 4.0]  # the sign over the crossing's middle: 2.4 m tall, 
 SIGN_HEIGHT = 5.5  # metres from the road to the middle of the sign, over the traffic
 
 
-def traffic_edge(a, b):
-    """Whether a road piece carries a traffic lane (the rings at 100 m and 300 m)."""
+def ring_edge(a, b):
+    """Whether a road piece lies on one of the two rings (100 m and 300 m round the middle):
+    the Career starts keep to the streets between them."""
     (ax, az), (bx, bz) = node_xz(a), node_xz(b)
     for ring in (100.0, 300.0):
         if ax == bx and abs(ax) == ring and max(abs(az), abs(bz)) <= ring:
@@ -186,11 +187,11 @@ def drive_time(start, finish):
 
 
 def career_starts():
-    """Start places on the cross streets (no traffic lane), both directions, mid-block and
-    clear of the spawn points."""
+    """Start places on the cross streets off the rings, both directions, mid-block and clear
+    of the spawn points."""
     out = []
     for a, b in grid_edges():
-        if traffic_edge(a, b):
+        if ring_edge(a, b):
             continue
         for s in (20.0, 35.0, 50.0, 65.0):
             out.append((a, b, s))

@@ -22,6 +22,9 @@ CAR_WIDTH, CAR_LENGTH = 2.0, 4.5
 MATERIALS = {
     "BrakeLight": {"colors": {"_BaseColor": [0.55, 0.02, 0.02, 1], "_EmissionColor": [1, 0.05, 0.05, 1]},
                    "floats": {"_Intensity": 0}},
+    # The player's reversing lamps: their controller lights them (_Intensity 1) while in reverse.
+    "ReverseLight": {"colors": {"_BaseColor": [0.75, 0.75, 0.72, 1], "_EmissionColor": [1, 1, 0.92, 1]},
+                     "floats": {"_Intensity": 0}},
     "Glass": {"colors": {"_BaseColor": [0.10, 0.12, 0.16, 1]}, "floats": {"_Smoothness": 0.9}},
     "Asphalt": {"colors": {"_BaseColor": [0.17, 0.17, 0.19, 1]}, "floats": {"_Smoothness": 0.2}},
     "Pavement": {"colors": {"_BaseColor": [0.55, 0.55, 0.52, 1]}, "floats": {"_Smoothness": 0.1}},
@@ -73,6 +76,15 @@ MATERIALS = {
     "TrafficLampGreen": {"colors": {"_BaseColor": [0.03, 0.20, 0.06, 1], "_EmissionColor": [0.10, 1.0, 0.35, 1]},
                          "floats": {"_Intensity": 0}},
     "FinishBeacon": {"colors": {"_BaseColor": [0.20, 1.00, 0.40, 0.35], "_EmissionColor": [0.2, 1.0, 0.4, 1]}},
+    # What the player's car leaves (car_templates.car_effects): rubber on the road, each mark's
+    # darkness its alpha; pale smoke through a soft puff picture; sparks glowing hot.
+    "SkidMark": {"colors": {"_BaseColor": [0.03, 0.03, 0.035, 1]}, "floats": {"_Smoothness": 0.1}},
+    # The smoke glows its own grey rather than taking the sun: a puff turned to the camera
+    # would read the sun's shadow map edge-on and show its texels as stripes.
+    "TyreSmoke": {"colors": {"_BaseColor": [0.20, 0.20, 0.21, 1], "_EmissionColor": [0.80, 0.80, 0.82, 1]},
+                  "floats": {"_Smoothness": 0, "_Intensity": 0.6}, "textures": {"_BaseMap": "textures/Smoke"}},
+    "Spark": {"colors": {"_BaseColor": [1.0, 0.75, 0.35, 1], "_EmissionColor": [1.0, 0.62, 0.2, 1]},
+              "floats": {"_Intensity": 2.5}},
 }
 
 # Clips that tools/make_sounds.py makes (checked to exist, not written here).

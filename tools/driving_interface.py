@@ -91,16 +91,16 @@ def hud(free):
 
 def check_button(name, r, caption, method):
     """A settings switch with its check mark child "Check" at its right end; the caption takes
-    the rest of the button."""
-    b = text_button(name, r, caption, [on_game(method)], BUTTON, children=[
-        obj("Check", [rect(r[2] - 44, 12, 36, 36), image(WHITE, interface_art.res("Check"))]),
+    the rest of the button (at the size of the controls' names, so that "Sounds" keeps to one line)."""
+    b = text_button(name, r, caption, [on_game(method)], BUTTON, size=22, children=[
+        obj("Check", [rect(r[2] - 38, 14, 32, 32), image(WHITE, interface_art.res("Check"))]),
     ])
-    b["children"][0]["components"][0]["rect"] = [0, 0, r[2] - 44, r[3]]
+    b["children"][0]["components"][0]["rect"] = [2, 0, r[2] - 40, r[3]]
     return b
 
 
 def pause_menu(free):
-    settings = obj("Settings", [rect(340, 330, 600, 260), image(BOX)], [
+    settings = obj("Settings", [rect(340, 304, 600, 260), image(BOX)], [
         label("Title", (0, 0, 600, 50), "设置", 28),
         check_button("MusicBtn", (20, 60, 130, 60), "音乐", "SesAc"),
         check_button("EffectBtn", (165, 60, 130, 60), "音效", "EffectAc"),
@@ -112,18 +112,21 @@ def pause_menu(free):
         text_button("SteerChoice", (400, 175, 180, 70), "方向盘", [on_game("OynamaSekliSec", 2)], WHITE),
     ])
     kids = [
-        label("Title", (340, 40, 600, 70), "暂停", 44, GOLD),
-        text_button("ResumeBtn", (340, 130, 190, 80), "继续", [on_game("ResumeMenu")], BUTTON_OK,
+        # The menu's column on a box of its own, from the top label's row down: the clock, the
+        # advert countdown and the start's countdown stay under it while the game is paused.
+        obj("Box", [rect(320, 14, 640, 570), image(PANEL_BG[:3] + [1])]),
+        label("Title", (340, 28, 600, 70), "暂停", 44, GOLD),
+        text_button("ResumeBtn", (340, 112, 190, 80), "继续", [on_game("ResumeMenu")], BUTTON_OK,
                     shortcut=BACK_KEY),
-        text_button("RestartBtn", (545, 130, 190, 80), "重新开始", [on_game("RestartMenu")]),
-        text_button("MainMenuBtn", (750, 130, 190, 80), "主菜单", [on_game("MainMenu")], BUTTON_NO),
-        text_button("FreeMoneyBtn", (340, 230, 290, 80), "领取金币", [on_game("CarpiMoney")], GOLD),
+        text_button("RestartBtn", (545, 112, 190, 80), "重新开始", [on_game("RestartMenu")]),
+        text_button("MainMenuBtn", (750, 112, 190, 80), "主菜单", [on_game("MainMenu")], BUTTON_NO),
+        text_button("FreeMoneyBtn", (340, 208, 290, 80), "领取金币", [on_game("CarpiMoney")], GOLD),
         # In the title's row, inside the menu's column (340 to 940).
-        text_button("ShareBtn", (800, 40, 140, 70), "分享", [on_game("shareGame")], BUTTON_DARK),
+        text_button("ShareBtn", (800, 28, 140, 70), "分享", [on_game("shareGame")], BUTTON_DARK),
         settings,
     ]
     if free:
-        kids.append(text_button("CoinX2Btn2", (650, 230, 290, 80), "双倍金币", [on_game("showCoinX2Panel")], GOLD))
+        kids.append(text_button("CoinX2Btn2", (650, 208, 290, 80), "双倍金币", [on_game("showCoinX2Panel")], GOLD))
     return obj("PauseMenu", [rect(0, 0, 1280, 720), image(DIM)], kids, active=False)
 
 
@@ -131,6 +134,9 @@ def game_over_menu():
     return obj("GameOverMenu", [rect(0, 0, 1280, 720), image(DIM)], [
         obj("Box", [rect(340, 170, 600, 380), image(BOX)]),
         label("Title", (340, 200, 600, 80), "游戏结束", 48, GOLD),
+        # Why the run ended, under the title: the controller shows the one that applies.
+        label("TimeUpReason", (340, 290, 600, 50), "时间到了", 28, active=False),
+        label("HitCarReason", (340, 290, 600, 50), "撞到了其他车辆", 28, active=False),
         text_button("RestartBtn", (400, 420, 220, 80), "重新开始", [on_game("RestartMenu")]),
         text_button("MainMenuBtn", (660, 420, 220, 80), "主菜单", [on_game("MainMenu")], BUTTON_NO,
                     shortcut=BACK_KEY),

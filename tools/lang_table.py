@@ -116,6 +116,8 @@ TEXTS = [
     ("settings.tilt", "重力", "Tilt"),
     # Ends of a run.
     ("finish.gameOver", "游戏结束", "Game over"),
+    ("finish.timeUp", "时间到了", "Time's up"),
+    ("finish.hitCar", "撞到了其他车辆", "You hit another car"),
     ("finish.career", "关卡完成", "Level complete"),
     ("finish.parking", "停车成功", "Parked!"),
     ("finish.timeLeft", "剩余时间", "Time left"),
@@ -131,6 +133,14 @@ TEXTS = [
     ("offer.luxuryTitle", "豪华跑车", "Luxury car"),
     ("offer.noTimeLevel", "观看视频，本关不限时间", "Watch a video:@@no time limit for this level"),
     ("offer.luxury", "观看视频解锁这辆豪华跑车", "Watch a video@@to unlock this luxury car"),
+    # The window's question before Ctrl+Shift+Delete erases every saved value.
+    ("erase.title", "清除所有进度？", "Erase all progress?"),
+    ("erase.message", "金币、车辆、关卡和设置@@都将被清除，无法恢复。",
+     "Your coins, cars, levels and settings@@will be gone for good."),
+    ("erase.erase", "清除", "Erase"),
+    ("erase.keep", "保留进度", "Keep progress"),
+    # Tips the host shows while driving.
+    ("tip.reverse", "按住刹车倒车", "Hold brake to reverse"),
 ]
 
 _BY_ZH = {}

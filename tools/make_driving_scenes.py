@@ -8,6 +8,7 @@ Output (under the content folder, default: the repository's content/):
     scenes/Parking.json   the lot: the 24 Parking layouts (from tools/parking_levels.py)
     templates/cars/Car0..9.json, templates/driftCars/DriftCar0..9.json
     materials/... named in MATERIALS (the sounds it names come from tools/make_sounds.py)
+    textures/Town.png, textures/Smoke.png
 
 World frame: y up, the ground at y = 0, yaw in degrees about +y (0 faces +z, 90 faces +x).
 
@@ -39,16 +40,21 @@ import class_registry  # noqa: E402
 import interface_art  # noqa: E402
 import lang_table  # noqa: E402
 import png  # noqa: E402
-from car_templates import templates  # noqa: E402
-from career import career_levels, check_career  # noqa: E402
+from car_templates import smoke_picture, templates  # noqa: E402
+from career import career_levels, career_plan, check_career  # noqa: E402
 from driving_blocks import MATERIALS, SPAWNS, mesh, sound  # noqa: E402
 from driving_interface import ANCHORS, NON_SELECT, SELECT, C, GC, canvas  # noqa: E402
 from game_data import CAR_COUNT, LEVELS  # noqa: E402
 from parking_lot import check_parking, lot, lot_model, parking_levels_root  # noqa: E402
 from scene_blocks import Ref, Res, apply_anchors, encode, find, obj, walk, write_json  # noqa: E402
 from town_look import town, town_model, window_texture  # noqa: E402
-from town_plan import check_spawns, spawn_points, static_footprints, trial_places  # noqa: E402
+from town_plan import check_spawns, lane_pose, spawn_points, spawn_poses, static_footprints, trial_places  # noqa: E402
 from traffic import traffic_cars, traffic_lanes  # noqa: E402
+
+
+def player_starts():
+    """Where the player's car may start in "Free": the spawn points and every Career start."""
+    return [p for p, _ in spawn_poses()] + [lane_pose(*level[0])[0] for level in career_plan()]
 
 # ---------------------------------------------------------------------------------------------
 # Scenes
@@ -89,6 +95,8 @@ def game_controller(free):
         "nonSelectColor": NON_SELECT,
         "gameSound": Ref("Sound"),
         "gameOverMenu": Ref(C + "/GameOverMenu"),
+        "timeUpReason": Ref(C + "/GameOverMenu/TimeUpReason"),
+        "hitCarReason": Ref(C + "/GameOverMenu/HitCarReason"),
         # Offers.
         "notimePanel": Ref(C + "/NotimePanel"),
         "CoinX2Panel": Ref(C + "/CoinX2Panel"),
@@ -175,7 +183,7 @@ def fps_overlay():
 def free_scene():
     # The controller comes first: its wake-up switches the traffic part before the lanes wake.
     return {"objects": [main_camera(TOWN_CHASE), game_controller(True), music(), town(), spawn_points(), trial_places(),
-                        career_levels(), traffic_lanes(), traffic_cars(), canvas(True), fps_overlay()]}
+                        career_levels(), traffic_lanes(), traffic_cars(player_starts()), canvas(True), fps_overlay()]}
 
 
 def parking_scene():
@@ -270,6 +278,8 @@ def main():
     os.makedirs(os.path.join(args.content, "textures"), exist_ok=True)
     with open(os.path.join(args.content, "textures", "Town.png"), "wb") as f:
         f.write(png.encode(*window_texture()))
+    with open(os.path.join(args.content, "textures", "Smoke.png"), "wb") as f:
+        f.write(png.encode(*smoke_picture()))
     for path, doc in temps.items():
         write_json(os.path.join(args.content, path + ".json"), encode(doc))
     for path, doc in scenes.items():

@@ -92,7 +92,9 @@ PROMO_LINKS = [
 
 BLACK = [0, 0, 0, 1]
 CELL = [0.22, 0.30, 0.42, 1]
-LOCK_SHADE = [0.05, 0.05, 0.08, 0.75]
+# A locked mode's card: opaque, in the dark step of its mode's colour (docs/ART.md), so that
+# neither the card's picture nor the turning car behind shows through the lock.
+LOCK_CARD = {"Free": [0.114, 0.420, 0.188, 1], "Drift": [0.455, 0.125, 0.310, 1]}  # #1D6B30, #74204F
 
 # ---------------------------------------------------------------------------------------------
 # Resources written next to the scene
@@ -169,9 +171,9 @@ def on_menu(method, arg=None):
 
 
 # The garage's material of each part of a car's model (make_models.py names the parts and
-# writes CarTrim, HeadLight and TailLight): the showroom glass as before, lamps unlit.
+# writes CarTrim, HeadLight, TailLight and ReverseLamp): the showroom glass as before, lamps unlit.
 SHOWN_PARTS = {"Glass": "Showroom", "Trim": "CarTrim", "Lights": "HeadLight", "BrakeLight": "TailLight",
-               "Tyre": "Tire", "Rim": "Rim"}
+               "ReverseLight": "ReverseLamp", "Tyre": "Tire", "Rim": "Rim"}
 
 
 def part_material(name):
@@ -264,44 +266,52 @@ def main_menu():
     return obj("MainMenu", [rect(0, 80, 1280, 640)], children)
 
 
+# The paint palettes are sheets along the bottom of the garage, the car in full view above them:
+# they cover the price tag and the drive button (from 470 and 530 on the canvas) whole, up to
+# the advert strip (650), and stay clear of the arrows beside the car and the service column.
+PALETTE_SHEET = (150, 380, 960, 180)  # in the garage menu, which starts 80 down the canvas
+
+
 def change_color_panel():
     """The palette: five colours unlocked per car (by video), each with its lock marker. Its close
     button only hides it: the car keeps the colour just chosen (and saved)."""
     swatches = []
     for k, (name, rgb) in enumerate(PALETTE):
         r, g, b = (int(v) / 255 for v in rgb.split(","))
-        swatches.append(obj(name + "Swatch", [rect(30 + 110 * k, 90, 90, 90),
+        swatches.append(obj(name + "Swatch", [rect(30 + 106 * k, 66, 90, 90),
                                               image([round(r, 4), round(g, 4), round(b, 4), 1]),
                                               button(on_menu("changeColor", rgb))],
                             [obj(name + "Lock", [rect(25, 25, 40, 40), image(WHITE, picture("Lock"))],
                                  active=False)]))
     path = Scene.CHANGE_COLOR
-    return obj("ChangeColorPanel", [rect(340, 120, 600, 330), image(BOX)], [
-        label("Title", (0, 10, 600, 60), "选择车身颜色", 32),
+    w = PALETTE_SHEET[2]
+    return obj("ChangeColorPanel", [rect(*PALETTE_SHEET), image(BOX)], [
+        label("Title", (0, 8, w, 48), "选择车身颜色", 32),
         *swatches,
-        text_button("MoreColorsBtn", (30, 220, 260, 80), "更多颜色",
+        text_button("MoreColorsBtn", (580, 71, 190, 80), "更多颜色",
                     [bind(path + "/MoreColorsBtn", "Show")], BUTTON,
-                    [panel_switch(Scene.NOLOCK_COLOR)]),
-        text_button("ChangeColorCloseBtn", (310, 220, 260, 80), "关闭",
+                    [panel_switch(Scene.NOLOCK_COLOR)], size=28),
+        text_button("ChangeColorCloseBtn", (786, 71, 144, 80), "关闭",
                     [bind(path + "/ChangeColorCloseBtn", "Hide")], BUTTON_NO,
-                    [panel_switch(path)], shortcut=BACK_KEY),
+                    [panel_switch(path)], shortcut=BACK_KEY, size=28),
     ], active=False)
 
 
 def nolock_color_panel():
-    """The named colours: free to try on the car; closing puts the original colour back."""
+    """The named colours: free to try on the car; closing puts the original colour back. One
+    row of them under the title, whose row also holds the close button."""
     buttons = []
     for k, (name, caption, colour) in enumerate(NAMED_COLOURS):
-        col, row = k % 5, k // 5
         dark = name in ("Siyah", "Kahverengi", "Mavi")
-        buttons.append(obj(name + "Btn", [rect(25 + 115 * col, 80 + 110 * row, 100, 90), image(colour),
+        buttons.append(obj(name + "Btn", [rect(16 + 104 * k, 66, 96, 96), image(colour),
                                           button(on_menu("CarColor", name))],
-                           [label("Label", (0, 60, 100, 30), caption, 20, WHITE if dark else BLACK)]))
-    return obj("NolockColorPanel", [rect(340, 100, 600, 400), image(BOX)], [
-        label("Title", (0, 10, 600, 60), "试喷颜色", 32),
+                           [label("Label", (0, 64, 96, 30), caption, 20, WHITE if dark else BLACK)]))
+    w = PALETTE_SHEET[2]
+    return obj("NolockColorPanel", [rect(*PALETTE_SHEET), image(BOX)], [
+        label("Title", (0, 8, w, 48), "试喷颜色", 32),
         *buttons,
-        text_button("NolockColorCloseBtn", (170, 310, 260, 70), "关闭", [on_menu("close")], BUTTON_NO,
-                    shortcut=BACK_KEY),
+        text_button("NolockColorCloseBtn", (w - 160, 10, 144, 46), "关闭", [on_menu("close")], BUTTON_NO,
+                    shortcut=BACK_KEY, size=24),
     ], active=False)
 
 
@@ -396,10 +406,14 @@ def mode_button(name, x, pic, caption, bindings):
                [label("Label", (0, 200, 180, 60), caption, 28)])
 
 
-def mode_lock(name, x, method):
-    return obj(name, [rect(x, 150, 180, 260), image(LOCK_SHADE), button(on_menu(method))], [
-        obj("LockIcon", [rect(58, 70, 64, 64), image(WHITE, picture("Lock"))]),
-        label("Label", (0, 150, 180, 50), "看视频解锁", 24),
+def mode_lock(name, x, mode, caption, method):
+    """The lock over a mode's card until the mode is opened: a card of its own with the lock, the
+    way to open it and the mode's name where the card has it. A little larger than the card, so
+    that the card's rim does not show at its corners."""
+    return obj(name, [rect(x - 2, 148, 184, 264), image(LOCK_CARD[mode]), button(on_menu(method))], [
+        obj("LockIcon", [rect(60, 46, 64, 64), image(WHITE, picture("Lock"))]),
+        label("Label", (2, 120, 180, 64), "看视频解锁", 24),
+        label("ModeName", (2, 202, 180, 60), caption, 28),
     ], active=True)
 
 
@@ -407,14 +421,17 @@ def level_select_menu():
     xs = [90, 290, 490, 690, 890]
     return obj("LevelSelectMenu", [rect(0, 80, 1280, 640)], [
         label("Title", (340, 40, 600, 70), "选择模式", 40),
+        # The row of cards on a panel of its own: the turning car behind does not show between
+        # them.
+        obj("Box", [rect(70, 130, 1020, 300), image(BOX)]),
         mode_button("TrafficBtn", xs[0], "ModeTraffic", "交通模式", [on_menu("LevelAc", "Traffic")]),
         mode_button("FreeBtn", xs[1], "ModeFree", "自由模式", [on_menu("LevelAc", "Free")]),
         mode_button("DriftBtn", xs[2], "ModeDrift", "漂移模式", [on_menu("LevelAc", "Drift")]),
         mode_button("ParkingBtn", xs[3], "ModeParking", "停车模式", [on_menu("ParkingModeAc")]),
         mode_button("CareerBtn", xs[4], "ModeCareer", "生涯模式", [on_menu("CareerModeAc")]),
         # Over the Free and Drift buttons until their mode is opened.
-        mode_lock("LockFreeModelPanel", xs[1], "ShowisLockFreeModel"),
-        mode_lock("LockDriftModePanel", xs[2], "ShowisLockDriftMode"),
+        mode_lock("LockFreeModelPanel", xs[1], "Free", "自由模式", "ShowisLockFreeModel"),
+        mode_lock("LockDriftModePanel", xs[2], "Drift", "漂移模式", "ShowisLockDriftMode"),
         level_menu(True),
         level_menu(False),
     ], active=False)
@@ -635,6 +652,7 @@ ANCHORS = [
     ("Canvas/GarageMenu/NolockOnceCarBtn", "Right", "Top"),
     ("Canvas/GarageMenu/PriceTag", "Centre", "Bottom"),  # above the advert, under the car
     ("Canvas/GarageMenu/DriveBtn", "Centre", "Bottom"),
+    ("Canvas/GarageMenu/*ColorPanel", "Centre", "Bottom"),  # the paint sheets over them
     ("Canvas/MainMenu/*", "Centre", "Middle"),
     ("Canvas/GarageMenu/*", "Centre", "Middle"),         # the arrows stay beside the car
     ("Canvas/LevelSelectMenu/*", "Centre", "Middle"),

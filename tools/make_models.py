@@ -9,12 +9,13 @@ Output (under the content folder, default: the repository's content/):
     models/Traffic0..3.glb    the town's four traffic kinds, wheels included
     models/Rival0..2.glb      the parked rival cars of the Parking lot, wheels included
     models/Wheel0..3.glb      the player cars' wheels (tyre and rim), axle along x
-    materials/CarTrim.json, HeadLight.json, TailLight.json   (see MATERIALS)
+    materials/CarTrim.json, HeadLight.json, TailLight.json, ReverseLamp.json   (see MATERIALS)
 
 Every model is made of flat faces grouped by material, one glTF primitive per material:
 "Paint" (coloured by the template's body material: the garage paints it), "Glass", "Trim"
 (bumpers, grilles, sills, mirrors, wings), "Lights" (headlamps), "BrakeLight" (tail lamps:
-the player's glow through materials/BrakeLight), "Tyre" and "Rim". The game draws each part
+the player's glow through materials/BrakeLight), "ReverseLight" (the garage cars' reversing
+lamps, in the tail lamps: the player's light up through materials/ReverseLight), "Tyre" and "Rim". The game draws each part
 through a mesh renderer of its own ("models/Car3" the paint, "models/Car3#Glass" the glass,
 see docs/CONTENT.md). Game axes while building: x right, y up, z forward (the nose), metres,
 the origin on the road between the axles; the files hold glTF's axes (x to the model's left).
@@ -56,10 +57,11 @@ FILE_COLOURS = {
     "Trim": ([0.006, 0.006, 0.008, 1], 0.0, 0.7),
     "Lights": ([0.89, 0.89, 0.76, 1], 0.0, 0.2),
     "BrakeLight": ([0.27, 0.0, 0.0, 1], 0.0, 0.3),
+    "ReverseLight": ([0.8, 0.8, 0.8, 1], 0.0, 0.2),
     "Tyre": ([0.003, 0.003, 0.003, 1], 0.0, 0.9),
     "Rim": ([0.53, 0.55, 0.58, 1], 1.0, 0.2),
 }
-PART_ORDER = ["Paint", "Glass", "Trim", "Lights", "BrakeLight", "Tyre", "Rim"]
+PART_ORDER = ["Paint", "Glass", "Trim", "Lights", "BrakeLight", "ReverseLight", "Tyre", "Rim"]
 
 # The content materials of the parts no other generator writes (sRGB colours, as every
 # material of the game). Glass, BrakeLight, Tire and Rim come from the scene generators.
@@ -70,6 +72,8 @@ MATERIALS = {
                   "floats": {"_Smoothness": 0.8}},
     # The tail lamps of cars nobody drives: red glass, unlit.
     "TailLight": {"colors": {"_BaseColor": [0.60, 0.04, 0.04, 1]}, "floats": {"_Smoothness": 0.8}},
+    # Their reversing lamps: clear glass, unlit.
+    "ReverseLamp": {"colors": {"_BaseColor": [0.72, 0.72, 0.70, 1]}, "floats": {"_Smoothness": 0.8}},
 }
 
 
@@ -516,9 +520,10 @@ def pwl(points, z):
 class Body:
     """The geometry one style gives: where its axles and ends are, the two lofts, and a model."""
 
-    def __init__(self, style, drift=False):
+    def __init__(self, style, drift=False, reverse_lamps=False):
         self.s = style
         self.drift = drift
+        self.reverse_lamps = reverse_lamps  # the garage's cars: a white lamp in each tail lamp
         self.drop = 0.035 if drift else 0.0  # a drift car sits lower over the same wheels
         # The bumpers stand 5 cm proud of the shell (a spare wheel 20 cm): the whole car keeps
         # to its length.
@@ -816,16 +821,33 @@ class Body:
         ly0 = bump_hi + (yt - bump_hi) * 0.3
         ly1 = min(yt - 0.03, ly0 + 0.14)
         zz = z - 0.006 - (0.02 if s.bed else 0.0)
+        def lamp(mat, x0, x1, y0, y1):
+            m.face(mat, [(x0, y0, zz), (x1, y0, zz), (x1, y1, zz), (x0, y1, zz)], towards=(0, 0, -1))
+
         if s.name == "muscle":
-            # A full-width lamp bar.
-            m.face("BrakeLight", [(-hw + 0.12, ly0, zz), (hw - 0.12, ly0, zz), (hw - 0.12, ly1, zz),
-                                  (-hw + 0.12, ly1, zz)], towards=(0, 0, -1))
+            # A full-width lamp bar; the reversing lamp is its middle.
+            if self.reverse_lamps:
+                for side in (-1, 1):
+                    lamp("BrakeLight", *sorted((side * (hw - 0.12), side * 0.16)), ly0, ly1)
+                lamp("ReverseLight", -0.16, 0.16, ly0, ly1)
+            else:
+                lamp("BrakeLight", -hw + 0.12, hw - 0.12, ly0, ly1)
             return
         tall = s.name in ("van", "suv", "boxvan", "minivan", "estate", "crossover")
         for side in (-1, 1):
             x0, x1 = sorted((side * (hw - 0.09), side * (hw - (0.22 if tall else 0.4))))
             y1 = ly1 + (0.25 if tall else 0.0)
-            m.face("BrakeLight", [(x0, ly0, zz), (x1, ly0, zz), (x1, y1, zz), (x0, y1, zz)], towards=(0, 0, -1))
+            if not self.reverse_lamps:
+                lamp("BrakeLight", x0, x1, ly0, y1)
+            elif tall:
+                # An upright lamp: the reversing lamp at its foot.
+                lamp("ReverseLight", x0, x1, ly0, ly0 + 0.1)
+                lamp("BrakeLight", x0, x1, ly0 + 0.1, y1)
+            else:
+                # A wide lamp: the reversing lamp is its inner end.
+                inner = side * (hw - 0.29)
+                lamp("ReverseLight", *sorted((inner, side * (hw - 0.4))), ly0, y1)
+                lamp("BrakeLight", *sorted((side * (hw - 0.09), inner)), ly0, y1)
         if "spare" in s.extras:
             # A spare wheel on the tailgate.
             r = 0.3
@@ -930,8 +952,8 @@ class Body:
 def car_models():
     out = {}
     for i, style in enumerate(CARS):
-        out["Car%d" % i] = (Body(style), False)
-        out["DriftCar%d" % i] = (Body(style, drift=True), False)
+        out["Car%d" % i] = (Body(style, reverse_lamps=True), False)
+        out["DriftCar%d" % i] = (Body(style, drift=True, reverse_lamps=True), False)
     for k, style in enumerate(TRAFFIC):
         out["Traffic%d" % k] = (Body(style), True)
     for k, style in enumerate(RIVALS):
@@ -1061,7 +1083,10 @@ def check(name, model):
         errors.append("%s: %.3f m long, more than %.1f m" % (name, hi[2] - lo[2], MAX_LENGTH))
     if lo[1] < -1e-6:
         errors.append("%s: reaches below the road (%.3f m)" % (name, lo[1]))
-    for part in ("Paint", "Glass", "Trim", "Lights", "BrakeLight"):
+    parts = ["Paint", "Glass", "Trim", "Lights", "BrakeLight"]
+    if name.startswith(("Car", "DriftCar")):
+        parts.append("ReverseLight")
+    for part in parts:
         if not model.faces[part]:
             errors.append("%s: no %s part" % (name, part))
     return errors

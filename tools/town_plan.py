@@ -195,14 +195,18 @@ def town_walls():
             ("WallWest", (-w - t / 2, 0.0), (t, 2 * w))]
 
 
-# Spawn points: on the town's cross streets (no traffic lane runs there), mid-block, each facing
+# Spawn points: on the town's cross streets off the rings, mid-block, each facing
 # along its street with its whole length ahead. (from node, towards node, metres from the node).
 SPAWNS_AT = [((3, 0), (3, 1), 40.0), ((3, 6), (3, 5), 40.0), ((0, 3), (1, 3), 40.0), ((6, 3), (5, 3), 40.0),
              ((5, 1), (5, 2), 40.0), ((1, 5), (1, 4), 40.0), ((5, 5), (4, 5), 40.0), ((1, 1), (2, 1), 40.0)]
-TRIAL_AHEAD = 22.0  # the trial car stands this far ahead of the spawn, parked at the kerb
-# Metres right of the spawn's lane centre: the car itself stands clear of the lane (0.9 m to a
-# passing car), its offer box (5 m wide) reaches into it, so driving on from the spawn meets it.
-TRIAL_SIDE = 2.9
+# The trial car stands this far ahead of the spawn, parked at the far kerb across the street,
+# facing the other way as a car parked on that side does: in view ahead on the left, a car
+# to drive over to, while a car going straight on from the spawn passes its offer box (5 m
+# wide) well clear (TRIAL_CLEAR).
+TRIAL_AHEAD = 22.0
+TRIAL_KERB = 0.4  # metres between the kerb and the parked car's side
+TRIAL_SIDE = -(LANE + ROAD_HALF - TRIAL_KERB - CAR_WIDTH / 2)  # metres right of the spawn's lane
+TRIAL_CLEAR = 3.0  # metres at least between the offer box and a car driving straight on
 FREE_AHEAD = 200.0  # metres of straight street every spawn has ahead
 
 
@@ -211,7 +215,12 @@ def spawn_poses():
 
 
 def trial_poses():
-    return [lane_pose(a, b, s + TRIAL_AHEAD, TRIAL_SIDE) for a, b, s in SPAWNS_AT]
+    out = []
+    for a, b, s in SPAWNS_AT:
+        place, yaw = lane_pose(a, b, s + TRIAL_AHEAD, TRIAL_SIDE)
+        turned = yaw + 180.0
+        out.append((place, turned - 360.0 if turned > 180.0 else turned))
+    return out
 
 
 def spawn_points():
@@ -243,6 +252,10 @@ def check_spawns(statics):
         box = rect_corners(tx, tz, TRIAL_BOX[0], TRIAL_BOX[2], tyaw)
         if inside((sx, sz), box) or overlap(box, rect_corners(sx, sz, CAR_WIDTH, CAR_LENGTH, syaw)):
             errors.append("the trial box of Trial%d reaches the car at Spawn%d" % (k, k))
-        if not overlap(box, ahead):
-            errors.append("the trial box of Trial%d is out of the way of a car leaving Spawn%d" % (k, k))
+        # Beside the way, not on it: going straight on from the spawn never meets the offer.
+        if overlap(box, corridor(sx, sz, syaw, FREE_AHEAD, CAR_WIDTH + 2 * TRIAL_CLEAR)):
+            errors.append("the trial box of Trial%d is within %g m of the way straight ahead of Spawn%d"
+                          % (k, TRIAL_CLEAR, k))
+        # The drift car's plate is solid: it must not push against the pavement's trees and posts.
+        errors += touches("the trial box of Trial%d" % k, box, statics)
     return errors

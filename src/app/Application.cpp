@@ -57,6 +57,7 @@ bool Application::start(double firstFrameTime) {
         screen->clear();
         host_.setScreen(screen);
         ads_.setScreen(screen);
+        engine_->setHostScreen(screen);
         engine_->setLinkHook([screen](const std::string& url) { screen->showLink(url); });
     }
     audio_ = OpenAlAudio::open(options_.sound, log_);

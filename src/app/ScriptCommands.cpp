@@ -26,7 +26,7 @@ constexpr auto takesAtLeast = ScriptCommand::takesAtLeast;
 
 constexpr const char* kPrefUsage =
     "pref plain int|string KEY VALUE, pref obscured int|float KEY VALUE, pref erase";
-constexpr const char* kAwaitUsage = "await scene NAME [S]";
+constexpr const char* kAwaitUsage = "await scene NAME [S] | await range VALUE MIN MAX [S]";
 
 // A frame loop stops once the time passed is within this of the time asked for, so that
 // 0.1 s at 1/60 s frames is six frames, not seven.
@@ -195,16 +195,36 @@ void timescale(ScriptSession& session, const Words& w) {
 }
 
 void await(ScriptSession& session, const Words& w) {
-    if (w[1].text != "scene") throw ScriptError{std::string("usage: ") + kAwaitUsage};
-    double limit = w.size() == 4 ? ScriptLexer::number(w[3], "the time limit") : 30.0;
+    bool scene = w[1].text == "scene" && (w.size() == 3 || w.size() == 4);
+    bool range = w[1].text == "range" && (w.size() == 5 || w.size() == 6);
+    if (!scene && !range) throw ScriptError{std::string("usage: ") + kAwaitUsage};
+    std::size_t limitAt = scene ? 3 : 5;
+    double limit = w.size() > limitAt ? ScriptLexer::number(w[limitAt], "the time limit") : 30.0;
     checkTimeAsked(session, limit, "await");
-    double waited = 0;
-    const std::string& name = w[2].text;
+    double lo = range ? ScriptLexer::number(w[3], "MIN") : 0;
+    double hi = range ? ScriptLexer::number(w[4], "MAX") : 0;
     Engine& engine = session.engine();
-    while (!(engine.activeSceneName() == name && engine.activeSceneStarted())) {
+    const std::string& name = w[2].text;
+    // A value path is resolved anew each frame: what it leads to may come and go meanwhile.
+    auto value = [&] {
+        ValuePath paths = session.paths();
+        return paths.read(paths.slot(name));
+    };
+    auto reached = [&] {
+        if (scene) return engine.activeSceneName() == name && engine.activeSceneStarted();
+        Value v = value();
+        return v.isNumber() && v.asNumber() >= lo && v.asNumber() <= hi;
+    };
+    double waited = 0;
+    while (!reached()) {
         if (waited + kTimeSlack >= limit) {
-            session.fail("scene " + name + " within " + formatFloat(limit) + " s",
-                         "scene " + engine.activeSceneName());
+            if (scene)
+                session.fail("scene " + name + " within " + formatFloat(limit) + " s",
+                             "scene " + engine.activeSceneName());
+            else
+                session.fail(name + " within " + formatFloat(lo) + " to " + formatFloat(hi) +
+                                 " within " + formatFloat(limit) + " s",
+                             value().toString());
             break;
         }
         session.frame();
@@ -343,7 +363,8 @@ void key(ScriptSession& session, const Words& w) {
     session.engine().input().pressKey(*key);
 }
 
-/// `hold NAME down|up`: the key held or let go, as the window's keyboard holds it.
+/// `hold NAME down|up`: the key held or let go, as the window's keyboard holds it (the driving
+/// keys press the pedals and steer from the next frame, as the window's do).
 void hold(ScriptSession& session, const Words& w) {
     auto key = Input::keyFromName(w[1].text);
     if (!key) throw ScriptError{"unknown key \"" + w[1].text + "\""};
@@ -362,6 +383,8 @@ void input(ScriptSession& session, const Words& w) {
         in.setControl(name, v);
     else if (name == "horizontal")
         in.setAxis("Horizontal", v);
+    else if (name == "stick")
+        in.setStick(v);
     else if (name == "tilt") {
         Vec3 a = in.acceleration();
         in.setAcceleration({v, a.y, a.z});
@@ -390,7 +413,7 @@ void print(ScriptSession& session, const Words& w) {
 const ScriptCommand kAppCommands[] = {
     {"relaunch", takes(1), "relaunch", relaunch},
     {"timescale", takes(2), "timescale X", timescale},
-    {"await", takes(3) | takes(4), kAwaitUsage, await},
+    {"await", takes(3) | takes(4) | takes(5) | takes(6), kAwaitUsage, await},
     {"frames", takes(2), "frames N", frames},
     {"frames-of", takesAtLeast(2), "frames-of S|S*N ...", framesOf},
     {"wait", takes(2), "wait S", wait},
@@ -411,6 +434,7 @@ const ScriptCommand kAppCommands[] = {
     {"pad", takesAtLeast(2), "pad attach|axis|button|detach ...", WindowCommands::pad},
     {"pointer", takesAtLeast(2), "pointer down|move|up mouse|FINGER X Y", WindowCommands::pointer},
     {"resize", takes(3), "resize W H", WindowCommands::resize},
+    {"ask-erase", takes(1), "ask-erase", WindowCommands::askErase},
 };
 
 /// Whether a line acts on the game by itself, without the pointer or the frames: a recording

@@ -236,6 +236,25 @@ void expectNear(ScriptSession& session, const Words& w) {
                      "distance " + formatFloat(got));
 }
 
+// Where an object faces across the ground: degrees from +z, clockwise seen from above.
+double headingOf(const GameObject& o) {
+    Vec3 f = o.transform().forward();
+    return std::atan2(double(f.x), double(f.z)) * 180.0 / 3.14159265358979323846;
+}
+
+void expectHeading(ScriptSession& session, const Words& w) {
+    ValuePath paths = session.paths();
+    GameObject* a = paths.target(w[2].text);
+    GameObject* b = paths.target(w[3].text);
+    double lo = ScriptLexer::number(w[4], "MIN"), hi = ScriptLexer::number(w[5], "MAX");
+    // The turn from TARGET2's heading to TARGET's, -180 to 180, to the right positive.
+    double turned = std::remainder(headingOf(*a) - headingOf(*b), 360.0);
+    if (!(turned >= lo && turned <= hi))
+        session.fail(w[2].text + " turned " + formatFloat(lo) + " to " + formatFloat(hi) +
+                         " degrees from " + w[3].text,
+                     "turned " + formatFloat(float(turned)));
+}
+
 void expectPicture(ScriptSession& session, const Words& w) {
     const Sprite* s = componentOf<Image>(session, w[2].text, "image").shownSprite();
     std::string got = s ? s->path() : "none";
@@ -373,6 +392,7 @@ const ScriptCommand kExpectations[] = {
     {"playing", takes(4), "expect playing TARGET true|false", expectPlaying},
     {"range", takes(5), "expect range VALUE MIN MAX", expectRange},
     {"near", takes(5), "expect near TARGET TARGET2 D", expectNear},
+    {"heading", takes(6), "expect heading TARGET TARGET2 MIN MAX", expectHeading},
     {"picture", takes(4), "expect picture TARGET NAME", expectPicture},
     {"text", takes(4), "expect text TARGET \"TEXT\"", expectText},
     {"value", takes(4), "expect value VALUE X", expectValue},

@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "app/EraseTexts.h"
 #include "app/SavedValues.h"
 #include "app/ScriptError.h"
 #include "app/ScriptWords.h"
@@ -156,6 +157,7 @@ void ScriptSession::launch() {
         o.hostScreen = &window_->hostOverlay();
         o.pointer = &window_->pointer();
         window_->setCapture(recorder_.get());
+        window_->setEraseTexts(&EraseTexts::of);
     } else {
         headlessPointer_.setWindowSize(windowWidth, windowHeight);
         if (hostScreens) {

@@ -23,10 +23,9 @@ void appendPointer(std::string& to, int pointer) {
         to += std::to_string(pointer - 1);
 }
 
-// What a control or axis of Input is called by the script's `input` command; null for one
-// the script cannot set.
-const char* inputName(std::string_view control, bool axis) {
-    if (axis) return control == "Horizontal" ? "horizontal" : nullptr;
+// What a control of Input is called by the script's `input` command; null for one the
+// script cannot set.
+const char* inputName(std::string_view control) {
     for (const char* name : {"gas", "brake", "handbrake", "left", "right", "wheel"})
         if (control == name) return name;
     return nullptr;
@@ -146,19 +145,17 @@ void SessionRecorder::keyHeld(KeyCode key, bool held) {
 
 void SessionRecorder::controlSet(std::string_view name, float value) {
     if (input_ && input_->control(name) == value) return;
-    const char* word = inputName(name, false);
+    const char* word = inputName(name);
     if (!word) return;
     std::string text = std::string("input ") + word + " ";
     ScriptWords::appendNumber(text, double(value));
     event(text);
 }
 
-void SessionRecorder::axisSet(std::string_view name, float value) {
-    if (input_ && input_->getAxis(name) == value) return;
-    const char* word = inputName(name, true);
-    if (!word) return;
-    std::string text = std::string("input ") + word + " ";
-    ScriptWords::appendNumber(text, double(value));
+void SessionRecorder::stickSet(float x) {
+    if (input_ && input_->stick() == x) return;
+    std::string text = "input stick ";
+    ScriptWords::appendNumber(text, double(x));
     event(text);
 }
 

@@ -23,7 +23,7 @@ class Application;
 /// window or headless (docs/AUTOMATION.md, "Recordings"): first what it starts from (the seed,
 /// the host's answers, the window's size, every saved value, the first frame's length), then,
 /// in order, every frame's measured duration (`frames-of`, exact to the bit) and everything
-/// handed to the game between them (keys, held keys, controls and the keyboard axis as the
+/// handed to the game between them (keys, held keys, controls and a pad's stick as the
 /// game's Input gets them, the mouse and fingers as the pointer router gets them, script lines
 /// such as `press` that act on the game), and at the end `expect` lines for the state reached.
 ///
@@ -69,7 +69,7 @@ class SessionRecorder : public InputCapture {
     void keyPressed(KeyCode key) override;
     void keyHeld(KeyCode key, bool held) override;
     void controlSet(std::string_view name, float value) override;
-    void axisSet(std::string_view name, float value) override;
+    void stickSet(float x) override;
     void pointerDown(int pointer, float x, float y) override;
     void pointerMoved(int pointer, float x, float y) override;
     void pointerUp(int pointer, float x, float y) override;

@@ -273,6 +273,10 @@ void WindowCommands::screenshot(ScriptSession& session, const ScriptCommand::Wor
         throw ScriptError{"screenshot: cannot write " + file.string()};
 }
 
+void WindowCommands::askErase(ScriptSession& session, const ScriptCommand::Words&) {
+    needWindow(session, "ask-erase").askErase(session.engine());
+}
+
 void WindowCommands::click(ScriptSession& session, const ScriptCommand::Words& w) {
     needWindow(session, "click");
     float x = float(ScriptLexer::number(w[1], "click x")),

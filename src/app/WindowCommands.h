@@ -33,6 +33,8 @@ class WindowCommands {
     /// `pad attach` / `pad axis NAME VALUE` / `pad button NAME down|up` / `pad detach`: SDL's
     /// virtual game controller, read as a player's pad
     static void pad(ScriptSession& session, const ScriptCommand::Words& words);
+    /// `ask-erase`: the window's erase question opens, as Ctrl+Shift+Delete opens it
+    static void askErase(ScriptSession& session, const ScriptCommand::Words& words);
     /// `expect drawn TARGET true|false`: the last frame drew the object
     static void expectDrawn(ScriptSession& session, const ScriptCommand::Words& words);
     /// `expect onscreen TARGET X Y W H`: the element's rectangle in window pixels, to a pixel

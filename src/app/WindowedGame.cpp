@@ -6,6 +6,7 @@
 #include <iostream>
 #include <vector>
 
+#include "app/EraseTexts.h"
 #include "app/SavedValues.h"
 #include "app/SessionRecorder.h"
 #include "platform/storage/SqlitePreferences.h"
@@ -87,6 +88,7 @@ int WindowedGame::run(AppOptions app, const Options& o, Log& log) {
     // A player's session: links open in the browser too, and a rewarded video plays as long
     // as a short one on a phone.
     window->hostOverlay().setOpensLinks(true);
+    window->setEraseTexts(&EraseTexts::of);
     Application game(app, log);
     game.host().settings().rewardDelay = kVideoSeconds;
     SessionRecorder recorder;
@@ -157,10 +159,14 @@ int WindowedGame::run(AppOptions app, const Options& o, Log& log) {
         double dt = std::chrono::duration<double>(now - last).count();
         last = now;
         dt = dt > kMaxFrameTime ? kMaxFrameTime : dt;
-        recorder.frame(dt);
-        game.tick(dt);
-        takeLog();
-        if (++frames % kFlushFrames == 0) recorder.flush();
+        // While the erase question is up the game waits for the answer, as it would behind a
+        // system dialog: no frame runs, and the recording has none.
+        if (!window->erasing()) {
+            recorder.frame(dt);
+            game.tick(dt);
+            takeLog();
+            if (++frames % kFlushFrames == 0) recorder.flush();
+        }
         elapsed += dt;
         window->drawAndShow(engine);  // waits for the display's refresh (vsync)
         if (o.glDebug)

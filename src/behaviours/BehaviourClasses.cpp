@@ -7,6 +7,7 @@
 #include "behaviours/ColorChange.h"
 #include "behaviours/FpsHesapla.h"
 #include "behaviours/RakipCar.h"
+#include "behaviours/ReverseHint.h"
 #include "behaviours/TrafficLightLamps.h"
 #include "behaviours/Turntable.h"
 #include "behaviours/UI_UnActivated.h"
@@ -30,6 +31,7 @@ void registerBehaviourClasses(Registry& registry) {
     ClickSound::bind(registry);
     TrafficLightLamps::bind(registry);
     Turntable::bind(registry);
+    ReverseHint::bind(registry);
 }
 
 }  // namespace curbside

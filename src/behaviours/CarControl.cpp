@@ -44,7 +44,11 @@ void CarControl::OynamaSekli() {
 void CarControl::update() {
     VehicleController* controller = carControl.get();
     if (player && controller) {
-        if (controller->touchControlEnabled && oyunBaslar) feedInputs();
+        if (controller->touchControlEnabled && oyunBaslar) {
+            // The keys steer the faster car the less (their lock lessens with its speed).
+            engine().input().setVehicleSpeed(controller->speedKmh);
+            feedInputs();
+        }
         updateDashboard();
     }
     if (controller && !controller->reversing)

@@ -1,5 +1,6 @@
 #include "behaviours/carOpenvideoCollider.h"
 
+#include "behaviours/OfferPanels.h"
 #include "behaviours/RegisteredAccess.h"
 #include "core/PrefKeys.h"
 #include "core/SavedFormats.h"
@@ -33,10 +34,10 @@ void carOpenvideoCollider::onCollisionEnter(const Collision& collision) {
 void carOpenvideoCollider::accept() {
     engine().log().info("碰撞检测");
     LoadUnlockedCars();
-    // The driving scene controller's trial-car offer.
+    // The driving scene controller's trial-car offer, unless another offer is up.
     if (Component* game = registered::liveInstance(engine(), "GameController")) {
         Value panel = registered::field(*game, "isCarLockPanel");
-        if (panel.isObject() && panel.asObject().object) panel.asObject().object->setActive(true);
+        if (panel.isObject()) OfferPanels::show(engine(), panel.asObject().object);
     }
     canExecute = false;
     invoke("ResetExecution", 5);

@@ -285,6 +285,8 @@ void GameController::bind(Registry& registry) {
         .field("coinSound", &G::coinSound)
         .field("starSounds", &G::starSounds)
         .field("gameOverMenu", &G::gameOverMenu)
+        .field("timeUpReason", &G::timeUpReason)
+        .field("hitCarReason", &G::hitCarReason)
         .field("yolGosterici", &G::yolGosterici)
         .field("careerHedef", &G::careerHedef)
         .field("driftcar", &G::driftcar)

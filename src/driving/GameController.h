@@ -46,7 +46,7 @@ class GameController : public Component {
     std::vector<std::shared_ptr<Template>> cars, driftCars;
     std::vector<Ref<GameObject>> arabaUretmeNoktasi;  ///< spawn points of "Free"
     std::vector<Ref<GameObject>> openvideoCarArr;     ///< trial places, paired with the spawns
-    Ref<Text> reklamGosterText;  ///< the top label: remaining time or ad countdown
+    Ref<Text> reklamGosterText;  ///< the top label: remaining time (empty in endless modes)
     bool oyunBiter = false;      ///< a timed run is in progress and can still end
     Ref<GameObject> tilt;        ///< control group of the tilt control type
     Ref<GameObject> button;      ///< control group of the steering buttons
@@ -91,6 +91,9 @@ class GameController : public Component {
     /// The star award at a finish, by the number of stars: [0] one star, [2] three.
     std::vector<std::shared_ptr<AudioClip>> starSounds;
     Ref<GameObject> gameOverMenu;
+    /// The game-over panel's lines saying why the run ended, both hidden until one is shown:
+    /// the clock ran out (Career, Parking), the car touched a parked rival (Parking).
+    Ref<GameObject> timeUpReason, hitCarReason;
     Ref<GameObject> yolGosterici;  ///< the route guide
     Ref<GameObject> careerHedef;   ///< the Career finish point
     Ref<GameObject> driftcar;      ///< the player's car in Drift
@@ -184,12 +187,18 @@ class GameController : public Component {
     CarControl* playerBridge();
     /// The Parking clock; false when the run timed out in this frame.
     bool parkingClock();
+    /// The game-over panel with `reason` shown under its title (the other reason hidden) and
+    /// the persistent unlimited-time offer over it.
+    void showGameOver(const Ref<GameObject>& reason);
     Ref<CarControl> playerBridge_;
     /// Flips a setting switch, applies it and saves it under `key`.
     void toggle(int& setting, void (GameController::*apply)(), std::string_view key);
     /// Pays the running coins of Free, Traffic and Drift into the balance.
     void pausePayout();
-    float driftPaid_ = 0;  ///< drift points already paid out at earlier pauses
+    /// At a break (the pause menu): the ad cycle's interstitial, if one is owed.
+    void showOwedAdvert();
+    bool advertOwed_ = false;  ///< the ad cycle's interstitial waits for the next break
+    float driftPaid_ = 0;      ///< drift points already paid out at earlier pauses
 };
 
 }  // namespace curbside

@@ -1,5 +1,6 @@
 // Driving-scene controller: the park detection and the Parking finish, the Career finish, and
 // the ways to the next level of both.
+#include "behaviours/OfferPanels.h"
 #include "core/PrefKeys.h"
 #include "driving/GameController.h"
 #include "menu/MenuController.h"
@@ -93,7 +94,7 @@ void GameController::ParkingFinish() {
 }
 
 void GameController::showNextPanel() {
-    show(nextPanel, true);
+    OfferPanels::show(engine(), nextPanel.get());
 }
 
 void GameController::ParkingNext() {

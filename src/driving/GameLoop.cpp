@@ -2,7 +2,7 @@
 // Parking clocks with their time-outs, the running counters of Free, Traffic and Drift, and
 // unlimited time.
 #include "behaviours/CarControl.h"
-#include "core/Dondestory.h"
+#include "behaviours/OfferPanels.h"
 #include "driving/GameController.h"
 #include "platform/base/Log.h"
 #include "platform/core/Engine.h"
@@ -80,9 +80,7 @@ void GameController::CareerCalis() {
         }
     }
     if (careerTime <= 0) {
-        if (GameObject* over = gameOverMenu.get()) over->setActive(true);
-        if (Dondestory* offer = Dondestory::Instance.get())
-            if (GameObject* panel = offer->isGetNOTimeInOverPanel.get()) panel->setActive(true);
+        showGameOver(timeUpReason);
         engine().log().info("停止录制");
         startRoutine(Wait(3.1f));
         if (Text* label = reklamGosterText.get()) label->setEnabled(false);
@@ -111,7 +109,7 @@ Routine GameController::Wait(float WaitTime) {
 }
 
 void GameController::showNotimePanel() {
-    if (GameObject* panel = notimePanel.get()) panel->setActive(true);
+    OfferPanels::show(engine(), notimePanel.get());
 }
 
 void GameController::notime() {

@@ -1,5 +1,7 @@
 // Driving-scene controller: the coin multiplier, coin doubling and gift money, the game-over
-// step of a Parking run, the timed interstitials of Free, Drift and Traffic, and sharing.
+// step of a Parking run, the timed interstitials of Free, Drift and Traffic (shown at the
+// pause), and sharing.
+#include "behaviours/OfferPanels.h"
 #include "core/Dondestory.h"
 #include "core/PrefKeys.h"
 #include "driving/GameController.h"
@@ -46,7 +48,7 @@ void GameController::CarpiMoney() {
 }
 
 void GameController::showCoinX2Panel() {
-    show(CoinX2Panel, true);
+    OfferPanels::show(engine(), CoinX2Panel.get());
 }
 
 void GameController::doubleCoins() {
@@ -72,23 +74,34 @@ void GameController::shareGame() {
 Routine GameController::ReklamAc() {
     if (Text* label = reklamGosterText.get()) label->text = "";
     if (AdsService* ads = engine().ads()) ads->loadInterstitial();
-    co_await WaitForSeconds(90);
-    for (const char* text : {"AD IN 3..", "AD IN 2..", "AD IN 1.."}) {
-        if (Text* label = reklamGosterText.get()) label->text = text;
-        co_await WaitForSeconds(1);
-    }
-    if (Text* label = reklamGosterText.get()) label->text = "";
-    if (AdsService* ads = engine().ads()) ads->showInterstitial();
+    // 93 s of driving (game time: the pause menu's time does not count), then the
+    // interstitial is owed. It is never put over a live drive: it waits for the next break,
+    // the pause menu (showOwedAdvert), so the top label announces nothing while driving.
+    co_await WaitForSeconds(93);
+    advertOwed_ = true;
+    co_await WaitUntil([this] { return !advertOwed_; });
     co_await WaitForSeconds(3);
     startRoutine(ReklamAc());
 }
 
+void GameController::showOwedAdvert() {
+    if (!advertOwed_) return;
+    advertOwed_ = false;
+    if (AdsService* ads = engine().ads()) ads->showInterstitial();
+}
+
+void GameController::showGameOver(const Ref<GameObject>& reason) {
+    show(gameOverMenu, true);
+    show(timeUpReason, reason == timeUpReason);
+    show(hitCarReason, reason == hitCarReason);
+    if (Dondestory* offer = Dondestory::Instance.get())
+        OfferPanels::show(engine(), offer->isGetNOTimeInOverPanel.get());
+}
+
 void GameController::GameOver() {
-    if (!isnotime_parking) {
-        show(gameOverMenu, true);
-        if (Dondestory* offer = Dondestory::Instance.get())
-            show(offer->isGetNOTimeInOverPanel, true);
-    }
+    // The Parking clock ends the run only once it has run out; a rival touched ends it while
+    // time is left.
+    if (!isnotime_parking) showGameOver(parkKalanTimer <= 0 ? timeUpReason : hitCarReason);
     engine().log().info("停止录制");
     startRoutine(Wait(3.1f));
     oyunBiter = false;

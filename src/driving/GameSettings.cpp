@@ -1,6 +1,7 @@
 // Driving-scene controller: the settings switches, the control type, the camera, pause,
 // resume, restart, the way back to the menu, and the repair offer.
 #include "behaviours/CarControl.h"
+#include "behaviours/OfferPanels.h"
 #include "core/PrefKeys.h"
 #include "driving/GameController.h"
 #include "platform/core/Engine.h"
@@ -131,6 +132,7 @@ void GameController::PauseMenu() {
     pausePayout();
     if (GameObject* menu = pauseMenu.get()) menu->setActive(true);
     engine().setTimeScale(0);
+    showOwedAdvert();
 }
 
 void GameController::ResumeMenu() {
@@ -152,7 +154,7 @@ void GameController::MainMenu() {
 }
 
 void GameController::showRepairPanel() {
-    if (GameObject* panel = repairPanel.get()) panel->setActive(true);
+    OfferPanels::show(engine(), repairPanel.get());
 }
 
 void GameController::RepairNowButon() {

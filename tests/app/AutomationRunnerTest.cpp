@@ -124,6 +124,40 @@ TEST_F(AutomationRunnerTest, AwaitSceneGivesUpAfterItsLimit) {
     EXPECT_EQ(r.out, where(2) + "expected scene Road within 0.5 s, got scene Start\n");
 }
 
+TEST_F(AutomationRunnerTest, AwaitRangeRunsFramesUntilTheValueIsWithinOrItsLimit) {
+    Result r =
+        run("launch\nawait range Engine.frameCount 10 20\nexpect value Engine.frameCount 10\n"
+            "await range Engine.frameCount 0 20\nexpect value Engine.frameCount 10\n"
+            "await range Engine.time 100 200 0.5\nexpect value Engine.frameCount 40\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(
+        r.out.rfind(where(6) + "expected Engine.time within 100 to 200 within 0.5 s, got 0.6", 0),
+        0u)
+        << r.out;
+    EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << "one failure: " << r.out;
+    for (const char* bad : {"await range Engine.time 1\n", "await range Engine.time 1 2 3 4\n",
+                            "await scene Road 1 2\n", "await frames 3\n"}) {
+        Result e = run(std::string("launch\n") + bad);
+        EXPECT_EQ(e.status, 2) << bad;
+        EXPECT_EQ(e.err, where(2) + "usage: await scene NAME [S] | await range VALUE MIN MAX [S]\n")
+            << bad;
+    }
+}
+
+// Headings across the ground, from one object's to another's: to the right positive.
+TEST_F(AutomationRunnerTest, ExpectHeadingMeasuresTheTurnFromAnotherObject) {
+    Result r = run(
+        "launch\nexpect heading @Signpost @Cube 29.9 30.1\nexpect heading @Cube @Signpost -30.1 "
+        "-29.9\nexpect heading @Cube @Cube 0 0\nexpect heading @Signpost @Cube -5 5\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(
+        r.out.rfind(
+            where(5) + "expected @Signpost turned -5 to 5 degrees from @Cube, got turned 30", 0),
+        0u)
+        << r.out;
+    EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << "one failure: " << r.out;
+}
+
 TEST_F(AutomationRunnerTest, PressingAnInactiveButtonDoesNothingAndSaysSo) {
     Result r = run("launch\npress @Close\nexpect inactive @Panel\n");
     EXPECT_EQ(r.status, 0);

@@ -78,8 +78,8 @@ constexpr const char* kFinalPrints =
     "print CameraManager.mode\n";
 
 // A player's session in the window: the menus with the mouse, a rewarded video closed early
-// with its ×, a relaunch, then driving with the mouse on the wheel, a finger on the gas, keys
-// and a game controller, at two frame lengths.
+// with its ×, a relaunch, then driving with the mouse on the wheel, a finger on the gas, the
+// keyboard's steering and gas, and a game controller, at two frame lengths.
 constexpr const char* kWindowSession = R"(host channel none
 pref plain int LockFreeModelPanelHidden 1
 pref obscured int OynamaSekli 2
@@ -114,6 +114,12 @@ hold RightArrow down
 wait 0.3
 hold RightArrow up
 touch up 0
+hold UpArrow down
+hold LeftArrow down
+wait 0.4
+hold LeftArrow up
+wait 0.1
+hold UpArrow up
 key C
 pad attach
 pad axis triggerleft 0.5
@@ -140,9 +146,12 @@ TEST_F(RecordingReplayTest, AWindowSessionReplaysTheSameHeadlessAndInTheWindow) 
     // The pointer, the pad and the frames as a replay without a window takes them.
     for (const char* part :
          {"\npointer down mouse 1236 44\n", "\npointer down 0 1200 605\n", "\ninput brake 0.49",
-          "\ninput horizontal -0.59", "\nkey C\n", "\nhold C down\n", "\nrelaunch\n",
-          "frames-of 0.02*", "\nhost screens\n"})
+          "\ninput stick -0.59", "\nkey C\n", "\nhold C down\n", "\nrelaunch\n",
+          "\nhold UpArrow down\n", "frames-of 0.02*", "\nhost screens\n"})
         EXPECT_NE(recorded.find(part), std::string::npos) << part;
+    // The keyboard's pedals and steering are the keys held, which the replay holds alike.
+    EXPECT_EQ(recorded.find("\ninput gas"), std::string::npos);
+    EXPECT_EQ(recorded.find("\ninput horizontal"), std::string::npos);
     EXPECT_EQ(recorded.find("\nmouse "), std::string::npos);
     EXPECT_EQ(recorded.find("\npad "), std::string::npos);
 

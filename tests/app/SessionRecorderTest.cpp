@@ -113,13 +113,20 @@ TEST(SessionRecorderTest, WhatChangesNothingInTheInputIsLeftOut) {
     control("gas", 1);
     control("gas", 1);
     control("brake", 0);  // never pressed: already 0
-    r.axisSet("Horizontal", -0.5f);
+    auto stick = [&](float x) {
+        r.stickSet(x);
+        input.setStick(x);
+    };
+    stick(-0.5f);
+    stick(-0.5f);
+    stick(0);
     hold(KeyCode::LeftArrow, false);
     r.keyPressed(KeyCode::Escape);
     r.keyPressed(KeyCode::Escape);  // two presses are two presses
-    EXPECT_EQ(bodyOf(r),
-              "hold LeftArrow down\ninput gas 1\ninput horizontal -0.5\nhold LeftArrow up\n"
-              "key Escape\nkey Escape\n");
+    EXPECT_EQ(
+        bodyOf(r),
+        "hold LeftArrow down\ninput gas 1\ninput stick -0.5\ninput stick 0\nhold LeftArrow up\n"
+        "key Escape\nkey Escape\n");
 }
 
 TEST(SessionRecorderTest, HeaderAndEndingSayWhereTheSessionStartsAndEnds) {

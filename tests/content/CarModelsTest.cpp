@@ -2,7 +2,6 @@
 // read from the models the templates name, placed where the templates place them.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "platform/content/ModelLoader.h"
+#include "platform/render/MeshBounds.h"
 #include "platform/vehicle/VehicleController.h"
 
 namespace curbside {
@@ -63,20 +63,6 @@ void collect(const json& object, const std::string& path, Vec3 at, std::vector<P
         collect(child, path + "/" + child.value("name", ""), here, out);
 }
 
-struct Bounds {
-    Vec3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
-};
-Bounds boundsOf(const Mesh& m) {
-    Bounds b;
-    for (const auto& v : m.vertices) {
-        b.lo = {std::min(b.lo.x, v.position.x), std::min(b.lo.y, v.position.y),
-                std::min(b.lo.z, v.position.z)};
-        b.hi = {std::max(b.hi.x, v.position.x), std::max(b.hi.y, v.position.y),
-                std::max(b.hi.z, v.position.z)};
-    }
-    return b;
-}
-
 TEST(CarModelsTest, EveryCarsTyresAreTheWheelsItsPhysicsRollsOn) {
     // The vehicle rolls on four wheels at its template's WheelFL, WheelFR, WheelRL and WheelRR,
     // of the controller's wheel radius; the tyres drawn there must be that big, or the car
@@ -103,10 +89,10 @@ TEST(CarModelsTest, EveryCarsTyresAreTheWheelsItsPhysicsRollsOn) {
         for (const Placed& wheel : wheels) {
             if (wheel.name.find('/') != std::string::npos) continue;  // a rim, inside its tyre
             ++tyres;
-            Bounds b = boundsOf(wheel.mesh);
-            EXPECT_NEAR((b.hi.y - b.lo.y) / 2, radius, 0.01f) << wheel.name;
-            EXPECT_NEAR((b.hi.z - b.lo.z) / 2, radius, 0.01f) << wheel.name << ": round";
-            EXPECT_NEAR((b.hi.y + b.lo.y) / 2, 0, 0.01f) << wheel.name << ": on its hub";
+            MeshBounds b = MeshBounds::of(wheel.mesh);
+            EXPECT_NEAR(b.half.y, radius, 0.01f) << wheel.name;
+            EXPECT_NEAR(b.half.z, radius, 0.01f) << wheel.name << ": round";
+            EXPECT_NEAR(b.centre.y, 0, 0.01f) << wheel.name << ": on its hub";
             bool front = wheel.name == "WheelFL" || wheel.name == "WheelFR";
             bool right = wheel.name == "WheelFR" || wheel.name == "WheelRR";
             EXPECT_EQ(wheel.offset.z > 0, front) << wheel.name;

@@ -318,6 +318,43 @@ TEST_F(DrivingScenesTest, TheFreeTrialCarsBoxLeavesItsSpawnPointClear) {
     EXPECT_TRUE(overlap(footprint(first, 5, 8), footprint(first, 2, 4.5f)));
 }
 
+/// The ground a car `w` metres wide sweeps driving `length` metres straight on from `pose`.
+Footprint straightOn(const Transform& pose, float w, float length) {
+    Vec3 right = pose.rotation() * Vec3{0.5f * w, 0, 0}, far = pose.forward() * length;
+    Vec3 p = pose.position();
+    return {p - right, p + right, p + right + far, p - right + far};
+}
+
+TEST_F(DrivingScenesTest, TheTrialCarStandsAcrossTheStreetAheadOffTheWayStraightOnFromItsSpawn) {
+    // Free and Drift share the places; a car going straight on from its spawn (2 m wide, a
+    // metre to spare each side) never meets the trial car's offer box (5 x 8 m), which a
+    // player reaches only by steering over to it: the car stands on the same street (14 m
+    // wide, the spawn's lane 3.5 m right of its middle), in view ahead.
+    play("Free", "Free");
+    GameController& g = game();
+    ASSERT_EQ(g.arabaUretmeNoktasi.size(), g.openvideoCarArr.size());
+    for (std::size_t c = 0; c < g.arabaUretmeNoktasi.size(); ++c) {
+        SCOPED_TRACE("spawn " + std::to_string(c));
+        const Transform& spawn = g.arabaUretmeNoktasi[c].get()->transform();
+        const Transform& trial = g.openvideoCarArr[c].get()->transform();
+        EXPECT_FALSE(overlap(footprint(trial, 5, 8), straightOn(spawn, 4, 200)));
+        Vec3 at = spawn.rotation().inverse() * (trial.position() - spawn.position());
+        EXPECT_GE(at.z, 10.0f) << "ahead, in view";
+        EXPECT_LE(at.z, 60.0f);
+        EXPECT_GE(at.x, -10.5f + 1.0f) << "on the street, not on the far pavement";
+        EXPECT_LE(at.x, 3.5f - 1.0f);
+    }
+    // The check itself: a box straight ahead, and the old place at the near kerb, 2.9 m right
+    // of the lane, whose box reached into it, are caught.
+    const Transform& first = g.arabaUretmeNoktasi[0].get()->transform();
+    EXPECT_TRUE(overlap(footprint(first, 5, 8), straightOn(first, 4, 200)));
+    Vec3 nearKerb = first.position() + first.rotation() * Vec3{2.9f, 0, 22};
+    Vec3 right = first.rotation() * Vec3{2.5f, 0, 0}, along = first.forward() * 4.0f;
+    Footprint oldBox{nearKerb - right - along, nearKerb + right - along, nearKerb + right + along,
+                     nearKerb - right + along};
+    EXPECT_TRUE(overlap(oldBox, straightOn(first, 4, 200)));
+}
+
 TEST_F(DrivingScenesTest, ACarStandingInTheSlotTouchesAllFourCheckpointsAndOneOffItDoesNot) {
     for (int n = 1; n <= kLevels; ++n) {
         SCOPED_TRACE("Parking level " + std::to_string(n));

@@ -123,8 +123,8 @@ TEST_F(TownTest, FullGasFromEverySpawnPointHasTwoHundredMetresOfClearStreetAhead
             const Transform& spawn = g.arabaUretmeNoktasi[k].get()->transform();
             Vec3 from = spawn.position();
             Vec3 to = from + spawn.forward() * kFreeStraight;
-            // The trial car paired with the spawn stands there too: a car of 2 x 4.5 m (its
-            // offer box may reach into the lane: it is meant to be driven into).
+            // The trial car paired with the spawn stands there too: a car of 2 x 4.5 m across
+            // the street (its offer box lies off the way: DrivingScenesTest).
             const Transform& trial = g.openvideoCarArr[k].get()->transform();
             Vec3 half = trial.rotation() * Vec3{1.0f, 0, 0}, len = trial.forward() * 2.25f;
             Vec3 t = trial.position();
@@ -203,7 +203,7 @@ TEST_F(TownTest, TheTownsLookIsCutIntoChunksThatStayInTheirSquares) {
     EXPECT_EQ(plain, 16);  // each chunk's twin without its details, drawn far away
 }
 
-// Traffic driven hard for half a minute, weaving a second each way (it swings the view over the
+// Traffic driven hard for 45 s, weaving three seconds each way (it swings the view over the
 // pavements, into houses and through the trees' leaves): every frame the
 // chase view stands outside every house, trunk, post, wall and tree's leaves, with a clear
 // line to the car, and the drive did make it come in in front of some.
@@ -229,8 +229,8 @@ TEST_F(TownTest, TheChaseViewIsNeverInsideTheSceneryNorHiddenByIt) {
     Input& in = engine().input();
     in.setControl("gas", 1);
     int pulledIn = 0;
-    for (int frame = 0; frame < 60 * 30; ++frame) {
-        const bool left = (frame / 60) % 2 == 0;  // a second each way
+    for (int frame = 0; frame < 60 * 45; ++frame) {
+        const bool left = (frame / 180) % 2 == 0;  // three seconds each way
         in.setControl("left", left ? 1.0f : 0.0f);
         in.setControl("right", left ? 0.0f : 1.0f);
         frames(1);

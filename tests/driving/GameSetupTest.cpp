@@ -202,16 +202,27 @@ TEST_F(GameSetupTest, NoModeDrivesAsTrafficWithTheAdCycle) {
     EXPECT_FALSE(game->oyunBiter);
     EXPECT_EQ(game->openvideoCar.get(), nullptr);
     EXPECT_EQ(ads_.requests(), (std::vector<std::string>{"load"}));
+    // Past the cycle's 93 s of driving the interstitial is owed, but nothing comes up over the
+    // drive, nor is it announced; the pause shows it, once.
     Text& top = *engine().find("Top")->getComponent<Text>();
-    frames(90 * 60 - 2);
+    game->PauseMenu();
+    game->ResumeMenu();
+    EXPECT_EQ(ads_.shownCount(), 0) << "a pause before the cycle's time shows nothing";
+    frames(93 * 60 + 600);
     EXPECT_EQ(top.text, "");
-    frames(2);
-    EXPECT_EQ(top.text, "AD IN 3..");
-    frames(3 * 60);
-    EXPECT_EQ(top.text, "");
+    EXPECT_EQ(ads_.shownCount(), 0);
+    game->PauseMenu();
     EXPECT_EQ(ads_.shownCount(), 1);
-    frames(3 * 60);
-    EXPECT_EQ(ads_.requests().size(), 3u) << "a new cycle loads the next interstitial";
+    frames(60);
+    game->ResumeMenu();
+    game->PauseMenu();
+    game->ResumeMenu();
+    EXPECT_EQ(ads_.shownCount(), 1) << "one owed, one shown";
+    // 3 s of driving after the break the next cycle loads the next interstitial.
+    frames(3 * 60 - 5);
+    EXPECT_EQ(ads_.requests().size(), 2u);
+    frames(10);
+    EXPECT_EQ(ads_.requests(), (std::vector<std::string>{"load", "show", "load"}));
 }
 
 TEST_F(GameSetupTest, CareerSwitchesOnTheLevelAndStartsAtItsStart) {

@@ -22,6 +22,7 @@ struct Collision {
     GameObject* other = nullptr;        ///< the object on the other side (its body's object)
     Collider* otherCollider = nullptr;  ///< the collider that was hit
     Vec3 relativeVelocity;              ///< metres per second
+    Vec3 point;                         ///< where they touch, in the world
 };
 
 /// Base of every behaviour attached to a game object.

@@ -9,6 +9,7 @@
 #include "platform/core/PhysicsWorld.h"
 #include "platform/core/SceneBuilder.h"
 #include "platform/host/HostApplication.h"
+#include "platform/host/HostScreen.h"
 
 namespace curbside {
 
@@ -53,13 +54,18 @@ void Engine::tick(double realDeltaTime) {
     // as it would have the moment it came (the last frame's clocks and count, a destroy at
     // once, a wait it begins counting this frame), only now inside the frame's call.
     input_.routePointers(pointerHandler_);
+    suspended_ = hostScreen_ && hostScreen_->holdsGame();
+    if (suspended_) {
+        standStill(realDeltaTime);
+        return;
+    }
     inFrame_ = true;
     ++frameCount_;
     unscaledDeltaTime_ = static_cast<float>(realDeltaTime);
     deltaTime_ = static_cast<float>(realDeltaTime * timeScale_);
     time_ += deltaTime_;
     realtime_ += realDeltaTime;
-    input_.beginFrame();
+    input_.beginFrame(unscaledDeltaTime_);
 
     scenes_.swapIfLoaded();
     runStartPass();
@@ -92,6 +98,22 @@ void Engine::tick(double realDeltaTime) {
     gui_.beginPass();
     runPass(&Component::onGUI);
     scenes_.advanceLoads();
+    if (host_) host_->update(realDeltaTime);
+    flushDestroyed();
+    inFrame_ = false;
+}
+
+void Engine::standStill(double realDeltaTime) {
+    // As a phone's app stands behind its host's full-screen screen: no game time, no fixed
+    // steps, no passes, routines, delayed calls, scene swap or loads, and the keys pressed
+    // meanwhile never reach the game. Real time runs, and the host's clock with it, so the
+    // screen plays on and closes; the next frame after it goes carries on from here.
+    inFrame_ = true;
+    ++frameCount_;
+    unscaledDeltaTime_ = 0;
+    deltaTime_ = 0;
+    realtime_ += realDeltaTime;
+    input_.beginFrame(0);  // no time passes: the keys steer no further
     if (host_) host_->update(realDeltaTime);
     flushDestroyed();
     inFrame_ = false;

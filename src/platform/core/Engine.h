@@ -24,6 +24,7 @@ class AudioWorld;
 class Component;
 class Content;
 class GameObject;
+class HostScreen;
 class Log;
 class ObscuredPreferenceStore;
 class PhysicsWorld;
@@ -52,6 +53,11 @@ struct SceneBuild;
 ///   6. update; 7. routines that are due; 8. delayed calls that are due; 9. lateUpdate;
 ///   10. onGUI; 11. asynchronous loads advance; the host stand-in's clock advances;
 ///   12. objects destroyed during the frame go (onDisable, onDestroy).
+///
+/// A frame in which the host's screen holds the game (a full-screen rewarded video or advert)
+/// stands still instead (see `suspended`): after step 0 only real time and the frame count
+/// advance, the keys of the frame are dropped and the host's clock runs (step 11); nothing of
+/// the game runs, so it resumes exactly as it stood when the screen goes.
 class Engine : public HostMessageSink {
   public:
     static constexpr float kFixedStep = 0.02f;  ///< seconds of game time per physics step
@@ -96,6 +102,14 @@ class Engine : public HostMessageSink {
     /// What takes the mouse's and fingers' events queued in the input (the window's pointer
     /// router, a headless replay's), first thing in each frame; null: they are dropped.
     void setPointerHandler(PointerHandler* handler) { pointerHandler_ = handler; }
+    /// What the host shows over the game (the window's host screens, a script's `host
+    /// screens`); null: nothing shown (headless). While it holds the game, frames stand still.
+    void setHostScreen(const HostScreen* screen) { hostScreen_ = screen; }
+    /// The frame being run (or the last one run) stood still behind a host screen that holds
+    /// the game: no game time, no fixed steps, no passes. The time scale is the game's own and
+    /// is left as it was. Asked after the frame's pointer events, as between frames: a click
+    /// on the screen's × lets that frame run, a tap that asks for a video holds it.
+    bool suspended() const { return suspended_; }
     /// What mixes the sound (the app's OpenAL mixer); null in bare engines.
     void setAudioWorld(AudioWorld* world) { audioWorld_ = world; }
     AudioWorld* audioWorld() const { return audioWorld_; }
@@ -264,6 +278,8 @@ class Engine : public HostMessageSink {
     /// Tells `c` it is disabled if it last heard it was enabled.
     static void disableComponent(Component& c);
     void setActiveState(GameObject& object, bool parentActive);
+    /// The rest of a frame while the host's screen holds the game.
+    void standStill(double realDeltaTime);
     void runStartPass();
     /// One per-frame (or per-fixed-step) walk over the running components.
     void runPass(void (Component::*step)());
@@ -311,6 +327,7 @@ class Engine : public HostMessageSink {
     RenderWorld* renderWorld_ = nullptr;
     AudioWorld* audioWorld_ = nullptr;
     PointerHandler* pointerHandler_ = nullptr;
+    const HostScreen* hostScreen_ = nullptr;
 
     float timeScale_ = 1;
     float deltaTime_ = 0;
@@ -322,6 +339,7 @@ class Engine : public HostMessageSink {
     bool fixedStepsDropped_ = false;  ///< a frame has dropped fixed steps (said once per run)
     std::uint64_t frameCount_ = 0;
     bool inFrame_ = false;
+    bool suspended_ = false;
     /// Wake-up walks under way: destruction asked for between frames waits until they end.
     int wakeDepth_ = 0;
     struct WakeGuard;

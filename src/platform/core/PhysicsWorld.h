@@ -20,6 +20,12 @@ class PhysicsWorld {
     /// one. Bodies and triggers are looked through. It sees the world as the last step left it (a
     /// collider enabled since is not in it yet). Cameras ask it to keep scenery out of the view.
     virtual float sweepStatics(Vec3 from, Vec3 to, float radius) = 0;
+
+    /// Whether a large static solid lies on the line from `from` to `to`: a solid box (no body
+    /// up its parent chain, not a trigger) whose narrower side across is at least `minWidth`
+    /// and whose height is at least `minHeight` metres (a house, a wall; not a trunk or a
+    /// post). Bodies are looked through. As the last step left the world; allocates nothing.
+    virtual bool largeStaticOnLine(Vec3 from, Vec3 to, float minWidth, float minHeight) = 0;
 };
 
 }  // namespace curbside

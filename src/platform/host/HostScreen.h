@@ -9,6 +9,10 @@ namespace curbside {
 /// service screens, the links it opens and the interstitial adverts. The host and ads
 /// stand-ins tell it what happens; the window draws it (HostOverlay). Headless runs have none,
 /// and the stand-ins then only log and record.
+///
+/// A rewarded video and an interstitial take the whole screen, as a phone's host opens them
+/// over the game's view: while one is up the game behind it stands still (`holdsGame`, which
+/// the engine asks every frame). Tips, panels and links are drawn over a game that runs on.
 class HostScreen {
   public:
     virtual ~HostScreen() = default;
@@ -26,6 +30,9 @@ class HostScreen {
     virtual void showLink(std::string_view url) = 0;
     /// A full-screen advert, kept until the player closes it; then `closed()`.
     virtual void showInterstitial(std::function<void()> closed) = 0;
+    /// A full-screen screen is up (a video, playing or waiting its turn, or an advert): the
+    /// game stands still until it goes.
+    virtual bool holdsGame() const = 0;
     /// Real time passes (the host's clock, ticked by the engine at the end of every frame).
     virtual void advance(double realSeconds) = 0;
     /// Everything shown goes at once, calling nothing back (the app stopped).

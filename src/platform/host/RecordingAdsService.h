@@ -12,7 +12,8 @@ class Log;
 
 /// Stand-in for the interstitial ads service: an interstitial is "loaded" once asked for and
 /// "shown" by logging it, and on a screen (the window's) as a full-screen advert until the
-/// player closes it. Every request is recorded ("initialize", "load", "show").
+/// player closes it, the game standing still behind it. Every request is recorded
+/// ("initialize", "load", "show").
 class RecordingAdsService : public AdsService {
   public:
     explicit RecordingAdsService(Log* log = nullptr) : log_(log) {}

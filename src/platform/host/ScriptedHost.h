@@ -18,8 +18,9 @@ class Log;
 ///
 /// With a screen (the window's), the video plays there for the same `rewardDelay` and the
 /// reward comes when it has played to the end, unless the settings say the video is cancelled
-/// or the player closes it early; tips, dialogs, the privacy policy and the more-games page are
-/// shown there too.
+/// or the player closes it early, and the game stands still behind it meanwhile (the screen
+/// holds the game); tips, dialogs, the privacy policy and the more-games page are shown there
+/// too, over a game that runs on.
 class ScriptedHost : public HostApplication {
   public:
     struct Settings {

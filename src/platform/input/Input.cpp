@@ -25,6 +25,11 @@ bool Input::takePendingKey(KeyCode key) {
     return true;
 }
 
+void Input::takePendingKeys(std::vector<KeyCode>& out) {
+    out.assign(pending_.begin(), pending_.end());
+    pending_.clear();
+}
+
 float Input::getAxis(std::string_view name) const {
     return axes_.get(name, 0.0f);
 }
@@ -61,19 +66,59 @@ void Input::routePointers(PointerHandler* handler) {
     pointers_.clear();
 }
 
-void Input::beginFrame() {
+namespace {
+
+// The keyboard's driving keys: which on-screen control each holds.
+struct DrivingKey {
+    KeyCode key;
+    std::string_view control;
+};
+constexpr DrivingKey kDrivingKeys[] = {
+    {KeyCode::UpArrow, "gas"},     {KeyCode::W, "gas"},
+    {KeyCode::DownArrow, "brake"}, {KeyCode::S, "brake"},
+    {KeyCode::Space, "handbrake"}, {KeyCode::LeftArrow, "left"},
+    {KeyCode::A, "left"},          {KeyCode::RightArrow, "right"},
+    {KeyCode::D, "right"},
+};
+
+// Whether one of the keys of `control` is held.
+bool drivingKeyHeld(const Input& input, std::string_view control) {
+    for (const DrivingKey& k : kDrivingKeys)
+        if (k.control == control && input.getKey(k.key)) return true;
+    return false;
+}
+
+}  // namespace
+
+bool Input::keyHolds(std::string_view control) const {
+    if (drivingKeyHeld(*this, control)) return true;
+    if (control == "right") return steering_.stick() > 0;
+    if (control == "left") return steering_.stick() < 0;
+    return false;
+}
+
+float Input::keyPress(std::string_view control) const {
+    if (control == "right") return std::max(0.0f, steering_.value());
+    if (control == "left") return std::max(0.0f, -steering_.value());
+    return keyHolds(control) ? 1.0f : 0.0f;
+}
+
+void Input::beginFrame(float seconds) {
     down_.swap(pending_);
     pending_.clear();
     taken_.clear();
-    bool right = getKey(KeyCode::RightArrow) || getKey(KeyCode::D);
-    bool left = getKey(KeyCode::LeftArrow) || getKey(KeyCode::A);
-    // The keyboard takes the axis while a steering key is held, and centres it once on release;
-    // otherwise the axis keeps what was set (a game pad, a script).
-    if (right || left) {
-        setAxis("Horizontal", float(right) - float(left));
+    steering_.advance(int(drivingKeyHeld(*this, "right")) - int(drivingKeyHeld(*this, "left")),
+                      seconds);
+    // The keys and the stick take the axis and the tilt while they steer, and centre them once
+    // when they are done; otherwise both keep what was set (a script, a phone).
+    if (steering_.steering()) {
+        float v = steering_.value();
+        setAxis("Horizontal", v);
+        acceleration_.x = v * kTiltAtFullLock;
         steeringKeys_ = true;
     } else if (steeringKeys_) {
         setAxis("Horizontal", 0);
+        acceleration_.x = 0;
         steeringKeys_ = false;
     }
 }
@@ -85,6 +130,7 @@ void Input::clear() {
     held_.clear();
     pointers_.clear();
     steeringKeys_ = false;
+    steering_.clear();
     axes_.clear();
     controls_.clear();
     acceleration_ = {};

@@ -7,6 +7,7 @@
 
 #include "platform/base/Math.h"
 #include "platform/base/NamedValues.h"
+#include "platform/input/KeyboardSteering.h"
 
 namespace curbside {
 
@@ -22,6 +23,8 @@ enum class KeyCode : int {
     A = 97,   ///< steers left
     C = 99,   ///< the next camera view
     D = 100,  ///< steers right
+    S = 115,  ///< the brake
+    W = 119,  ///< the gas
     Delete = 127,
     UpArrow = 273,
     DownArrow = 274,
@@ -44,6 +47,15 @@ class PointerHandler;
 /// keyboard's "Horizontal"), the accelerometer, the on-screen controls by name
 /// ("gas", "brake", "handbrake", "left", "right" press values, "wheel" for the touch wheel),
 /// and the mouse's and fingers' events, which wait for the next frame as keys do.
+///
+/// The keyboard drives in every layout of the on-screen controls, from one table of keys: Up
+/// and W hold the gas, Down and S the brake, Space the handbrake (keyPress, which the on-screen
+/// pedals of those names follow), and Left / A and Right / D steer, as does a pad's left stick
+/// (setStick). The steering (KeyboardSteering: the keys' ramped and lessened with the car's
+/// speed, the stick's as it stands) reaches each layout as that layout steers: the steering
+/// buttons "left" and "right" hold down as far as it goes their way (keyPress), the simulated
+/// phone tilts with it (acceleration, x = kTiltAtFullLock at full steering), and the
+/// "Horizontal" axis follows it (which the touch wheel is drawn turned by).
 class Input {
   public:
     /// The key goes down in the next frame (reported by getKeyDown for that frame only).
@@ -51,6 +63,9 @@ class Input {
     /// Withdraws a press made since the last frame before the game sees it (a screen over the
     /// game that answers the key itself); false if there was none.
     bool takePendingKey(KeyCode key);
+    /// Withdraws every press made since the last frame into `out`, in the order they were
+    /// made (a screen over the game that takes every key).
+    void takePendingKeys(std::vector<KeyCode>& out);
     bool getKeyDown(KeyCode key) const;
     /// The key went down this frame and nothing has taken the press yet: takes it. What acts
     /// on a press once (the interface's shortcut buttons) asks this, so that one press does
@@ -66,10 +81,29 @@ class Input {
     float control(std::string_view name) const;
     void setControl(std::string_view name, float value);
 
-    /// A key held down or let go (the window's keyboard). While any of the arrow keys or
-    /// A / D is held, the "Horizontal" axis follows them: right minus left.
+    /// A key held down or let go (the window's keyboard, a script's `hold`): the keys of the
+    /// table above drive from the next frame on.
     void setKeyHeld(KeyCode key, bool held);
     bool getKey(KeyCode key) const;
+
+    /// The accelerometer's x (in g) the keys and the stick tilt the simulated phone to at full
+    /// steering: a phone held 30 degrees over, which is full lock in the tilt layout.
+    static constexpr float kTiltAtFullLock = 0.5f;
+    /// How far the keyboard (and, steering, a pad's stick) holds the on-screen control
+    /// `control` down, 0 to 1: "gas", "brake" and "handbrake" 1 while one of their keys is
+    /// held; "right" and "left" the steering's part on their side; 0 for other names.
+    float keyPress(std::string_view control) const;
+    /// Whether a key of `control` is held (for "right" and "left" also the stick pushed that
+    /// way): its on-screen control is held down, and drawn so.
+    bool keyHolds(std::string_view control) const;
+    /// A pad's left stick across, -1 to 1 (0 at rest): it steers from the next frame on.
+    void setStick(float x) { steering_.setStick(x); }
+    float stick() const { return steering_.stick(); }
+    /// The driven car's speed in km/h, told by the car each frame: the keys' lock lessens
+    /// with it (KeyboardSteering).
+    void setVehicleSpeed(float kmh) { steering_.setSpeed(kmh); }
+    /// The keys' and the stick's steering, -1 to 1.
+    float keyboardSteering() const { return steering_.value(); }
 
     /// The mouse or a finger pressed, moved or let go (PointerEvent): queued until the start
     /// of the next frame, when routePointers hands it on in order with the others.
@@ -87,8 +121,10 @@ class Input {
     /// queued meanwhile (by what an event did) is handed on in the same call.
     void routePointers(PointerHandler* handler);
 
-    /// Called by the engine at the start of each frame, after routePointers.
-    void beginFrame();
+    /// Called by the engine at the start of each frame, after routePointers, with the frame's
+    /// real time in seconds (the keys' steering moves in real time, as the on-screen controls
+    /// do): this frame's presses, and the keys' and the stick's steering handed on.
+    void beginFrame(float seconds);
     void clear();
 
     /// "Backspace", "Tab", "Return" (or "Enter"), "Escape", "Space", "Delete", "UpArrow",
@@ -105,7 +141,8 @@ class Input {
     std::vector<KeyCode> taken_;  ///< presses of this frame already acted on
     std::vector<KeyCode> held_;
     std::vector<PointerEvent> pointers_;  ///< since the last frame, oldest first
-    bool steeringKeys_ = false;           ///< the keyboard drives "Horizontal" (a key was held)
+    bool steeringKeys_ = false;           ///< the keys or the stick drive the axis and the tilt
+    KeyboardSteering steering_;
     NamedValues<float> axes_;
     NamedValues<float> controls_;
     Vec3 acceleration_;

@@ -22,7 +22,9 @@ Quat blend(Quat a, Quat b, float t) {
 }  // namespace
 
 void Rigidbody::recordStepPose(Vec3 position, Quat rotation) {
-    beforeLastStep_ = hasStepPose_ ? afterLastStep_ : Pose{position, rotation};
+    bool jumped = restRequests_ != restsRecorded_;
+    restsRecorded_ = restRequests_;
+    beforeLastStep_ = hasStepPose_ && !jumped ? afterLastStep_ : Pose{position, rotation};
     afterLastStep_ = {position, rotation};
     hasStepPose_ = true;
 }

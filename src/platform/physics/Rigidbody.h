@@ -41,8 +41,9 @@ class Rigidbody : public Component {
     /// the last step's pose towards the next: physics runs at 50 Hz, a screen at 60 Hz or
     /// more, so a frame falls between steps. It blends the last two steps' poses, one step
     /// behind, so that it never guesses ahead. An object moved since the last step (a
-    /// teleport, a repair) is drawn where it is. Only drawing (the renderer, the
-    /// car camera) uses it.
+    /// teleport, a repair) is drawn where it is, and so is one set at rest before the step (a
+    /// teleport in a fixed step, as the traffic recycles its cars): it does not sweep across
+    /// the screen from where it was. Only drawing uses it.
     Pose drawnPose(float fraction) const;
 
     // Tell the engine's physics world (see PhysicsTracking) that this body starts or stops
@@ -52,6 +53,7 @@ class Rigidbody : public Component {
 
   private:
     int restRequests_ = 0;
+    int restsRecorded_ = 0;  ///< restRequests_ at the last recordStepPose
     Pose beforeLastStep_, afterLastStep_;
     bool hasStepPose_ = false;
 };

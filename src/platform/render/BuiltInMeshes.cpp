@@ -36,6 +36,19 @@ Mesh plane() {
 // the sills, as on a real car: the wheels' outer faces (0.95 m out, as the templates place
 // them) then stand proud of the body where the two overlap instead of lying in its plane, where
 // the depth test could not tell them apart and the tyre flickered through the paint in stripes.
+// Upright, facing -z, with the whole picture on it: top left (0, 0) at the top left as seen
+// from the front.
+Mesh quad() {
+    Mesh m;
+    m.addQuad({-0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0});
+    const float uv[4][2] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
+    for (std::size_t i = 0; i < 4; ++i) {
+        m.vertices[i].u = uv[i][0];
+        m.vertices[i].v = uv[i][1];
+    }
+    return m;
+}
+
 Mesh car() {
     constexpr float kShoulder = 0.95f;  // half width at the top of the sides
     constexpr float kSill = 0.84f;      // half width at the bottom
@@ -99,11 +112,13 @@ Mesh arrow() {
 }  // namespace
 
 bool BuiltInMeshes::known(std::string_view kind) {
-    return kind == "box" || kind == "plane" || kind == "car" || kind == "wheel" || kind == "arrow";
+    return kind == "box" || kind == "plane" || kind == "quad" || kind == "car" || kind == "wheel" ||
+           kind == "arrow";
 }
 
 Mesh BuiltInMeshes::make(std::string_view kind) {
     if (kind == "plane") return plane();
+    if (kind == "quad") return quad();
     if (kind == "car") return car();
     if (kind == "wheel") return wheel();
     if (kind == "arrow") return arrow();

@@ -18,7 +18,7 @@ class MeshRenderer : public Component {
     /// The built-in mesh kinds the renderer draws; a scene naming another, or a model whose
     /// name is not well formed, whose file does not read or that lacks the part named, is
     /// refused at the door (the model is decoded then, by the content, for the renderer).
-    static constexpr const char* kMeshKinds[] = {"box", "plane", "car", "wheel", "arrow"};
+    static constexpr const char* kMeshKinds[] = {"box", "plane", "quad", "car", "wheel", "arrow"};
 
     /// One of kMeshKinds, or a part of a model file ("models/Car3", "models/Car3#Glass":
     /// see ModelLoader), drawn with this renderer's material.

@@ -16,7 +16,8 @@ void Image::bind(Registry& registry) {
         .field("overrideSprite", &Image::overrideSprite)
         .field("color", &Image::color)
         .field("fillAmount", &Image::fillAmount)
-        .field("fillMethod", &Image::fillMethod);
+        .field("fillMethod", &Image::fillMethod)
+        .field("rotation", &Image::rotation);
 }
 
 }  // namespace curbside

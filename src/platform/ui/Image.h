@@ -26,6 +26,10 @@ class Image : public Component {
     Color color = Color::white();
     float fillAmount = 1;  ///< 0 to 1; outside that, the nearer end
     FillMethod fillMethod = FillMethod::Horizontal;
+    /// Degrees the picture is drawn turned about its rectangle's centre, clockwise (the touch
+    /// wheel as it is steered). Only the drawing turns: the rectangle the pointer hits and the
+    /// children stay as they are.
+    float rotation = 0;
 
     /// The picture actually shown: the override first.
     const Sprite* shownSprite() const {

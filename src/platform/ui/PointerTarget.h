@@ -22,6 +22,9 @@ class PointerTarget {
     /// The pointer let go. `over`: released over this same target, and no host screen over
     /// the game took the release (a tap: a button clicks).
     virtual void pointerUp(bool /*over*/) {}
+    /// Whether the target is held down now, by a pointer or otherwise (an on-screen pedal under
+    /// its key): the interface draws it pressed, as a button held by the mouse.
+    virtual bool shownPressed() const { return false; }
 };
 
 }  // namespace curbside

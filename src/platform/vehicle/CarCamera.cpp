@@ -92,6 +92,9 @@ void CarCamera::lateUpdate() {
             chase(carPos, std::atan2(forward.x, forward.z) * kDegrees, engine().deltaTime());
             break;
     }
+    // A hit's start, apart from the view itself: each view above stands anew every frame.
+    jolt_.advance(engine().deltaTime());
+    if (!jolt_.settled()) self.setPosition(self.position() + jolt_.offset());
 }
 
 void CarCamera::chase(Vec3 carPos, float carYaw, float dt) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/vehicle/CameraJolt.h"
 
 namespace curbside {
 
@@ -45,6 +46,12 @@ class CarCamera : public Component {
 
     void lateUpdate() override;
 
+    /// A hard hit: the view starts by `push` (metres) and settles within a fraction of a
+    /// second (CameraJolt), on top of whatever view it is in.
+    void jolt(Vec3 push) { jolt_.kick(push); }
+    /// Where the hit's start puts the view now, relative to where it would stand.
+    Vec3 joltOffset() const { return jolt_.offset(); }
+
   private:
     /// Places the chase view for the car drawn at `carPos` heading `carYaw` (degrees about +y).
     void chase(Vec3 carPos, float carYaw, float dt);
@@ -61,6 +68,7 @@ class CarCamera : public Component {
     float yaw_ = 0;                   ///< the chase view's heading, degrees about +y
     float pull_ = 0;                  ///< the share of speedPullBack in use, 0 to 1
     float reach_ = 1;                 ///< the share of the way out the view stands, 0 to 1
+    CameraJolt jolt_;                 ///< a hit's start, added last
 };
 
 /// Chooses the view of the CarCamera on the same object: 0 chase, 1 bonnet, 2 top.

@@ -86,6 +86,7 @@ bool VehicleController::setUp() {
         wheel.rollInfluence = rollInfluence;
         vehicle_->addWheel(wheel);
     }
+    showReverseLight(reverseMode_);  // the lamps' own material is made here, not while driving
     return true;
 }
 
@@ -113,6 +114,7 @@ void VehicleController::fixedUpdate() {
     float forwardSpeed = dot(v, vehicle_->forward());
     updateReadouts(v, forwardSpeed);
     applyDrive(v, forwardSpeed);
+    showReverseLight(reverseMode_);
     updateSounds();
 }
 
@@ -141,7 +143,13 @@ void VehicleController::updateReadouts(Vec3 v, float forwardSpeed) {
     float ratio = reverseMode_         ? reverseRatio
                   : gearRatios.empty() ? 1.0f
                                        : gearRatios[std::size_t(gear)];
-    engineRpm = std::max(idleRpm, std::fabs(frontLeftWheelRpm) * ratio * finalDrive);
+    shaftRpm_ = std::max(idleRpm, std::fabs(frontLeftWheelRpm) * ratio * finalDrive);
+    shaftRpm_ = std::min(shaftRpm_, maxRpm);
+    // The converter lets the engine rev ahead of slow wheels: with the pedal down it pulls away
+    // at up to launchRpm (never past the gearbox's upshift, where the torque curve still pulls).
+    float pedal = std::clamp(reverseMode_ ? brakeInput : gasInput, 0.0f, 1.0f);
+    float launch = std::min(launchRpm, upshiftRpm);
+    engineRpm = std::max(shaftRpm_, idleRpm + std::max(0.0f, launch - idleRpm) * pedal);
     engineRpm = std::min(engineRpm, maxRpm);
     rpmNeedleAngle = std::clamp((engineRpm - idleRpm) / (maxRpm - idleRpm), 0.0f, 1.0f) * 180.0f;
     reversing = reverseMode_ || forwardSpeed < -0.3f;
@@ -160,17 +168,26 @@ void VehicleController::applyDrive(Vec3 v, float forwardSpeed) {
     if (reverseMode_ && (gas > 0.05f || kmh > 1.0f)) reverseMode_ = false;
     float throttle = reverseMode_ ? brake : gas;
     float braking = reverseMode_ ? gas : brake;
+    bool pulling = throttle > 0.1f;
 
-    // Automatic gearbox (forward gears only).
+    // Automatic gearbox (forward gears only), on the revs the wheels turn its shaft at. Pulling,
+    // it shifts up at upshiftRpm and down at downshiftRpm. Let off, it shifts up while the next
+    // gear keeps the engine above downshiftRpm, then holds its gear down to coastDownshiftRpm:
+    // the engine brakes evenly as the car slows instead of stepping down through every gear.
     shiftCooldown_ = std::max(0.0f, shiftCooldown_ - dt);
     if (!reverseMode_ && shiftCooldown_ <= 0 && !gearRatios.empty()) {
         int top = static_cast<int>(gearRatios.size()) - 1;
-        if (engineRpm > upshiftRpm && gear < top && throttle > 0.1f) {
+        float downAt = pulling ? downshiftRpm : coastDownshiftRpm;
+        bool liftUp =
+            !pulling && braking < 0.05f && gear < top &&
+            shaftRpm_ * gearRatios[std::size_t(gear + 1)] / gearRatios[std::size_t(gear)] >
+                downshiftRpm;
+        if ((shaftRpm_ > upshiftRpm && gear < top && pulling) || liftUp) {
             ++gear;
             shiftCooldown_ = 0.4f;
             gearShiftFade_ = 1;
             playShiftSound();
-        } else if (engineRpm < downshiftRpm && gear > 0) {
+        } else if (shaftRpm_ < downAt && gear > 0) {
             --gear;
             shiftCooldown_ = 0.4f;
             gearShiftFade_ = 1;
@@ -183,14 +200,39 @@ void VehicleController::applyDrive(Vec3 v, float forwardSpeed) {
                   : gearRatios.empty() ? 1.0f
                                        : gearRatios[std::size_t(gear)];
     float wheelForce = torqueAt(engineRpm) * ratio * finalDrive * 0.85f / wheelRadius * throttle;
-    if (reverseMode_) wheelForce = -wheelForce * 0.5f;  // reverse is slow
-    if (reverseMode_ && kmh < -25) wheelForce = 0;
+    if (reverseMode_) {
+        // Reverse is slow, and it pulls less over the last 4 km/h below its top speed.
+        float room = std::clamp((maxReverseSpeed + kmh) / 4.0f, 0.0f, 1.0f);
+        wheelForce = -wheelForce * 0.5f * room;
+    }
 
-    // Rear-wheel drive; ASR cuts the throttle while a driven wheel spins.
+    // What holds the car back. The tyres roll against a share of its weight on every wheel.
+    // Off both pedals the engine brakes through the driven wheels (under the brake pedal it
+    // would only tip the balance to the rear), in proportion to its revs (engineBrakeTorque at
+    // the limiter). The gearbox's converter slips in the low gears: the engine brakes through
+    // them no harder than through the top gear, so a coasting car slows less as it gets
+    // slower, and the clutch lets go below walking pace. Both act as a light brake on the
+    // wheels, which never pushes the car backwards and holds it at rest on the flat.
+    float kg = mass();
+    if (!(kg > 0)) kg = 1;  // as the physics world simulates such a body
+    float rolling = std::max(0.0f, rollingResistance) * kg * 9.81f / 4;
+    float engineDrag = 0;
+    if (throttle < 0.05f && braking < 0.05f) {
+        float revs = std::clamp(shaftRpm_ / maxRpm, 0.0f, 1.0f);
+        float through = gearRatios.empty() ? ratio : std::min(ratio, gearRatios.back());
+        float rolls = std::clamp(std::fabs(forwardSpeed) / 1.5f, 0.0f, 1.0f);
+        engineDrag = std::max(0.0f, engineBrakeTorque) * revs * through * finalDrive / wheelRadius *
+                     0.5f * rolls;
+    }
+
+    // Rear-wheel drive; ASR cuts the throttle while a driven wheel spins. A driven wheel feels
+    // no brake (the physics takes its engine force instead), so it pulls less by its rolling
+    // share.
     float drive = wheelForce * 0.5f;
     bool rearSlipping =
         vehicle_->wheel(2).skid < kSlipLimit || vehicle_->wheel(3).skid < kSlipLimit;
     if (useASR && rearSlipping && throttle > 0) drive *= 0.3f;
+    drive = std::copysign(std::max(0.0f, std::fabs(drive) - rolling), drive);
 
     // Brakes; ABS eases off while a wheel slides.
     float brakeImpulse = braking * brakeForce * dt;
@@ -209,11 +251,19 @@ void VehicleController::applyDrive(Vec3 v, float forwardSpeed) {
 
     for (int i = 0; i < 4; ++i) {
         bool front = i < 2;
+        float held = (rolling + (front ? 0 : engineDrag)) * dt;
         vehicle_->setGrip(i, front ? frontGrip : (hand > 0 ? handbrakeGrip : rearGrip));
         vehicle_->setEngineForce(i, front ? 0 : drive);
-        vehicle_->setBrake(i, front ? brakeImpulse : brakeImpulse + hand);
+        vehicle_->setBrake(i, front ? brakeImpulse + held : brakeImpulse + hand + held);
         if (front) vehicle_->setSteering(i, angle);
     }
+}
+
+void VehicleController::showReverseLight(bool lit) {
+    MeshRenderer* lamp = reverseLight.get();
+    if (!lamp || reverseLightShown_ == int(lit)) return;
+    lamp->material().setFloat("_Intensity", lit ? 1.0f : 0.0f);
+    reverseLightShown_ = int(lit);
 }
 
 void VehicleController::updateSounds() {
@@ -304,6 +354,7 @@ void VehicleController::bind(Registry& registry) {
         .field("crashSound", &V::crashSound)
         .field("windSound", &V::windSound)
         .field("brakeSound", &V::brakeSound)
+        .field("reverseLight", &V::reverseLight)
         .field("repairRequested", &V::repairRequested)
         .field("speedKmh", &V::speedKmh)
         .field("frontLeftWheelRpm", &V::frontLeftWheelRpm)
@@ -328,6 +379,10 @@ void VehicleController::bind(Registry& registry) {
         .field("finalDrive", &V::finalDrive)
         .field("upshiftRpm", &V::upshiftRpm)
         .field("downshiftRpm", &V::downshiftRpm)
+        .field("launchRpm", &V::launchRpm)
+        .field("coastDownshiftRpm", &V::coastDownshiftRpm)
+        .field("engineBrakeTorque", &V::engineBrakeTorque)
+        .field("maxReverseSpeed", &V::maxReverseSpeed)
         .field("brakeForce", &V::brakeForce)
         .field("handbrakeForce", &V::handbrakeForce)
         .field("maxSteerAngle", &V::maxSteerAngle)
@@ -341,6 +396,7 @@ void VehicleController::bind(Registry& registry) {
         .field("rearGrip", &V::rearGrip)
         .field("handbrakeGrip", &V::handbrakeGrip)
         .field("dragCoefficient", &V::dragCoefficient)
+        .field("rollingResistance", &V::rollingResistance)
         .field("rollInfluence", &V::rollInfluence)
         .property<float>(
             "mass", [](V& v) { return v.mass(); }, [](V& v, float kg) { v.setMass(kg); })

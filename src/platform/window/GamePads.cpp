@@ -105,8 +105,8 @@ void GamePads::update(Engine& engine) {
         if (now.brake != was.brake) setControl(input, "brake", now.brake);
         if (now.handbrake != was.handbrake) setControl(input, "handbrake", now.handbrake ? 1 : 0);
         if (now.steer != was.steer) {
-            if (capture_) capture_->axisSet("Horizontal", now.steer);
-            input.setAxis("Horizontal", now.steer);
+            if (capture_) capture_->stickSet(now.steer);
+            input.setStick(now.steer);
         }
         // Y and Start are keys on the keyboard's way: whatever button answers C and Escape
         // (the camera button, the back and pause buttons) takes them, and nothing else.

@@ -14,10 +14,11 @@ class Engine;
 class InputCapture;
 
 /// Game controllers (SDL's mapped pads), plugged in and out while the game runs: the right
-/// trigger is the gas, the left trigger the brake, the left stick's x the steering (the
-/// "Horizontal" axis the arrow keys set), A the handbrake, Y the keyboard's C (the next camera
-/// view) and Start its Escape (the game's back and pause key). A pad writes the input only when
-/// one of its values changes, so the keyboard and the on-screen controls keep working beside it.
+/// trigger is the gas, the left trigger the brake, the left stick's x the steering (steering
+/// as the arrow keys do, in every layout: Input::setStick), A the handbrake, Y the keyboard's C
+/// (the next camera view) and Start its Escape (the game's back and pause key). A pad writes the
+/// input only when one of its values changes, so the keyboard and the on-screen controls keep
+/// working beside it.
 ///
 /// Scripts plug in a virtual pad of SDL's own (attachVirtual), which comes through the same
 /// hot-plug events and state reads as a real one.

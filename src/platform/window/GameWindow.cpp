@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "platform/content/Content.h"
+#include "platform/content/Sprite.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/window/HostOverlay.h"
@@ -33,21 +35,6 @@ constexpr KeyEntry kKeys[] = {
     {SDLK_BACKSPACE, KeyCode::Backspace}, {SDLK_TAB, KeyCode::Tab},
 };
 
-/// Delete erases every saved value. On a desktop keyboard a stray press would wipe the
-/// player's progress, so only Ctrl+Shift+Delete asks, and only a confirmed answer reaches the
-/// game as its Delete key.
-bool confirmErase(SDL_Window* window) {
-    const SDL_MessageBoxButtonData buttons[] = {
-        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "Keep my progress"},
-        {0, 1, "Erase"},
-    };
-    const SDL_MessageBoxData box{SDL_MESSAGEBOX_WARNING, window,  "Curbside", "Erase all progress?",
-                                 SDL_arraysize(buttons), buttons, nullptr};
-    int chosen = 0;
-    // No message box can be shown (no window manager): nothing is erased.
-    return SDL_ShowMessageBox(&box, &chosen) == 0 && chosen == 1;
-}
-
 }  // namespace
 
 bool GameWindow::isEraseChord(int sdlKey, unsigned modifiers) {
@@ -61,22 +48,6 @@ KeyCode gameKey(SDL_Keycode k) {
         if (e.sdl == k) return e.key;
     if ((k >= SDLK_a && k <= SDLK_z) || (k >= SDLK_0 && k <= SDLK_9)) return KeyCode(int(k));
     return KeyCode::None;
-}
-
-// The pedals on the keyboard: held keys press the on-screen controls of the same name.
-const char* pedalOf(SDL_Keycode k) {
-    switch (k) {
-        case SDLK_UP:
-        case SDLK_w:
-            return "gas";
-        case SDLK_DOWN:
-        case SDLK_s:
-            return "brake";
-        case SDLK_SPACE:
-            return "handbrake";
-        default:
-            return nullptr;
-    }
 }
 
 }  // namespace
@@ -152,6 +123,7 @@ std::unique_ptr<GameWindow> GameWindow::open(const Options& o, std::string& erro
     win->pads_ = std::make_unique<GamePads>();
     win->overlay_ = std::make_unique<HostOverlay>();
     win->pointer_->setOverlay(win->overlay_.get());
+    win->pointer_->setEraseQuestion(&win->question_);
     win->refreshSize();
     return win;
 }
@@ -176,6 +148,33 @@ void GameWindow::refreshSize() {
         capture_->resized(width_, height_);
     pointer_->setWindowSize(width_, height_);
     overlay_->setWindowSize(width_, height_);
+    question_.setWindowSize(width_, height_);
+}
+
+void GameWindow::askErase(Engine& engine) {
+    if (question_.isOpen()) return;
+    auto picture = [&](const char* path) {
+        std::string error;
+        return std::shared_ptr<const Sprite>(engine.content().sprite(path, error));
+    };
+    question_.open(eraseTexts_ ? eraseTexts_(engine) : EraseConfirm::Texts{},
+                   picture("pictures/Panel"), picture("pictures/Button"));
+}
+
+void GameWindow::answerBackOnOverlay(Engine& engine) {
+    Input& input = engine.input();
+    if (question_.isOpen()) {
+        // A script's key presses, in their order: the question takes them all.
+        input.takePendingKeys(questionKeys_);
+        for (KeyCode key : questionKeys_)
+            question_.key(key);
+    }
+    // Delete erases every saved value: only the question's "erase" presses it.
+    if (question_.takeAnswer() == EraseConfirm::Answer::Erase) {
+        if (capture_) capture_->keyPressed(KeyCode::Delete);
+        input.pressKey(KeyCode::Delete);
+    }
+    answerBack(*overlay_, engine);
 }
 
 void GameWindow::setSize(int width, int height) {
@@ -225,7 +224,8 @@ GameWindow::Requests GameWindow::pump(Engine& engine, bool player) {
         if (e.type == SDL_QUIT) r.quit = true;
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
             refreshSize();
-        pads_->handle(e, player);
+        // While the erase question is up, a pad's buttons do not reach the game either.
+        pads_->handle(e, player && !question_.isOpen());
         if (!player) continue;
         switch (e.type) {
             case SDL_KEYDOWN:
@@ -235,14 +235,19 @@ GameWindow::Requests GameWindow::pump(Engine& engine, bool player) {
                 if (isDown && k == SDLK_F11 && !e.key.repeat) toggleFullscreen();
                 if (isDown && k == SDLK_F12 && !e.key.repeat) r.screenshot = true;
                 if (isDown && k == SDLK_F9 && !e.key.repeat) r.record = true;
-                if (const char* pedal = pedalOf(k)) {
-                    if (capture_) capture_->controlSet(pedal, isDown ? 1.0f : 0.0f);
-                    input.setControl(pedal, isDown ? 1.0f : 0.0f);
-                }
+                // On a desktop keyboard a stray Delete would wipe the player's progress, so
+                // only Ctrl+Shift+Delete asks first. While the question is up, the keys
+                // pressed answer it and reach nothing else; keys let go still let go in the
+                // game.
                 if (isDown && !e.key.repeat &&
-                    isEraseChord(k, static_cast<unsigned>(e.key.keysym.mod)) &&
-                    confirmErase(static_cast<SDL_Window*>(window_)))
-                    pressKey(KeyCode::Delete);
+                    isEraseChord(k, static_cast<unsigned>(e.key.keysym.mod))) {
+                    askErase(engine);
+                    break;
+                }
+                if (isDown && question_.isOpen()) {
+                    if (!e.key.repeat) question_.key(gameKey(k));
+                    break;
+                }
                 KeyCode key = gameKey(k);
                 if (key == KeyCode::None) break;
                 if (isDown && !e.key.repeat) pressKey(key);
@@ -292,6 +297,7 @@ void GameWindow::drawAndShow(Engine& engine) {
     renderer_->setPointerState(pointer_->hovered(), pointer_->pressed());
     renderer_->drawFrame(engine, width_, height_);
     overlay_->draw(*renderer_);
+    question_.draw(*renderer_);
     SDL_GL_SwapWindow(sdlWindow(window_));
 }
 
@@ -299,6 +305,7 @@ void GameWindow::capture(Engine& engine, std::vector<std::uint8_t>& rgba) {
     renderer_->setPointerState(pointer_->hovered(), pointer_->pressed());
     renderer_->drawFrame(engine, width_, height_);
     overlay_->draw(*renderer_);
+    question_.draw(*renderer_);
     renderer_->device().readPixels(width_, height_, rgba);
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/render/gl/SceneRenderer.h"
+#include "platform/window/EraseConfirm.h"
 #include "platform/window/GamePads.h"
 #include "platform/window/PointerRouter.h"
 
@@ -46,6 +49,10 @@ class GameWindow {
     /// (Ctrl+Shift+Delete, confirmed by the player first); a bare Delete does nothing.
     static bool isEraseChord(int sdlKey, unsigned modifiers);
 
+    /// The texts of the erase question in the player's language, asked of the game each time
+    /// the question opens; unset, it asks in English.
+    using EraseTexts = std::function<EraseConfirm::Texts(Engine&)>;
+
     /// Opens the window; null with `error` when there is no display or no usable OpenGL.
     static std::unique_ptr<GameWindow> open(const Options& options, std::string& error);
     ~GameWindow();
@@ -58,8 +65,10 @@ class GameWindow {
     /// on, and only the script's virtual pad plays (a script plays the game).
     Requests pump(Engine& engine, bool player = true);
     /// Escape pressed since the last frame closes the topmost host screen, if one covers the
-    /// game, instead of reaching it. Part of pump; a script calls it before each frame.
-    void answerBackOnOverlay(Engine& engine) { answerBack(*overlay_, engine); }
+    /// game, instead of reaching it. Part of pump; a script calls it before each frame. The
+    /// erase question, while it is up, takes the keys it answers to first (a script's), and
+    /// an answer "erase" reaches the game here as its Delete key.
+    void answerBackOnOverlay(Engine& engine);
     /// The same for any overlay: a headless replay keeps the host's screens undrawn and
     /// answers Escape on them as the window does.
     static void answerBack(HostOverlay& overlay, Engine& engine);
@@ -88,6 +97,15 @@ class GameWindow {
     /// The host's screens, drawn over each frame and asked first by the pointer.
     HostOverlay& hostOverlay() { return *overlay_; }
 
+    /// Ctrl+Shift+Delete (or a script's `ask-erase`): the erase question opens over everything
+    /// (EraseConfirm), in the texts `setEraseTexts` gives, with the interface's pictures of the
+    /// engine's content. While it is up the player's keys and clicks answer it and nothing
+    /// else; a player's session does not run the game meanwhile (`erasing`).
+    void askErase(Engine& engine);
+    bool erasing() const { return question_.isOpen(); }
+    const EraseConfirm& eraseQuestion() const { return question_; }
+    void setEraseTexts(EraseTexts texts) { eraseTexts_ = std::move(texts); }
+
     /// GL errors and the driver's error messages since the last call ("" when none).
     std::string takeGlErrors();
 
@@ -104,6 +122,9 @@ class GameWindow {
     std::unique_ptr<PointerRouter> pointer_;
     std::unique_ptr<GamePads> pads_;
     std::unique_ptr<HostOverlay> overlay_;
+    EraseConfirm question_;
+    EraseTexts eraseTexts_;
+    std::vector<KeyCode> questionKeys_;  ///< a script's presses while the question is up
 };
 
 }  // namespace curbside

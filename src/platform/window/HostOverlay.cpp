@@ -16,7 +16,8 @@ namespace {
 constexpr float kClose = 56, kCloseMargin = 16;  // the full-screen close button, top right
 constexpr float kPanelW = 720, kPanelH = 240;    // a service panel, centred
 constexpr float kPanelClose = 48, kPanelCloseMargin = 8;
-constexpr float kTipH = 48, kTipGap = 8, kTipPadding = 24, kTipBottom = 110;
+// The newest tip's lower edge, canvas units from the top: a dialog's box starts at 170.
+constexpr float kTipH = 48, kTipGap = 8, kTipPadding = 24, kTipLowerEdge = 170;
 constexpr float kBar = 6;  // the video's progress bar along the bottom edge
 
 // A countdown or a reward ends in the frame whose time reaches it; the slack keeps a sum of
@@ -293,20 +294,25 @@ void HostOverlay::drawPanel(SceneRenderer& r, const Panel& p) {
     drawClose(r, Layer::Panel, {0, 0, 0, 0.07f}, {0.2f, 0.2f, 0.22f, 1});
 }
 
-void HostOverlay::drawTips(SceneRenderer& r) {
+Rect HostOverlay::tipBox(std::size_t i, float width) const {
     const float s = scale_, W = float(width_);
-    const int size = px(22, s);
-    float bottom = float(height_) - kTipBottom * s;
+    float w = std::min(width, W - 32 * s);
     // Newest lowest, the older ones stacked above it.
-    for (std::size_t k = tips_.size(); k-- > 0;) {
+    std::size_t above = tips_.size() > i ? tips_.size() - 1 - i : 0;
+    float bottom = kTipLowerEdge * s - float(above) * (kTipH + kTipGap) * s;
+    return {(W - w) * 0.5f, bottom - kTipH * s, w, kTipH * s};
+}
+
+void HostOverlay::drawTips(SceneRenderer& r) {
+    const float s = scale_;
+    const int size = px(22, s);
+    for (std::size_t k = 0; k < tips_.size(); ++k) {
         float a = tipAlpha(k);
-        float w = std::min(r.textWidth(tips_[k].text, size) + 2 * kTipPadding * s, W - 32 * s);
-        Rect box{(W - w) * 0.5f, bottom - kTipH * s, w, kTipH * s};
+        Rect box = tipBox(k, r.textWidth(tips_[k].text, size) + 2 * kTipPadding * s);
         r.overlayRect(box.x, box.y, box.width, box.height, {0.1f, 0.1f, 0.12f, 0.85f * a});
         fittedText(r, tips_[k].text,
                    {box.x + kTipPadding * s, box.y, box.width - 2 * kTipPadding * s, box.height},
                    22 * s, {1, 1, 1, a});
-        bottom = box.y - kTipGap * s;
     }
 }
 

@@ -16,10 +16,11 @@ class SceneRenderer;
 /// The host's screens in the game's window, drawn over the game's frame as a phone shows them:
 /// a rewarded video (full screen, a countdown, a close button), the interstitial advert (full
 /// screen, a close button), service panels and links (a small panel, dismissed by its close
-/// button or a tap beside it) and tips (toasts at the bottom that fade, newest lowest).
+/// button or a tap beside it) and tips (toasts near the top that fade, newest lowest).
 ///
 /// Adverts, videos and panels cover the game, in that order from the bottom: while one is up
 /// the pointer reaches only the overlay (PointerRouter asks it first). Tips cover nothing.
+/// Adverts and videos also hold the game (`holdsGame`): it stands still behind them.
 /// Sizes are in canvas units scaled as the canvas is, `scale()` = min(W / 1280, H / 720) of
 /// the window's pixels, so the close buttons sit at the same place on every window shape
 /// (docs/AUTOMATION.md gives the rule).
@@ -55,6 +56,8 @@ class HostOverlay : public HostScreen {
 
     Layer top() const;
     bool covers() const { return top() != Layer::None; }
+    /// A video or an advert is up, under any panels: the game behind stands still.
+    bool holdsGame() const override { return !videos_.empty() || !adverts_.empty(); }
     /// The back key on the topmost screen: as its × (a video closed early pays nothing);
     /// false when nothing covers the game.
     bool closeTop();
@@ -68,6 +71,12 @@ class HostOverlay : public HostScreen {
     /// Tip `i`, oldest first: its text and strength (1 shown, falling to 0 as it fades).
     const std::string& tipText(std::size_t i) const { return tips_[i].text; }
     float tipAlpha(std::size_t i) const;
+    /// Tip `i`'s box in window pixels, `width` pixels wide (its text and padding), centred
+    /// across the window. The newest lies in the band under the menu's top bar and the driving
+    /// scenes' read-outs, above where every dialog's box starts (canvas units 122 to 170), so
+    /// that it covers none of the buttons along the bottom (the garage's drive button, the
+    /// dialogs' answers); older ones stack above it.
+    Rect tipBox(std::size_t i, float width) const;
     std::size_t panelCount() const { return panels_.size(); }
     /// The topmost panel's title and text.
     const std::string& panelTitle() const { return panels_.back().title; }

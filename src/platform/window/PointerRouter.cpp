@@ -4,6 +4,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasElements.h"
 #include "platform/ui/PointerTarget.h"
+#include "platform/window/EraseConfirm.h"
 #include "platform/window/HostOverlay.h"
 
 namespace curbside {
@@ -51,6 +52,7 @@ void PointerRouter::down(int pointer, float x, float y) {
     if (pointer < 0 || pointer >= kPointers) return;
     Held& h = held_[std::size_t(pointer)];
     h = {};
+    if (question_ && question_->pointerDown(x, y)) return;
     if (overlay_ && overlay_->pointerDown(pointer, x, y)) return;
     h.down = true;
     h.element = elementAt(x, y);
@@ -61,7 +63,7 @@ void PointerRouter::down(int pointer, float x, float y) {
 
 void PointerRouter::move(int pointer, float x, float y) {
     if (pointer < 0 || pointer >= kPointers) return;
-    bool covered = overlay_ && overlay_->covers();
+    bool covered = (question_ && question_->isOpen()) || (overlay_ && overlay_->covers());
     if (pointer == kMouse) hovered_ = covered ? nullptr : upwards<Button>(elementAt(x, y));
     Held& h = held_[std::size_t(pointer)];
     if (!alive(h)) return;
@@ -73,7 +75,8 @@ void PointerRouter::up(int pointer, float x, float y) {
     if (pointer < 0 || pointer >= kPointers) return;
     Held h = held_[std::size_t(pointer)];
     held_[std::size_t(pointer)] = {};
-    bool taken = overlay_ && overlay_->pointerUp(pointer, x, y);
+    bool taken = (question_ && question_->pointerUp(x, y)) ||
+                 (overlay_ && overlay_->pointerUp(pointer, x, y));
     if (!alive(h)) return;
     // A click: released over the same target it was pressed on.
     if (auto* target = upwards<PointerTarget>(h.element))

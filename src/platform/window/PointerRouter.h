@@ -11,6 +11,7 @@ namespace curbside {
 class Button;
 class CanvasElements;
 class Component;
+class EraseConfirm;
 class HostOverlay;
 
 /// A mouse or fingers on the interface, in window pixels, turned into what the elements under
@@ -35,6 +36,9 @@ class PointerRouter : public PointerHandler {
     /// The host's screens over the interface: asked first, and while they cover the game no
     /// element beneath is pressed, hovered or clicked (a press held from before still lets go).
     void setOverlay(HostOverlay* overlay) { overlay_ = overlay; }
+    /// The window's erase question over everything: asked before the host's screens, and while
+    /// it is up nothing else is pressed, hovered or clicked.
+    void setEraseQuestion(EraseConfirm* question) { question_ = question; }
 
     /// One queued event: down, move or up.
     void routePointer(const PointerEvent& event) override;
@@ -61,6 +65,7 @@ class PointerRouter : public PointerHandler {
     std::array<Held, kPointers> held_{};
     const Button* hovered_ = nullptr;
     HostOverlay* overlay_ = nullptr;
+    EraseConfirm* question_ = nullptr;
 };
 
 }  // namespace curbside

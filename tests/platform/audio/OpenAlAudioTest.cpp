@@ -8,6 +8,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/WavFile.h"
 #include "support/EngineFixture.h"
+#include "support/FullScreenPage.h"
 #include "support/SoundAnalysis.h"
 
 namespace curbside::test {
@@ -70,6 +71,7 @@ class OpenAlAudioTest : public EngineFixture {
     }
 
     std::unique_ptr<OpenAlAudio> audio_;
+    FullScreenPage page_;
 };
 
 constexpr const char* kLoop =
@@ -115,6 +117,36 @@ TEST_F(OpenAlAudioTest, TheListenerVolumeIsTheMasterVolume) {
     EXPECT_NEAR(half / full, 0.5, 0.02);
     EXPECT_EQ(muted.part(0.05, 0.5).peak(), 0.0f);
     EXPECT_TRUE(source("Hum").isPlaying());  // muted, not stopped
+}
+
+// Behind a rewarded video or an advert the game's sound stands still with the game: the frames
+// pass in silence, and afterwards every voice goes on sample for sample where it stood.
+TEST_F(OpenAlAudioTest, BehindAFullScreenHostPageTheSoundPausesAndGoesOnWhereItStood) {
+    std::string error;
+    room(kLoop);
+    source("Hum").playOneShot(engine().content().clip("sounds/Blip", error));
+    auto first = hear(0.5);
+    auto next = hear(0.5);
+
+    engine_.reset();
+    audio_ = OpenAlAudio::open(OpenAlAudio::Output::Loopback, log_);
+    engine_ = std::make_unique<Engine>(registry_, *content_, log_);
+    engine().setAudioWorld(audio_.get());
+    FullScreenPage& page = page_;
+    engine().setHostScreen(&page);
+    room(kLoop);
+    source("Hum").playOneShot(engine().content().clip("sounds/Blip", error));
+    auto before = hear(0.05);
+    page.up = true;
+    auto held = hear(0.5);
+    EXPECT_EQ(held.size(), 2u * 22050) << "the real time passes";
+    EXPECT_EQ(mono(held).peak(), 0.0f);
+    EXPECT_TRUE(source("Hum").isPlaying()) << "paused, not stopped";
+    page.up = false;
+    auto rest = hear(0.95);
+    before.insert(before.end(), rest.begin(), rest.end());
+    first.insert(first.end(), next.begin(), next.end());
+    EXPECT_EQ(before, first) << "the loop and the one-shot go on where they stood";
 }
 
 TEST_F(OpenAlAudioTest, AOneShotIsHeardOncePerCallAndPlaysUntilItsEnd) {

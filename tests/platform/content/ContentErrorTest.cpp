@@ -67,7 +67,7 @@ TEST_F(ContentErrorTest, MalformedScenesAreRefusedWithFileObjectAndField) {
          R"(content/scenes/Bad.json: object under the file: field "name": expected a text)"},
         {"mesh kind the renderer does not draw",
          R"({"objects": [{"name": "A", "components": [{"type": "MeshRenderer", "mesh": "bxo"}]}]})",
-         R"(content/scenes/Bad.json: object "A": component "MeshRenderer": field "mesh": no mesh kind "bxo" (known: box, plane, car, wheel, arrow))"},
+         R"(content/scenes/Bad.json: object "A": component "MeshRenderer": field "mesh": no mesh kind "bxo" (known: box, plane, quad, car, wheel, arrow))"},
         {"model name that leaves the models folder",
          R"({"objects": [{"name": "A", "components": [{"type": "MeshRenderer", "mesh": "models/../scenes/Good"}]}]})",
          R"(content/scenes/Bad.json: object "A": component "MeshRenderer": field "mesh": model "models/../scenes/Good": a model's path is made of names of letters, digits, '_' or '-' between '/')"},

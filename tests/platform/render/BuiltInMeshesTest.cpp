@@ -32,6 +32,7 @@ TEST(BuiltInMeshesTest, EveryKindHasTheSizeTheTemplatesPlaceItBy) {
     const Case cases[] = {
         {"box", {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
         {"plane", {-0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}},
+        {"quad", {-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}},
         {"car", {-0.95f, -0.35f, -2.2f}, {0.95f, 0.35f, 2.2f}},
         {"wheel", {-0.34f, -0.34f, -0.13f}, {0.34f, 0.34f, 0.13f}},
         {"arrow", {-0.5f, -0.05f, -0.5f}, {0.5f, 0.05f, 0.5f}},
@@ -70,10 +71,18 @@ TEST(BuiltInMeshesTest, FacesOfTheSolidKindsPointAwayFromTheirCentre) {
     }
 }
 
-TEST(BuiltInMeshesTest, ThePlaneFacesUp) {
-    Mesh m = BuiltInMeshes::make("plane");
-    for (const auto& v : m.vertices)
+TEST(BuiltInMeshesTest, ThePlaneFacesUpAndTheQuadFacesBackWithItsPictureUpright) {
+    Mesh plane = BuiltInMeshes::make("plane");
+    for (const auto& v : plane.vertices)
         EXPECT_EQ(v.normal, Vec3::up());
+    // The quad is seen from -z: the picture's top row (v = 0) at the top, its left column
+    // (u = 0) on the left, which from -z is -x.
+    Mesh quad = BuiltInMeshes::make("quad");
+    for (const auto& v : quad.vertices) {
+        EXPECT_EQ(v.normal, -Vec3::forward());
+        EXPECT_EQ(v.u, v.position.x < 0 ? 0.0f : 1.0f);
+        EXPECT_EQ(v.v, v.position.y > 0 ? 0.0f : 1.0f);
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/base/Log.h"
@@ -185,6 +186,27 @@ TEST(HostOverlayTest, TipsStackFadeAndGoWithoutTakingThePointer) {
     EXPECT_EQ(o.tipCount(), 0u);
 }
 
+TEST(HostOverlayTest, TipsStandUnderTheTopBarAboveTheDialogsAndClearOfTheBottom) {
+    // Canvas units: the menu's top bar ends at 80 and the driving read-outs at 125, a dialog's
+    // box starts at 170; the garage's drive button (530 to 620) and the dialogs' answers (440
+    // to 520) lie below.
+    for (auto [w, h] : {std::pair{1280, 720}, std::pair{1920, 1080}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        HostOverlay o;
+        o.setWindowSize(w, h);
+        const float s = o.scale();
+        o.showTip("该车辆未解锁！");
+        o.showTip("该车辆已解锁");
+        Rect newest = o.tipBox(1, 200 * s), older = o.tipBox(0, 300 * s);
+        EXPECT_GE(newest.y, 120 * s);
+        EXPECT_LE(newest.y + newest.height, 170 * s);
+        EXPECT_FLOAT_EQ(newest.x + newest.width / 2, float(w) / 2) << "centred across";
+        EXPECT_FLOAT_EQ(newest.width, 200 * s);
+        EXPECT_LT(older.y + older.height, newest.y) << "the older one above it";
+        EXPECT_FLOAT_EQ(o.tipBox(0, 10000).width, float(w) - 32 * s) << "at most the window";
+    }
+}
+
 TEST(HostOverlayTest, TooManyTipsPushTheOldestOut) {
     HostOverlay o;
     for (int i = 0; i < int(HostOverlay::kMaxTips) + 2; ++i)
@@ -238,6 +260,35 @@ TEST(HostOverlayTest, ThePointerReachesTheTopLayerOnly) {
     tapClose(o);
     EXPECT_EQ(advertsClosed, 1);
     EXPECT_FALSE(o.covers());
+}
+
+// The full-screen pages (a video, an advert, under any panel) hold the game behind them until
+// the last goes; tips, panels and links leave it running.
+TEST(HostOverlayTest, VideosAndAdvertsHoldTheGameTipsAndPanelsDoNot) {
+    struct Case {
+        const char* shown;
+        bool holds;
+    };
+    for (Case c : {Case{"", false}, Case{"tip", false}, Case{"panel", false}, Case{"link", false},
+                   Case{"video", true}, Case{"advert", true}, Case{"panel over video", true}}) {
+        HostOverlay o;
+        std::string shown = c.shown;
+        if (shown == "tip") o.showTip("tip");
+        if (shown == "panel") o.showPanel("title", "text");
+        if (shown == "link") o.showLink("market://details?id=com.curbside.game");
+        if (shown == "video" || shown == "panel over video") o.playVideo(1, [](bool) {});
+        if (shown == "advert") o.showInterstitial([] {});
+        if (shown == "panel over video") o.showPanel("title", "text");
+        EXPECT_EQ(o.holdsGame(), c.holds) << shown;
+    }
+
+    HostOverlay o;
+    o.showInterstitial([] {});
+    o.playVideo(1, [](bool) {});
+    o.advance(1);
+    EXPECT_TRUE(o.holdsGame()) << "the video played out; the advert beneath still holds";
+    o.closeTop();
+    EXPECT_FALSE(o.holdsGame());
 }
 
 TEST(HostOverlayTest, ClearDropsEverythingWithoutCallingBack) {

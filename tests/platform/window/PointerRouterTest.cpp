@@ -9,6 +9,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasElements.h"
 #include "platform/vehicle/TouchControls.h"
+#include "platform/window/EraseConfirm.h"
 #include "support/EngineFixture.h"
 
 namespace curbside::test {
@@ -62,6 +63,21 @@ TEST_F(PointerRouterTest, AClickLandsWhereTheButtonIsDrawnOnAWideWindow) {
     EXPECT_TRUE(panelOpen());
     router.move(PointerRouter::kMouse, 2425, 196);
     EXPECT_EQ(router.hovered(), nullptr) << "the open panel covers the button";
+}
+
+TEST_F(PointerRouterTest, TheEraseQuestionTakesEveryClickWhileItIsUp) {
+    EraseConfirm question;
+    question.setWindowSize(1280, 720);
+    router.setEraseQuestion(&question);
+    question.open({}, nullptr, nullptr);
+    click(1190, 130);  // the button, beside the question's box
+    EXPECT_FALSE(panelOpen());
+    EXPECT_EQ(router.hovered(), nullptr);
+    Rect keep = question.keepButton();
+    click(keep.x + 10, keep.y + 10);
+    EXPECT_EQ(question.takeAnswer(), EraseConfirm::Answer::Keep);
+    click(1190, 130);
+    EXPECT_TRUE(panelOpen()) << "answered, the question lets clicks through again";
 }
 
 TEST_F(PointerRouterTest, TheWheelFollowsTheDragWhereItIsDrawnOnATallWindow) {

@@ -319,6 +319,13 @@ void OpenAlAudio::followListener(Engine& engine) {
 
 void OpenAlAudio::update(Engine& engine, double seconds) {
     makeCurrent();
+    hold(engine.suspended());
+    if (held_) {
+        // The frame's real time passes in silence, and the voices wait where they stood.
+        std::size_t frames = owedFrames(seconds);
+        if (capturing_) capture_.insert(capture_.end(), frames * 2, std::int16_t(0));
+        return;
+    }
     followListener(engine);
     for (Voice& v : voices_)
         syncVoice(v);
@@ -330,12 +337,7 @@ void OpenAlAudio::update(Engine& engine, double seconds) {
         }
         send(s.al, *s.owner, s.scale, s.sent);
     }
-    if (loopback_ && seconds > 0) {
-        pendingFrames_ += seconds * kSampleRate;
-        auto frames = static_cast<std::size_t>(pendingFrames_);
-        pendingFrames_ -= double(frames);
-        render(frames);
-    }
+    if (std::size_t frames = owedFrames(seconds)) render(frames);
     // What ended while the frame was heard.
     for (Voice& v : voices_) {
         if (!v.playing || v.culled) continue;
@@ -351,6 +353,31 @@ void OpenAlAudio::update(Engine& engine, double seconds) {
         ALint state = AL_STOPPED;
         alGetSourcei(s.al, AL_SOURCE_STATE, &state);
         if (state == AL_STOPPED) endOneShot(s);
+    }
+}
+
+std::size_t OpenAlAudio::owedFrames(double seconds) {
+    if (!loopback_ || !(seconds > 0)) return 0;
+    pendingFrames_ += seconds * kSampleRate;
+    auto frames = static_cast<std::size_t>(pendingFrames_);
+    pendingFrames_ -= double(frames);
+    return frames;
+}
+
+void OpenAlAudio::hold(bool held) {
+    if (held == held_) return;
+    held_ = held;
+    // The loopback mixes only when asked, so it stands still by itself; a sound device mixes
+    // on its own and is paused (without the extension it is only silenced, by the listener's
+    // gain, which the next frame sets again).
+    if (loopback_) return;
+    if (alcIsExtensionPresent(device_->device, "ALC_SOFT_pause_device")) {
+        if (held)
+            alcDevicePauseSOFT(device_->device);
+        else
+            alcDeviceResumeSOFT(device_->device);
+    } else if (held) {
+        alListenerf(AL_GAIN, 0);
     }
 }
 

@@ -20,7 +20,9 @@ class Log;
 /// The game's sound on OpenAL Soft: one OpenAL source per playing audio source and a pool for
 /// one-shots, each frame given the source's volume, pitch and place; the listener stands at
 /// the main camera (tag "MainCamera") and its gain is the engine's listener volume (the
-/// pause mutes through it).
+/// pause mutes through it). While the engine stands still behind a host screen
+/// (`Engine::suspended`) the sound stands still with it: nothing is mixed, the device is
+/// paused, and every voice goes on from where it stood when the game does.
 ///
 /// It plays on the default sound device, or renders through OpenAL Soft's loopback device:
 /// the mix is then made frame by frame in update() (the frame's real time in samples), which
@@ -107,6 +109,10 @@ class OpenAlAudio : public AudioWorld, public AudioTracking {
     bool outOfEarshot(const AudioSource& s) const;
     void endOneShot(OneShot& shot);
     void render(std::size_t frames);
+    /// The mix stops (`held`) or goes on: the device pauses or resumes.
+    void hold(bool held);
+    /// The loopback's samples owed for `seconds` of real time: how many whole frames.
+    std::size_t owedFrames(double seconds);
 
     std::unique_ptr<Device> device_;
     bool loopback_;
@@ -121,6 +127,7 @@ class OpenAlAudio : public AudioWorld, public AudioTracking {
     float listenerX_ = 0, listenerY_ = 0, listenerZ_ = 0;
     double pendingFrames_ = 0;  ///< samples owed to the loopback, with the fraction left over
     std::vector<float> mix_;    ///< one chunk of the loopback's float output
+    bool held_ = false;         ///< the game stands still behind a host screen: no mixing
     bool capturing_ = false;
     std::vector<std::int16_t> capture_;
 };

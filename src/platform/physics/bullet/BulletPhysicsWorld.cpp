@@ -83,6 +83,10 @@ float BulletPhysicsWorld::sweepStatics(Vec3 from, Vec3 to, float radius) {
     return sweepStaticSolids(impl_->world, from, to, radius);
 }
 
+bool BulletPhysicsWorld::largeStaticOnLine(Vec3 from, Vec3 to, float minWidth, float minHeight) {
+    return largeStaticSolidOnLine(impl_->world, from, to, minWidth, minHeight);
+}
+
 Collider* BulletPhysicsWorld::colliderOf(const btCollisionObject* object, int childIndex) const {
     if (!object) return nullptr;
     SceneMirror::ColliderRec* c = impl_->mirror.resolve(object, childIndex);

@@ -64,6 +64,7 @@ class BulletPhysicsWorld : public PhysicsWorld, public PhysicsTracking, public V
 
     void step(Engine& engine, float dt) override;
     float sweepStatics(Vec3 from, Vec3 to, float radius) override;
+    bool largeStaticOnLine(Vec3 from, Vec3 to, float minWidth, float minHeight) override;
 
     // VehiclePhysics.
     std::unique_ptr<RaycastVehicle> makeRaycastVehicle(const Rigidbody& chassis) override;

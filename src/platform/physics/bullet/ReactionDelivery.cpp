@@ -63,14 +63,20 @@ void ReactionDelivery::colliderLeft(ContactTracker::Id id) {
 /// distance <= 0. (A body's shape is a compound, whose child contacts Bullet drops as soon
 /// as the boxes' bounds part, so there is no margin to keep a touch alive across a gap.)
 void ReactionDelivery::scan() {
+    touchPoints_.clear();
     int n = dispatcher_.getNumManifolds();
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = dispatcher_.getManifoldByIndexInternal(i);
         int points = m->getNumContacts();
         if (points == 0) continue;
         bool inside = false;
-        for (int p = 0; p < points && !inside; ++p)
-            inside = m->getContactPoint(p).getDistance() <= 0;
+        int deepest = 0;
+        for (int p = 0; p < points; ++p) {
+            float d = m->getContactPoint(p).getDistance();
+            if (d > 0) continue;
+            if (!inside || d < m->getContactPoint(deepest).getDistance()) deepest = p;
+            inside = true;
+        }
         const btManifoldPoint& first = m->getContactPoint(0);
         ColliderRec* a = mirror_.resolve(m->getBody0(), first.m_index0);
         ColliderRec* b = mirror_.resolve(m->getBody1(), first.m_index1);
@@ -84,6 +90,13 @@ void ReactionDelivery::scan() {
             a->touchVelocity = velocityOf(*a);
             b->touchVelocity = velocityOf(*b);
             contacts_.touch(a->serial, b->serial);
+            // Halfway between the two surfaces where they press deepest into each other.
+            const btManifoldPoint& at = m->getContactPoint(deepest);
+            Vec3 point = fromBt((at.getPositionWorldOnA() + at.getPositionWorldOnB()) * 0.5);
+            ContactTracker::Pair pair = a->serial < b->serial
+                                            ? ContactTracker::Pair{a->serial, b->serial}
+                                            : ContactTracker::Pair{b->serial, a->serial};
+            touchPoints_.emplace_back(pair, point);
         }
     }
     contacts_.endStep();
@@ -120,7 +133,7 @@ void ReactionDelivery::deliver() {
                 auto call = [&](ColliderRec& self, ColliderRec& other) {
                     if (!contacts_.touching(e.pair)) return;
                     Collision hit{&ownerObject(other), other.collider,
-                                  other.touchVelocity - self.touchVelocity};
+                                  other.touchVelocity - self.touchVelocity, touchPoint(e.pair)};
                     deliverTo(*self.object, [&](Component& c) {
                         if (*other.life) c.onCollisionEnter(hit);
                     });
@@ -131,6 +144,12 @@ void ReactionDelivery::deliver() {
             }
         }
     }
+}
+
+Vec3 ReactionDelivery::touchPoint(ContactTracker::Pair pair) const {
+    for (const auto& [p, point] : touchPoints_)
+        if (p == pair) return point;
+    return {};
 }
 
 void ReactionDelivery::exit(ColliderRec& trigger, ColliderRec& other) {

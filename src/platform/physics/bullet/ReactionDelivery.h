@@ -1,5 +1,9 @@
 #pragma once
 
+#include <utility>
+#include <vector>
+
+#include "platform/base/Math.h"
 #include "platform/physics/ContactTracker.h"
 #include "platform/physics/bullet/SceneMirror.h"
 
@@ -38,9 +42,14 @@ class ReactionDelivery {
     /// An overlap ended: both sides hear of it, as long as they are still around.
     static void exit(ColliderRec& trigger, ColliderRec& other);
 
+    /// Where a touching pair of this step (lower serial first) touches, in the world.
+    Vec3 touchPoint(ContactTracker::Pair pair) const;
+
     btCollisionDispatcher& dispatcher_;
     SceneMirror& mirror_;
     ContactTracker& contacts_;
+    /// This step's touches and a point of each, in the order read; cleared, not freed.
+    std::vector<std::pair<ContactTracker::Pair, Vec3>> touchPoints_;
 };
 
 }  // namespace curbside

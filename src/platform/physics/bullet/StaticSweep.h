@@ -13,4 +13,10 @@ namespace curbside {
 /// every frame.
 float sweepStaticSolids(btCollisionWorld& world, Vec3 from, Vec3 to, float radius);
 
+/// Whether a static solid box at least `minWidth` across (its narrower horizontal side) and
+/// `minHeight` tall lies on the line from `from` to `to` in `world`; bodies, triggers and
+/// smaller solids are looked through. Allocates nothing.
+bool largeStaticSolidOnLine(btCollisionWorld& world, Vec3 from, Vec3 to, float minWidth,
+                            float minHeight);
+
 }  // namespace curbside

@@ -8,6 +8,7 @@
 #include "platform/core/Gui.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/PointerTarget.h"
 #include "platform/ui/Text.h"
 
 namespace curbside {
@@ -65,6 +66,18 @@ void InterfaceRenderer::quad(float x0, float y0, float x1, float y1, float u0, f
     batch_.push_back({x0, y1, u0, v1, c.r, c.g, c.b, c.a});
 }
 
+void InterfaceRenderer::turn(std::size_t first, const Rect& box, float degrees) {
+    float a = degrees * 3.14159265358979f / 180.0f;
+    float c = std::cos(a), s = std::sin(a);
+    float cx = box.x + box.width * 0.5f, cy = box.y + box.height * 0.5f;
+    // Window pixels run downwards: this turn is clockwise as seen.
+    for (std::size_t i = first; i < batch_.size(); ++i) {
+        float dx = batch_[i].x - cx, dy = batch_[i].y - cy;
+        batch_[i].x = cx + dx * c - dy * s;
+        batch_[i].y = cy + dx * s + dy * c;
+    }
+}
+
 void InterfaceRenderer::flush() {
     device_.drawUi(batch_, GlDevice::UiMode::Glyphs, glyphs_->texture());
     batch_.clear();
@@ -119,6 +132,22 @@ void InterfaceRenderer::overlayText(std::string_view s, float x, float y, float 
     style.alignX = TextAlignX::Centre;
     style.alignY = TextAlignY::Middle;
     text(s, Rect{x, y, w, h}, style);
+}
+
+void InterfaceRenderer::overlayPicture(const Sprite& sprite, float x, float y, float w, float h,
+                                       float scale, Color c) {
+    const PictureTexture& p = pictureFor(sprite);
+    if (p.texture == GlDevice::kNoTexture) {
+        overlayRect(x, y, w, h, c);
+        return;
+    }
+    flush();
+    if (sprite.border().any())
+        nineSlice(sprite, x, y, x + w, y + h, scale, c);
+    else
+        quad(x, y, x + w, y + h, 0, 0, 1, 1, c);
+    device_.drawUi(batch_, GlDevice::UiMode::Picture, p.texture);
+    batch_.clear();
 }
 
 float InterfaceRenderer::textWidth(std::string_view s, int pixelSize) {
@@ -188,6 +217,10 @@ void InterfaceRenderer::draw(CanvasElements& canvas, const Gui& gui, int width, 
                       : button == hovered_  ? kHoverTint
                                             : 1.0f;
             c = {c.r * k, c.g * k, c.b * k, !button->interactable ? c.a * kDisabledAlpha : c.a};
+        } else if (auto* target = image->gameObject().getComponent<PointerTarget>();
+                   target && target->shownPressed()) {
+            // A pedal held by a finger or its key, darkened as a held button is.
+            c = {c.r * kPressedTint, c.g * kPressedTint, c.b * kPressedTint, c.a};
         }
         // The part the fill amount shows, and the same part of the picture (v grows downwards).
         float fill = std::clamp(image->fillAmount, 0.0f, 1.0f);
@@ -203,8 +236,11 @@ void InterfaceRenderer::draw(CanvasElements& canvas, const Gui& gui, int width, 
         }
         float x0 = shown.x, y0 = shown.y, x1 = shown.x + shown.width, y1 = shown.y + shown.height;
         const Sprite* sprite = image->shownSprite();
+        const std::size_t first = batch_.size();
+        const float turned = image->rotation;
         if (!sprite) {
             solid(x0, y0, x1, y1, c);
+            if (turned != 0) turn(first, box, turned);
             continue;
         }
         const PictureTexture& p = pictureFor(*sprite);
@@ -214,6 +250,7 @@ void InterfaceRenderer::draw(CanvasElements& canvas, const Gui& gui, int width, 
                 nineSlice(*sprite, x0, y0, x1, y1, fit.scale, c);
             else
                 quad(x0, y0, x1, y1, 0, v0, u1, 1, c);
+            if (turned != 0) turn(0, box, turned);
             device_.drawUi(batch_, GlDevice::UiMode::Picture, p.texture);
             batch_.clear();
             continue;
@@ -226,6 +263,7 @@ void InterfaceRenderer::draw(CanvasElements& canvas, const Gui& gui, int width, 
                           TextAlignX::Centre, TextAlignY::Middle, true};
             text(sprite->caption(), box, ink);
         }
+        if (turned != 0) turn(first, box, turned);
     }
     // Immediate-mode labels are placed and sized in window pixels by the code that draws them
     // (as the screen's size measures them), from their top left; one that gives no size reads

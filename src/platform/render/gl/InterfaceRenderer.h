@@ -53,6 +53,12 @@ class InterfaceRenderer {
     void overlayText(std::string_view s, float x, float y, float w, float h, int pixelSize,
                      Color c);
     float textWidth(std::string_view s, int pixelSize);
+    /// A picture over the frame (nine-slice when it has a border, its corners at their drawn
+    /// size times `scale`), tinted: what was queued before it is drawn first, then the picture,
+    /// at once (inside the device's interface pass). A picture that cannot be read is a solid
+    /// rectangle of the tint.
+    void overlayPicture(const Sprite& sprite, float x, float y, float w, float h, float scale,
+                        Color c);
     void flushOverlay() { flush(); }
 
   private:
@@ -67,6 +73,9 @@ class InterfaceRenderer {
     void quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
               Color c);
     void flush();
+    /// Turns the batch's vertices from `first` on by `degrees` clockwise about the centre of
+    /// the window rect `box` (an image drawn turned).
+    void turn(std::size_t first, const Rect& box, float degrees);
     /// A nine-slice picture into the batch over the window rect x0, y0 to x1, y1: corners at
     /// their drawn size (the border in canvas units times `scale`), edges and middle stretched.
     void nineSlice(const Sprite& sprite, float x0, float y0, float x1, float y1, float scale,

@@ -13,6 +13,7 @@
 #include "platform/render/BuiltInMeshes.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DrawnPose.h"
+#include "platform/render/MeshBatch.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ViewFrustum.h"
 
@@ -85,6 +86,15 @@ void SceneRenderer::meshDisabled(MeshRenderer& mesh) {
     if (it == meshes_.end()) return;
     bodies_.erase(bodies_.begin() + (it - meshes_.begin()));
     meshes_.erase(it);
+}
+
+void SceneRenderer::batchEnabled(MeshBatch& batch) {
+    if (std::find(batches_.begin(), batches_.end(), &batch) == batches_.end())
+        batches_.push_back(&batch);
+}
+
+void SceneRenderer::batchDisabled(MeshBatch& batch) {
+    std::erase(batches_, &batch);
 }
 
 void SceneRenderer::cameraEnabled(Camera& camera) {
@@ -204,6 +214,13 @@ bool SceneRenderer::drew(const GameObject& object) const {
     return std::find(drawn_.begin(), drawn_.end(), &object) != drawn_.end();
 }
 
+void SceneRenderer::overlayPicture(const Sprite& sprite, float x, float y, float w, float h,
+                                   Color c, float scale) {
+    device_.beginInterface();
+    interface_.overlayPicture(sprite, x, y, w, h, scale, c);
+    device_.endFrame();
+}
+
 void SceneRenderer::flushOverlay() {
     device_.beginInterface();
     interface_.flushOverlay();
@@ -212,16 +229,20 @@ void SceneRenderer::flushOverlay() {
 
 bool SceneRenderer::prepareMeshes(const Camera& camera, const ViewFrustum& view, float aspect,
                                   float stepFraction, const Content& content) {
-    items_.resize(meshes_.size());
+    std::size_t copies = 0;
+    for (const MeshBatch* b : batches_)
+        copies += std::size_t(b->shownCount());
+    items_.resize(meshes_.size() + copies);
     std::fill(nearest_.begin(), nearest_.end(), kFarAway);
     opaque_.clear();
     seeThrough_.clear();
     casters_.clear();
     instances_.clear();
     const Transform& eyeAt = camera.transform();
-    Vec3 eye = eyeAt.position();
-    float reach = std::min(camera.farClip, kShadowDistance);
-    float lowest = 1e30f, highest = -1e30f;  // of the opaque meshes shown within reach
+    Gather g;
+    g.eye = eyeAt.position();
+    g.facing = eyeAt.rotation();
+    g.reach = std::min(camera.farClip, kShadowDistance);
     for (std::size_t i = 0; i < meshes_.size(); ++i) {
         MeshRenderer* r = meshes_[i];
         Item& it = items_[i];
@@ -239,7 +260,7 @@ bool SceneRenderer::prepareMeshes(const Camera& camera, const ViewFrustum& view,
         it.casts = it.kind->casts && r->castShadows;
         if (r->minDistance > 0 || r->maxDistance > 0) {
             const float* m = it.world.m;  // column-major: the position is the last column
-            float d = (Vec3{m[12], m[13], m[14]} - eye).length();
+            float d = (Vec3{m[12], m[13], m[14]} - g.eye).length();
             if (d < r->minDistance || (r->maxDistance > 0 && d >= r->maxDistance)) {
                 it.shown = false;
                 it.casts = false;
@@ -253,28 +274,12 @@ bool SceneRenderer::prepareMeshes(const Camera& camera, const ViewFrustum& view,
         it.texture = textureOf(m);
         ++meshesDrawn_;
         drawn_.push_back(&r->gameObject());
-        float distance = (it.bounds.centre - eye).length();
-        if (it.seeThrough) {
-            it.order = -distance;  // far to near, each blended over what is behind it
-            seeThrough_.push_back(int(i));
-            continue;
-        }
-        // Near to far, so that the depth test spares the pixels hidden behind; flat planes
-        // from the highest down (a road before the ground it lies on), for the same reason.
-        float low = 0, high = 0;
-        it.kind->bounds.heights(it.world, low, high);
-        it.order = it.kind->casts ? distance : -high;
-        opaque_.push_back(int(i));
-        // A kind's run goes where its nearest copy is: the town's chunk round the camera
-        // first, the far side of the town last.
-        std::size_t k = it.kind->mesh.id;
-        if (k >= nearest_.size()) nearest_.resize(k + 1, kFarAway);
-        nearest_[k] = std::min(nearest_[k], std::max(0.0f, distance - it.bounds.radius));
-        if (distance - it.bounds.radius < reach) {
-            lowest = std::min(lowest, low);
-            highest = std::max(highest, high);
-        }
+        place(int(i), g);
     }
+    items_.resize(gatherBatches(meshes_.size(), view, g, content));
+    Vec3 eye = g.eye;
+    float reach = g.reach;
+    float lowest = g.lowest, highest = g.highest;
     // One run per kind, nearest first; planes last: they lie under everything else.
     auto runOf = [&](int i) {
         const MeshKind& k = *items_[std::size_t(i)].kind;
@@ -291,7 +296,13 @@ bool SceneRenderer::prepareMeshes(const Camera& camera, const ViewFrustum& view,
         if (pictureOf(a) != pictureOf(b)) return pictureOf(a) < pictureOf(b);
         return items_[std::size_t(a)].order < items_[std::size_t(b)].order;
     });
+    // See-through: what lies flat (skid marks on the road) first, a run per kind, under
+    // everything else see-through; the rest far to near, each blended over what is behind it.
+    auto lies = [&](int i) { return !items_[std::size_t(i)].kind->casts; };
     std::sort(seeThrough_.begin(), seeThrough_.end(), [&](int a, int b) {
+        if (lies(a) != lies(b)) return lies(a);
+        if (lies(a) && runOf(a) != runOf(b)) return runOf(a) < runOf(b);
+        if (lies(a) && pictureOf(a) != pictureOf(b)) return pictureOf(a) < pictureOf(b);
         return items_[std::size_t(a)].order < items_[std::size_t(b)].order;
     });
 
@@ -320,6 +331,72 @@ bool SceneRenderer::prepareMeshes(const Camera& camera, const ViewFrustum& view,
         }
     device_.setInstances(instances_);
     return shadows;
+}
+
+void SceneRenderer::place(int index, Gather& g) {
+    Item& it = items_[std::size_t(index)];
+    float distance = (it.bounds.centre - g.eye).length();
+    if (it.seeThrough) {
+        it.order = -distance;  // far to near, each blended over what is behind it
+        seeThrough_.push_back(index);
+        return;
+    }
+    // Near to far, so that the depth test spares the pixels hidden behind; flat planes
+    // from the highest down (a road before the ground it lies on), for the same reason.
+    float low = 0, high = 0;
+    it.kind->bounds.heights(it.world, low, high);
+    it.order = it.kind->casts ? distance : -high;
+    opaque_.push_back(index);
+    // A kind's run goes where its nearest copy is: the town's chunk round the camera
+    // first, the far side of the town last.
+    std::size_t k = it.kind->mesh.id;
+    if (k >= nearest_.size()) nearest_.resize(k + 1, kFarAway);
+    nearest_[k] = std::min(nearest_[k], std::max(0.0f, distance - it.bounds.radius));
+    if (distance - it.bounds.radius < g.reach) {
+        g.lowest = std::min(g.lowest, low);
+        g.highest = std::max(g.highest, high);
+    }
+}
+
+std::size_t SceneRenderer::gatherBatches(std::size_t first, const ViewFrustum& view, Gather& g,
+                                         const Content& content) {
+    std::size_t n = first;
+    for (MeshBatch* b : batches_) {
+        const Material* m = b->material.get();
+        const MeshKind& kind = meshFor(b->mesh, content);
+        const GlDevice::Surface surface = surfaceOf(m);
+        const TextureHandle texture = textureOf(m);
+        bool any = false;
+        for (const MeshBatch::Copy& c : b->copies()) {
+            if (!c.shown) continue;
+            Item& it = items_[n];
+            it.kind = &kind;
+            it.world = c.world;
+            if (b->faceCamera) {
+                const float* w = c.world.m;
+                Vec3 size{Vec3{w[0], w[1], w[2]}.length(), Vec3{w[4], w[5], w[6]}.length(),
+                          Vec3{w[8], w[9], w[10]}.length()};
+                it.world = Mat4::trs({w[12], w[13], w[14]}, g.facing, size);
+            }
+            it.surface = surface;
+            Color& base = it.surface.baseColor;
+            base = {base.r * c.tint.r, base.g * c.tint.g, base.b * c.tint.b, base.a * c.tint.a};
+            Color& glow = it.surface.emission;
+            glow = {glow.r * c.tint.r, glow.g * c.tint.g, glow.b * c.tint.b, glow.a};
+            it.texture = texture;
+            it.seeThrough = base.a < 1;
+            it.casts = kind.casts && b->castShadows;
+            it.bounds = kind.bounds.transformed(it.world);
+            it.shown = view.mayShow(it.bounds.centre, it.bounds.radius);
+            ++n;
+            if (!it.shown) continue;
+            ++meshesDrawn_;
+            any = true;
+            place(int(n - 1), g);
+        }
+        if (any) drawn_.push_back(&b->gameObject());
+    }
+    return n;
 }
 
 template <class Draw>

@@ -20,6 +20,7 @@ class Button;
 class Content;
 class Engine;
 class Material;
+class MeshBatch;
 class Rigidbody;
 class ViewFrustum;
 
@@ -56,6 +57,8 @@ class SceneRenderer : public RenderWorld, public RenderTracking, public CanvasTr
 
     void meshEnabled(MeshRenderer& mesh) override;
     void meshDisabled(MeshRenderer& mesh) override;
+    void batchEnabled(MeshBatch& batch) override;
+    void batchDisabled(MeshBatch& batch) override;
     void cameraEnabled(Camera& camera) override;
     void cameraDisabled(Camera& camera) override;
     void elementEnabled(Component& element) override { canvas_.elementEnabled(element); }
@@ -79,6 +82,10 @@ class SceneRenderer : public RenderWorld, public RenderTracking, public CanvasTr
     float textWidth(std::string_view s, int pixelSize) {
         return interface_.textWidth(s, pixelSize);
     }
+    /// An interface picture over the frame (InterfaceRenderer::overlayPicture), after what was
+    /// queued before it.
+    void overlayPicture(const Sprite& sprite, float x, float y, float w, float h, Color c,
+                        float scale);
     void flushOverlay();
 
   private:
@@ -103,6 +110,19 @@ class SceneRenderer : public RenderWorld, public RenderTracking, public CanvasTr
         bool seeThrough = false;
         bool casts = false;  ///< into the shadow map: its kind casts and its renderer lets it
     };
+    /// The frame's lists for the items being prepared: where they go and what decides it.
+    struct Gather {
+        Vec3 eye;
+        Quat facing;      ///< the camera's rotation: copies turned to it face it
+        float reach = 0;  ///< of the shadows
+        float lowest = 1e30f, highest = -1e30f;  ///< of the opaque items shown within reach
+    };
+    /// Into the opaque or the see-through list, item `index` (shown, its kind, matrix,
+    /// material and bounds worked out).
+    void place(int index, Gather& g);
+    /// The shown copies of the batches, as items from `first` on; returns the items' end.
+    std::size_t gatherBatches(std::size_t first, const ViewFrustum& view, Gather& g,
+                              const Content& content);
     /// The mesh kind on the graphics card, put there the first time it is drawn: a built-in
     /// kind made in code, or every part of a model at once from what `content` decoded when the
     /// scene loaded (a model it has not decoded is drawn as a box).
@@ -132,6 +152,7 @@ class SceneRenderer : public RenderWorld, public RenderTracking, public CanvasTr
     /// Beside each of meshes_: the physics body its object is or is under (null when none),
     /// found once as the renderer joins, so that the mesh is drawn where the body is drawn.
     std::vector<Ref<Rigidbody>> bodies_;
+    std::vector<MeshBatch*> batches_;
     std::vector<Camera*> cameras_;
     std::unordered_map<std::string, MeshKind> meshIds_;
     std::unordered_map<std::string, TextureHandle> textureIds_;
@@ -140,7 +161,7 @@ class SceneRenderer : public RenderWorld, public RenderTracking, public CanvasTr
     // The 3D passes' lists, refilled each frame (cleared, not freed).
     ShadowFit shadowFit_;
     GlDevice::ShadowView shadowView_;
-    std::vector<Item> items_;  ///< beside meshes_
+    std::vector<Item> items_;  ///< beside meshes_, then the batches' shown copies
     std::vector<int> opaque_, seeThrough_, casters_;
     std::vector<float> nearest_;  ///< by mesh kind: metres to its nearest copy drawn this frame
     std::vector<GlDevice::Instance> instances_;

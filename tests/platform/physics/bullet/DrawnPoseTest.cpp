@@ -42,5 +42,18 @@ TEST_F(DrawnPoseTest, FramesBetweenStepsBlendTheLastTwoSteps) {
     EXPECT_EQ(body->drawnPose(0.5f).position, (Vec3{5, 10, 0}));
 }
 
+TEST_F(DrawnPoseTest, ABodyPutSomewhereAndSetAtRestBeforeAStepIsDrawnThereNotOnTheWay) {
+    frames(30);
+    // As a fixed step does it (the traffic moving a car out of sight): set, at rest, then
+    // the step; the frames after it draw the body at its new place.
+    body->transform().setPosition({40, 10, 0});
+    body->setAtRest();
+    frames(1, Engine::kFixedStep);  // one step
+    Vec3 p = body->transform().position();
+    EXPECT_NEAR(p.x, 40, 1e-3);
+    EXPECT_NEAR(body->drawnPose(0).position.x, 40, 1e-3) << "not swept from x 0";
+    EXPECT_NEAR(body->drawnPose(0.5f).position.x, 40, 1e-3);
+}
+
 }  // namespace
 }  // namespace curbside::test

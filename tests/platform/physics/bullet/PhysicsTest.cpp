@@ -633,6 +633,12 @@ TEST_F(PhysicsTest, SolidsStartingToTouchTellBothSidesOnceWithTheOtherBodyAndCol
     EXPECT_NEAR(crate.hits[0].relativeVelocity.y, std::sqrt(2 * 9.81 * 2.5), 0.5);
     EXPECT_NEAR(roof.hits[0].relativeVelocity.y, -crate.hits[0].relativeVelocity.y, 0.5);
     EXPECT_NEAR(position("Crate").y, 2.5, 0.05) << "resting on the roof";
+    // Both sides are told the same place: on the roof, under the crate's bottom face.
+    Vec3 at = crate.hits[0].point;
+    EXPECT_NEAR(at.y, 2.0, 0.1);
+    EXPECT_LE(std::fabs(at.x), 0.5 + 1e-3);
+    EXPECT_LE(std::fabs(at.z), 0.5 + 1e-3);
+    EXPECT_EQ((roof.hits[0].point - at).length(), 0.0f);
 }
 
 TEST_F(PhysicsTest, RestingBodyTouchesOnceAndAgainOnlyAfterLeavingTheGround) {
