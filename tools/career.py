@@ -7,6 +7,7 @@ import math
 from driving_blocks import (CAR_LENGTH, CAR_WIDTH, box_collider, corridor, mesh, obj, placed, rect_corners,
                             yaw_of)
 from game_data import LEVELS
+from traffic import AMBER, CROSS, GREEN, RED
 from town_plan import (GRID, LANE, ROAD_HALF, SIDEWALK, TOWN_WALL, grid_edges, lane_pose, node_xz, spawn_poses,
                        touches)
 
@@ -18,19 +19,26 @@ def clock(n):
 
 # A player's drive through town, the yardstick every route is measured with: full gas from the
 # start up to 60 km/h, down to 25 km/h for a turn (braking at 4 m/s^2), through the crossings
-# where the way goes straight on without slowing. `drive_time` is its time;
-# tests/content/CareerRoutesTest.cpp drives every route so with the game's first car in the
+# where the way goes straight on without slowing, stopping at a light that is not green when the
+# car comes to it and waiting for its green and the queue before it to move off. `drive_time` is
+# its time; tests/content/CareerRoutesTest.cpp drives every route so with the game's first car in the
 # traffic and checks that the finish comes with at least MARGIN seconds on the clock.
 CRUISE = 60 / 3.6  # m/s
 TURN = 25 / 3.6
-# m/s^2 from a standstill up to CRUISE, on the average: well under the first car's pull today
-# (about 8), so that the ways stay finishable if the cars are made gentler.
-GAS = 3.0
+# m/s^2 from a standstill up to CRUISE, on the average: a little under the city car's pull
+# (0-100 km/h in 11 s, harder low down), for its gear changes and the traffic.
+GAS = 2.6
 BRAKE = 4.0
 MARGIN = 5.0  # seconds a player at that pace has left at the finish, at least
 # What the plan keeps over MARGIN by its own reckoning: the real car meets traffic and cuts the
 # corners its own way.
-SPARE = 1.5
+SPARE = 2.5
+
+# The lights: the cycle starts with the scene; "GO!" comes GO_AT seconds later. A car stopped
+# at a red light moves off QUEUE seconds after its green (the cars queued before it go first).
+GO_AT = 2.4
+QUEUE = 3.0
+CYCLE = GREEN + AMBER + RED
 
 # The drive at that pace, by level: a short one on the first, longer and longer up to the seconds
 # that leave LEFT_LAST on the clock; the 26 s levels start again shorter and end the same way.
@@ -177,10 +185,37 @@ def leg_time(length, v0, v1):
     return (peak - v0) / GAS + (peak - v1) / BRAKE + max(0.0, length - up - down) / peak, v1
 
 
+def light_offset(before, at):
+    """Seconds into its cycle at the scene's start of the light a car coming from `before` meets
+    at the crossing `at`, or None when the crossing has no lights (tools/traffic.py's phases)."""
+    if at[0] not in CROSS or at[1] not in CROSS:
+        return None
+    i, j = CROSS.index(at[0]) + 1, CROSS.index(at[1]) + 1
+    along_z = (3.0 * i + 7.0 * j) % CYCLE
+    if abs(at[0] - before[0]) < abs(at[1] - before[1]):
+        return along_z  # coming along z: the north and south ways
+    return (along_z + GREEN + AMBER + 1.0) % CYCLE
+
+
 def drive_time(start, finish):
     """Seconds a player at the pace above takes from "GO!" to the finish."""
+    way = way_points(start, finish)
     t, v = 0.0, 0.0
-    for length, end in drive_legs(start, finish):
+    for k, (length, end) in enumerate(drive_legs(start, finish), start=1):
+        offset = light_offset(way[k - 1], way[k]) if end != "finish" else None
+        if offset is not None:
+            # Where it stops, if it must: near enough the crossing's middle.
+            dt, arrive = leg_time(length, v, TURN if end in ("left", "right") else CRUISE)
+            phase = (GO_AT + t + dt + offset) % CYCLE
+            if phase >= GREEN:
+                dt, _ = leg_time(length, v, 0.0)
+                phase = (GO_AT + t + dt + offset) % CYCLE
+                wait = CYCLE - phase + QUEUE if phase >= GREEN else 0.0
+                t += dt + wait
+                v = 0.0
+                continue
+            t, v = t + dt, arrive
+            continue
         dt, v = leg_time(length, v, TURN if end in ("left", "right") else CRUISE)
         t += dt
     return t
@@ -238,6 +273,8 @@ def career_plan():
                 way = route(start, fin)
                 if way is None or all(t == "straight" for _, t in drive_legs(start, fin)[:-1]):
                     continue  # a turn at least: the way is not the street the car stands in
+                if any(max(abs(c) for c in node_xz(p)) >= GRID[-1] for p in way[1]):
+                    continue  # off the ring, where the traffic off the cross streets queues to join it
                 t = drive_time(start, fin)
                 if abs(t - target) > 1.0:
                     continue

@@ -1,8 +1,9 @@
 // Every Career level of the shipped town driven as a player drives it: the game's first car
 // from "GO!" along the level's way (the crossings under its Route, each facing the way on),
-// through the traffic, at a sensible pace (60 km/h, 25 km/h through the turns), reaches the
-// finish with at least 5 seconds on the clock. And the finish catches a car at any speed it can
-// reach: at 200 km/h straight through it, the level is finished.
+// through the traffic, at a sensible pace (60 km/h, 25 km/h through the turns, stopping at a
+// red light and behind a car in its lane), reaches the finish with at least 5 seconds on the
+// clock. And the finish catches a car at any speed it can reach: at 200 km/h straight through
+// it, the level is finished.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/bullet/BulletPhysicsWorld.h"
+#include "platform/vehicle/TrafficLight.h"
 #include "platform/vehicle/VehicleController.h"
 #include "support/EngineFixture.h"
 
@@ -102,6 +104,14 @@ Way wayOf(Engine& engine) {
     return w;
 }
 
+/// The children of `parent`'s child named `name`.
+const std::vector<GameObject*>& childOf(GameObject* parent, const std::string& name) {
+    for (GameObject* child : parent->children())
+        if (child->name() == name) return child->children();
+    ADD_FAILURE() << "no " << name << " under " << parent->name();
+    return parent->children();
+}
+
 class CareerRoutesTest : public EngineFixture {
   protected:
     CareerRoutesTest() {
@@ -141,6 +151,11 @@ TEST_F(CareerRoutesTest, APlayerAtASensiblePaceFinishesEveryLevelWithFiveSeconds
         ASSERT_GE(way.points.size(), 3u) << "a way through a crossing at least";
         const VehicleController& vc = *car->getComponent<VehicleController>();
         Input& in = engine().input();
+        const std::vector<GameObject*>& others =
+            childOf(engine().find("TrafficCarsContainer"), "Cars");
+        const std::vector<GameObject*>& lights =
+            childOf(engine().find("TrafficCarsContainer"), "Lights");
+        std::vector<int> held(others.size(), 0);  // frames each car has held this one up
         std::size_t leg = 0;
         float worst = 0;  // metres off the line, the most
         for (int f = 0; f < kRunOut / kDt && game->oyunBiter; ++f) {
@@ -166,6 +181,36 @@ TEST_F(CareerRoutesTest, APlayerAtASensiblePaceFinishesEveryLevelWithFiveSeconds
                     wanted = std::min(wanted, std::sqrt(kTurn * kTurn + 2 * kBrake * gap));
                     break;
                 }
+            // A car in the lane ahead: stop well behind it. A light ahead on the way in, facing
+            // it, not green: stop at its line (on amber only when there is room to).
+            auto stopBefore = [&](Vec3 at, float gap) {
+                Vec3 rel = flat(at - pos);
+                float front = dot(rel, ahead);
+                if (front > 0 && front < 45 && std::fabs(dot(rel, rightOf(ahead))) < 2.2f)
+                    wanted = std::min(wanted, std::sqrt(2 * kBrake * std::max(0.0f, front - gap)));
+                return front;
+            };
+            for (GameObject* light : lights) {
+                const Transform& t = light->transform();
+                TrafficLight::State state = light->getComponent<TrafficLight>()->state();
+                if (state == TrafficLight::Green || dot(unit(flat(t.forward())), ahead) < 0.7f)
+                    continue;
+                float before = wanted;
+                float front = stopBefore(t.position(), 3);
+                if (state == TrafficLight::Amber && v * v > 2 * kBrake * std::max(0.0f, front - 3))
+                    wanted = before;  // too close to stop: on through
+            }
+            // A car standing in the lane ahead with no red light before it, for more than 2
+            // seconds, is waiting for this one (it means to turn where this car is): a
+            // player goes round it.
+            bool red = wanted < 1;
+            for (std::size_t k = 0; k < others.size(); ++k) {
+                GameObject* other = others[k];
+                if (!other->activeInHierarchy() || held[k] > 2 / kDt) continue;
+                float before = wanted;
+                stopBefore(other->transform().position(), 8);
+                held[k] = wanted < 1 && before >= 1 && !red && v < 0.5f ? held[k] + 1 : 0;
+            }
             in.setControl("gas", std::clamp((wanted - v) * 0.6f, 0.0f, 1.0f));
             in.setControl("brake", std::clamp((v - wanted) * 0.3f, 0.0f, 1.0f));
             frames(1, kDt);
@@ -183,6 +228,9 @@ TEST_F(CareerRoutesTest, ACarAtTwoHundredKilometresAnHourThroughTheFinishFinishe
     for (int n = 1; n <= kLevels; ++n) {
         SCOPED_TRACE("Career level " + std::to_string(n));
         play(n);
+        // The finish's trigger is what is tested here, not the traffic: the traffic switched
+        // off, so that no car stands in the way.
+        engine().find("TrafficCarsContainer")->setActive(false);
         const Transform& finish = engine().find("CareerFinishNokta")->transform();
         Vec3 dir = unit(flat(finish.forward()));
         // From 30 m before the finish, in the other lane on odd levels (a car overtaking).
