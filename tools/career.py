@@ -34,6 +34,8 @@ MARGIN = 5.0  # seconds a player at that pace has left at the finish, at least
 # corners its own way.
 SPARE = 2.5
 
+MIN_WAY = 110.0  # metres of the way at least: on greens all the way it still takes a while
+
 # The lights: the cycle starts with the scene; "GO!" comes GO_AT seconds later. A car stopped
 # at a red light moves off QUEUE seconds after its green (the cars queued before it go first).
 GO_AT = 2.4
@@ -273,6 +275,8 @@ def career_plan():
                 way = route(start, fin)
                 if way is None or all(t == "straight" for _, t in drive_legs(start, fin)[:-1]):
                     continue  # a turn at least: the way is not the street the car stands in
+                if way[0] < MIN_WAY:
+                    continue  # a drive worth the name, whatever the lights show
                 if any(max(abs(c) for c in node_xz(p)) >= GRID[-1] for p in way[1]):
                     continue  # off the ring, where the traffic off the cross streets queues to join it
                 t = drive_time(start, fin)
