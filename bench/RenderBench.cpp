@@ -103,17 +103,23 @@ class WindowedGame {
     std::vector<std::uint8_t> pixel_;
 };
 
+/// Traffic with the starting car, as the menu hands it to "Free", played for two seconds;
+/// empty, or why it did not start.
+std::string playTraffic(WindowedGame& game) {
+    MenuController::modeSec = "Traffic";
+    MenuController::carNumber = 0;
+    MenuController::parkingLevel = 0;
+    MenuController::careerLevel = 0;
+    return game.play("Free", 120);
+}
+
 void BM_RenderTrafficFrame(benchmark::State& state) {
     WindowedGame game;
     if (std::string why = game.open(int(state.range(0))); !why.empty()) {
         state.SkipWithError(why.c_str());
         return;
     }
-    MenuController::modeSec = "Traffic";
-    MenuController::carNumber = 0;
-    MenuController::parkingLevel = 0;
-    MenuController::careerLevel = 0;
-    if (std::string why = game.play("Free", 120); !why.empty()) {
+    if (std::string why = playTraffic(game); !why.empty()) {
         state.SkipWithError(why.c_str());
         return;
     }
@@ -142,11 +148,7 @@ void BM_RenderTrafficDriftFrame(benchmark::State& state) {
         state.SkipWithError(why.c_str());
         return;
     }
-    MenuController::modeSec = "Traffic";
-    MenuController::carNumber = 0;
-    MenuController::parkingLevel = 0;
-    MenuController::careerLevel = 0;
-    if (std::string why = game.play("Free", 120); !why.empty()) {
+    if (std::string why = playTraffic(game); !why.empty()) {
         state.SkipWithError(why.c_str());
         return;
     }

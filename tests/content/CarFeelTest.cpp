@@ -166,11 +166,12 @@ TEST_F(CarFeelTest, OffTheGasACarSlowsAsADriverExpectsAndTheBrakeFarHarder) {
         seconds(3);
         float crept = std::fabs(z() - stoodAt);
 
-        drive(path);
-        car.gasInput = 1;
+        // A fresh run: the first car went with its engine.
+        VehicleController& again = drive(path);
+        again.gasInput = 1;
         secondsUntil(100, 30);
-        car.gasInput = 0;
-        car.brakeInput = 1;
+        again.gasInput = 0;
+        again.brakeInput = 1;
         float braking = 100 / 3.6f / secondsUntil(0.5f, 30, true);
         std::printf(
             "%-22s off the gas: %.2f m/s^2 at 100 km/h, %.2f at 50, stops from 50 in "
