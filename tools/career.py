@@ -32,7 +32,7 @@ BRAKE = 4.0
 MARGIN = 5.0  # seconds a player at that pace has left at the finish, at least
 # What the plan keeps over MARGIN by its own reckoning: the real car meets traffic and cuts the
 # corners its own way.
-SPARE = 2.5
+SPARE = 4.0
 
 MIN_WAY = 110.0  # metres of the way at least: on greens all the way it still takes a while
 
@@ -44,8 +44,8 @@ CYCLE = GREEN + AMBER + RED
 
 # The drive at that pace, by level: a short one on the first, longer and longer up to the seconds
 # that leave LEFT_LAST on the clock; the 26 s levels start again shorter and end the same way.
-FIRST_DRIVE = {33.0: 11.0, 26.0: 15.0}
-LEFT_LAST = MARGIN + SPARE + 0.5
+FIRST_DRIVE = {33.0: 11.0, 26.0: 14.0}
+LEFT_LAST = MARGIN + SPARE + 1.0  # the plan takes a way within a second of its target
 
 # The finish: a trigger across the whole street and beyond, from the houses on one side to those on
 # the other, or on the ring to the town wall across its grass verge, so that a car meets it on

@@ -1,9 +1,9 @@
-// Every Career level of the shipped town driven as a player drives it: the game's first car
-// from "GO!" along the level's way (the crossings under its Route, each facing the way on),
-// through the traffic, at a sensible pace (60 km/h, 25 km/h through the turns, stopping at a
-// red light and behind a car in its lane), reaches the finish with at least 5 seconds on the
-// clock. And the finish catches a car at any speed it can reach: at 200 km/h straight through
-// it, the level is finished.
+// Every Career level of the shipped town driven as a player drives it, with the arrow keys
+// alone: the game's first car from "GO!" along the level's way (the crossings under its Route, each
+// facing the way on), through the traffic, at a sensible pace (60 km/h, 25 km/h through the turns,
+// stopping at a red light and behind a car in its lane), reaches the finish with at least 5 seconds
+// on the clock. And the finish catches a car at any speed it can reach: at 200 km/h straight
+// through it, the level is finished.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -15,6 +15,7 @@
 #include "driving/GameController.h"
 #include "menu/MenuController.h"
 #include "platform/core/GameObject.h"
+#include "platform/input/Input.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/bullet/BulletPhysicsWorld.h"
 #include "platform/vehicle/TrafficLight.h"
@@ -29,10 +30,11 @@ constexpr float kLane = 3.5f;  // a lane's middle from the street's, metres
 // The player's pace (tools/career.py measures every route by it).
 constexpr float kCruise = 60 / 3.6f;  // metres per second
 constexpr float kTurn = 25 / 3.6f;
-constexpr float kBrake = 4;       // metres per second squared, slowing for a turn
-constexpr float kMargin = 5;      // seconds left at the finish, at least
-constexpr float kDt = 1.0f / 60;  // a frame
-constexpr float kRunOut = 40;     // seconds of driving after which the run has surely ended
+constexpr float kBrake = 4;        // metres per second squared, slowing for a turn
+constexpr float kMargin = 5;       // seconds left at the finish, at least
+constexpr float kDt = 1.0f / 60;   // a frame
+constexpr float kRunOut = 40;      // seconds of driving after which the run has surely ended
+constexpr float kFeather = 0.05f;  // steering off what the bend asks that the driver lets pass
 
 Vec3 flat(Vec3 v) {
     return {v.x, 0, v.z};
@@ -170,9 +172,13 @@ TEST_F(CareerRoutesTest, APlayerAtASensiblePaceFinishesEveryLevelWithFiveSeconds
             Vec3 to = flat(way.at(s + std::max(6.0f, 0.8f * v)) - pos);
             Vec3 ahead = unit(flat(car->transform().forward()));
             float angle = std::atan2(dot(to, rightOf(ahead)), dot(to, ahead));
-            float steer = std::clamp(angle * 2.5f, -1.0f, 1.0f);
-            in.setControl("right", std::max(steer, 0.0f));
-            in.setControl("left", std::max(-steer, 0.0f));
+            // The arrow keys, as a player feathers them: a key held while the wheels are
+            // turned less than the bend ahead asks, let go (back toward the centre) once
+            // they are turned more.
+            float wheel = std::clamp(angle * 2.5f, -1.0f, 1.0f);
+            float now = in.keyboardSteering();
+            in.setKeyHeld(KeyCode::RightArrow, now < wheel - kFeather);
+            in.setKeyHeld(KeyCode::LeftArrow, now > wheel + kFeather);
             // Speed: down to the turn's pace in time for the next turn, else the cruise.
             float wanted = kCruise;
             for (std::size_t i = leg + 1; i < way.points.size(); ++i)
@@ -211,8 +217,10 @@ TEST_F(CareerRoutesTest, APlayerAtASensiblePaceFinishesEveryLevelWithFiveSeconds
                 stopBefore(other->transform().position(), 8);
                 held[k] = wanted < 1 && before >= 1 && !red && v < 0.5f ? held[k] + 1 : 0;
             }
-            in.setControl("gas", std::clamp((wanted - v) * 0.6f, 0.0f, 1.0f));
-            in.setControl("brake", std::clamp((v - wanted) * 0.3f, 0.0f, 1.0f));
+            // Gas held below the pace wanted, brake held well above it (never at a standstill:
+            // held there, the brake reverses).
+            in.setKeyHeld(KeyCode::UpArrow, v < wanted - 0.3f);
+            in.setKeyHeld(KeyCode::DownArrow, v > wanted + 1.0f && v > 0.5f);
             frames(1, kDt);
         }
         EXPECT_TRUE(finished()) << "the car ended "

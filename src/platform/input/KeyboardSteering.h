@@ -20,8 +20,9 @@ class KeyboardSteering {
     /// Steering lost per second on the way back to the centre once the keys are let go (and
     /// while the lock shrinks under a held key as the car speeds up).
     static constexpr float kReturnRate = 5.0f;
-    /// The speed, km/h, at which the keys' lock is down to half.
-    static constexpr float kHalfLockSpeed = 30.0f;
+    /// The speed, km/h, at which the keys' lock is down to half: a town crossing taken at 25-30
+    /// km/h still has most of the lock, a lane change at 50 km/h little of it.
+    static constexpr float kHalfLockSpeed = 40.0f;
     /// The least lock at any speed: a fast car still answers a held key.
     static constexpr float kMinLock = 0.15f;
 

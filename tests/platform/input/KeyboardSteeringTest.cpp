@@ -11,7 +11,7 @@ TEST(KeyboardSteeringTest, TheLockLessensWithSpeedDownToAFloor) {
     struct Case {
         float kmh, lock;
     };
-    const Case cases[] = {{0, 1.0f}, {-30, 0.5f}, {30, 0.5f}, {60, 0.2f}, {200, 0.15f}};
+    const Case cases[] = {{0, 1.0f}, {-40, 0.5f}, {40, 0.5f}, {80, 0.2f}, {200, 0.15f}};
     for (const Case& c : cases)
         EXPECT_NEAR(KeyboardSteering::lockAt(c.kmh), c.lock, 1e-6) << c.kmh << " km/h";
     float last = 2;
@@ -50,7 +50,7 @@ TEST(KeyboardSteeringTest, KeysRampOutToTheLockAndComeBackFaster) {
 TEST(KeyboardSteeringTest, SpeedingUpUnderAHeldKeyTakesTheLockDown) {
     KeyboardSteering s;
     s.advance(1, 1);
-    s.setSpeed(60);
+    s.setSpeed(80);
     s.advance(1, 0.1f);
     EXPECT_NEAR(s.value(), 0.5f, 1e-6) << "down toward the smaller lock at the return rate";
     s.advance(1, 1);
