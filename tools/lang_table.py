@@ -77,6 +77,8 @@ TEXTS = [
     ("offer.careerLevel", "观看视频解锁这个生涯关卡？", "Watch a video to unlock@@this career level?"),
     ("offer.freeMode", "观看视频永久解锁自由模式？", "Watch a video to unlock@@Free ride for good?"),
     ("offer.driftMode", "观看视频永久解锁漂移模式？", "Watch a video to unlock@@Drift for good?"),
+    ("offer.colourLockedTitle", "颜色未解锁", "Colour locked"),
+    ("offer.colourLocked", "观看视频解锁这个颜色？", "Watch a video to unlock@@this colour?"),
     ("offer.coinsTitle", "获取金币", "Get coins"),
     ("offer.coins", "观看视频获得10000金币？", "Watch a video@@for 10000 coins?"),
     ("offer.giftTitle", "超值大礼包", "Super gift pack"),

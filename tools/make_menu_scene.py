@@ -273,14 +273,15 @@ PALETTE_SHEET = (150, 380, 960, 180)  # in the garage menu, which starts 80 down
 
 
 def change_color_panel():
-    """The palette: five colours unlocked per car (by video), each with its lock marker. Its close
-    button only hides it: the car keeps the colour just chosen (and saved)."""
+    """The palette: five colours unlocked per car (by video), each with its lock marker; a locked
+    one asks first (ColorLockPanel) before its video starts. Its close button only hides it: the
+    car keeps the colour just chosen (and saved)."""
     swatches = []
     for k, (name, rgb) in enumerate(PALETTE):
         r, g, b = (int(v) / 255 for v in rgb.split(","))
         swatches.append(obj(name + "Swatch", [rect(30 + 106 * k, 66, 90, 90),
                                               image([round(r, 4), round(g, 4), round(b, 4), 1]),
-                                              button(on_menu("changeColor", rgb))],
+                                              button(on_menu("pickColor", rgb))],
                             [obj(name + "Lock", [rect(25, 25, 40, 40), image(WHITE, picture("Lock"))],
                                  active=False)]))
     path = Scene.CHANGE_COLOR
@@ -529,6 +530,8 @@ def canvas():
                [on_menu("NolockFreeModel")], None, "关闭"),
         dialog("DriftModeOfferPanel", "DriftModeOffer", "漂移模式", "观看视频永久解锁漂移模式？",
                [on_menu("NolockDriftMode")], None, "关闭"),
+        dialog("ColorLockPanel", "ColorLock", "颜色未解锁", "观看视频解锁这个颜色？",
+               [on_menu("confirmColor")], None),
         dialog("AddCoinPanel", "AddCoin", "获取金币", "观看视频获得10000金币？",
                [on_menu("addCoinConfirm")], [on_menu("addCoinNoConfirm")]),
         dialog("GetBigPanel", "GetBig", "超值大礼包", "观看视频领取4号跑车及其全部配色！",
@@ -589,6 +592,7 @@ def menu_controller():
         # Paint.
         "changeColorPanel": Ref(Scene.CHANGE_COLOR),
         "isNolockColorPanel": Ref(Scene.NOLOCK_COLOR),
+        "colorLockPanel": Ref(c + "/ColorLockPanel"),
         "redImage": markers["Red"],
         "yellowImage": markers["Yellow"],
         "blueImage": markers["Blue"],

@@ -1,4 +1,6 @@
 // Menu controller: paint colours, their unlocks per car, and the named paint buttons.
+#include <utility>
+
 #include "core/PrefKeys.h"
 #include "core/SavedFormats.h"
 #include "menu/MenuController.h"
@@ -105,6 +107,25 @@ void MenuController::changeColor(const std::string& rgb) {
     }
     show(changeColorPanel, false);
     show(isNolockColorPanel, false);
+}
+
+void MenuController::pickColor(const std::string& rgb) {
+    auto car = static_cast<std::size_t>(carNumber);
+    bool unlocked =
+        carNumber >= 0 && car < unlockedColors.size() && contains(unlockedColors[car], rgb);
+    if (unlocked || !colorLockPanel.get()) {
+        changeColor(rgb);
+        return;
+    }
+    askedColor_ = rgb;
+    show(colorLockPanel, true);
+}
+
+void MenuController::confirmColor() {
+    show(colorLockPanel, false);
+    if (askedColor_.empty()) return;
+    std::string rgb = std::exchange(askedColor_, {});
+    changeColor(rgb);
 }
 
 void MenuController::unlockColor(const std::string& rgb) {

@@ -52,6 +52,8 @@ class MenuController : public Component {
     int level = 0;                      ///< Career level waiting for a video unlock
     Ref<GameObject> changeColorPanel;
     Ref<GameObject> isNolockColorPanel;
+    /// Asks before a locked swatch starts its video (`pickColor`); its yes is `confirmColor`.
+    Ref<GameObject> colorLockPanel;
     Color originalColor = Color::white();  ///< put back on the car when the colour panel closes
     std::vector<std::vector<std::string>> unlockedColors;  ///< per car, its unlocked colours
     Ref<GameObject> redImage, yellowImage, blueImage, whiteImage, blackImage;  ///< lock markers
@@ -159,6 +161,11 @@ class MenuController : public Component {
     void loadCarColor();
     void UpdateUIColor(int carIndex);
     void changeColor(const std::string& rgb);
+    /// A swatch pressed: an unlocked colour paints the car at once (`changeColor`); a locked one
+    /// first asks on `colorLockPanel` whether to watch the video that unlocks it.
+    void pickColor(const std::string& rgb);
+    /// The yes of `colorLockPanel`: the video for the colour it asked about (`changeColor`).
+    void confirmColor();
     void ShowisNolockColorPanel(const std::string& rgb);
     void close();
     void CarColor(const std::string& carColor);
@@ -203,6 +210,7 @@ class MenuController : public Component {
     /// Per car, the colour its shared body material had before the first try-on colour since
     /// the try-on panel last closed; empty while none was tried.
     std::vector<std::optional<Color>> modelPaint_;
+    std::string askedColor_;  ///< the locked colour `colorLockPanel` asks about
 };
 
 }  // namespace curbside
