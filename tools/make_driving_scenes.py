@@ -155,10 +155,11 @@ GUIDE_SIZE = [1.35, 0.4, 2.0]  # the arrow's width, thickness (of the mesh's 0.1
 
 
 def route_guide():
-    # Until the game turns it (and in Drift, which has no finish) it points straight ahead, level
-    # with the road under the chase view's 14 degrees down.
-    guide = obj("YolGosterici", [mesh("arrow", "GuideArrow", shadows=False)], active=True, rotation=[-14, 0, 0],
-                scale=GUIDE_SIZE)
+    # Until the game turns it it points straight ahead, level with the road under the chase view's
+    # 14 degrees down. Drawn in Career only: Drift leaves it on, and has no finish to point at.
+    guide = obj("YolGosterici", [mesh("arrow", "GuideArrow", shadows=False),
+                                 {"type": "ShownInModes", "modes": ["Career"]}],
+                active=True, rotation=[-14, 0, 0], scale=GUIDE_SIZE)
     return obj("GuideView", [], [guide], position=GUIDE_PLACE, scale=[1, GUIDE_LIFT, 1])
 
 

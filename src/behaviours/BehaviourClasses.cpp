@@ -8,6 +8,7 @@
 #include "behaviours/FpsHesapla.h"
 #include "behaviours/RakipCar.h"
 #include "behaviours/ReverseHint.h"
+#include "behaviours/ShownInModes.h"
 #include "behaviours/TrafficLightLamps.h"
 #include "behaviours/Turntable.h"
 #include "behaviours/UI_UnActivated.h"
@@ -32,6 +33,7 @@ void registerBehaviourClasses(Registry& registry) {
     TrafficLightLamps::bind(registry);
     Turntable::bind(registry);
     ReverseHint::bind(registry);
+    ShownInModes::bind(registry);
 }
 
 }  // namespace curbside
