@@ -143,6 +143,14 @@ TEXTS = [
     ("erase.keep", "保留进度", "Keep progress"),
     # Tips the host shows while driving.
     ("tip.reverse", "按住刹车倒车", "Hold brake to reverse"),
+    # Tips the host shows in the garage and the driving scenes (the game sends them in Chinese;
+    # the desktop host shows them in the player's language).
+    ("tip.carLocked", "该车辆未解锁！", "This car is locked!"),
+    ("tip.carUnlocked", "该车辆已解锁", "Car unlocked"),
+    ("tip.carRepaired", "该车辆已修复", "Car repaired"),
+    ("tip.trialCar", "4号豪华跑车（体验版）已解锁，请前往车库查看！",
+     "Luxury car 4 (trial) unlocked: find it in the garage!"),
+    ("tip.giftPack", "恭喜获得第5辆车及其全部配色！", "Well done: car 5 and all its colours are yours!"),
 ]
 
 _BY_ZH = {}

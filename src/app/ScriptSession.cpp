@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "app/EraseTexts.h"
+#include "app/HostWording.h"
 #include "app/SavedValues.h"
 #include "app/ScriptError.h"
 #include "app/ScriptWords.h"
@@ -171,6 +172,9 @@ void ScriptSession::launch() {
         o.pointer = &headlessPointer_;
     }
     app_ = std::make_unique<Application>(o, log);
+    if (HostOverlay* overlay = window_ ? &window_->hostOverlay() : headlessOverlay_.get())
+        overlay->setWording(
+            [this](std::string_view text) { return HostWording::of(app_->engine(), text); });
     headlessPointer_.setApp(app_.get());
     app_->host().settings() = hostSettings_;
     if (!app_->start(frameTime)) throw ScriptError{"the app could not start (see the log)"};

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/EraseTexts.h"
+#include "app/HostWording.h"
 #include "app/SavedValues.h"
 #include "app/SessionRecorder.h"
 #include "platform/storage/SqlitePreferences.h"
@@ -90,6 +91,8 @@ int WindowedGame::run(AppOptions app, const Options& o, Log& log) {
     window->hostOverlay().setOpensLinks(true);
     window->setEraseTexts(&EraseTexts::of);
     Application game(app, log);
+    window->hostOverlay().setWording(
+        [&game](std::string_view text) { return HostWording::of(game.engine(), text); });
     game.host().settings().rewardDelay = kVideoSeconds;
     SessionRecorder recorder;
     recorder.begin(startOf(app, game, *window));

@@ -51,7 +51,7 @@ void HostOverlay::playVideo(double seconds, std::function<void(bool)> ended) {
 
 void HostOverlay::showTip(std::string_view text) {
     if (tips_.size() >= kMaxTips) tips_.erase(tips_.begin());
-    tips_.push_back({std::string(text), 0});
+    tips_.push_back({wording_ ? wording_(text) : std::string(text), 0});
 }
 
 void HostOverlay::showPanel(std::string_view title, std::string_view text) {

@@ -38,6 +38,9 @@ class HostOverlay : public HostScreen {
     void setWindowSize(int width, int height);
     /// A player's session: links also open in the browser. Never under scripts and tests.
     void setOpensLinks(bool opens) { opensLinks_ = opens; }
+    /// How a tip's text is worded on screen (the player's language); as it came without one.
+    using Wording = std::function<std::string(std::string_view)>;
+    void setWording(Wording wording) { wording_ = std::move(wording); }
 
     void playVideo(double seconds, std::function<void(bool watched)> ended) override;
     void showTip(std::string_view text) override;
@@ -130,7 +133,8 @@ class HostOverlay : public HostScreen {
     std::vector<Video> videos_;                   ///< the first plays, the rest wait
     std::vector<std::function<void()>> adverts_;  ///< each one's `closed`; the first is shown
     std::vector<Tip> tips_;                       ///< oldest first
-    std::vector<Panel> panels_;                   ///< the last is on top
+    Wording wording_;
+    std::vector<Panel> panels_;  ///< the last is on top
     Press press_;
 };
 
