@@ -13,6 +13,7 @@
 #include "app/AutomationRunner.h"
 #include "app/ContentCheck.h"
 #include "app/DesktopLanguage.h"
+#include "app/GamePaths.h"
 #include "app/RegistryDump.h"
 #include "app/WindowedGame.h"
 
@@ -159,7 +160,15 @@ int main(int argc, char** argv) {
         writeRegistryJson(app.registry(), std::cout);
         return std::cout ? 0 : 1;
     }
-    std::filesystem::path content = contentDir ? *contentDir : defaultContentDir();
+    if (!contentDir) {
+        std::string error;
+        contentDir = GamePaths::contentDir(error);
+        if (!contentDir) {
+            std::cerr << "curbside: " << error << "\n";
+            return 2;
+        }
+    }
+    const std::filesystem::path content = *contentDir;
     if (checkContent) {
         ContentCheck check(content);
         auto faults = check.run();
@@ -198,7 +207,7 @@ int main(int argc, char** argv) {
         log.setKeep(false);
         AppOptions options;
         options.contentDir = content;
-        options.dataDir = dataDir ? *dataDir : defaultDataDir();
+        options.dataDir = dataDir ? *dataDir : GamePaths::dataDir();
         options.seed = seed;
         options.channel = DesktopLanguage::channelFor(playerLanguage);
         options.sound = mute ? OpenAlAudio::Output::Muted : OpenAlAudio::Output::Device;
@@ -219,7 +228,7 @@ int main(int argc, char** argv) {
     log.setKeep(false);  // nothing reads the lines back, and a long session writes many
     AppOptions options;
     options.contentDir = content;
-    options.dataDir = dataDir ? *dataDir : defaultDataDir();
+    options.dataDir = dataDir ? *dataDir : GamePaths::dataDir();
     options.seed = seed;
     options.channel = DesktopLanguage::channelFor(playerLanguage);
     Application app(options, log);
