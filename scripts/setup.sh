@@ -14,7 +14,12 @@ PACKAGES=(g++ cmake make pkg-config libsqlite3-dev nlohmann-json3-dev libgtest-d
           libgl1-mesa-dri libegl-mesa0 libglx-mesa0 xvfb xauth
           # sound: OpenAL Soft; the sound generator (tools/make_sounds.py, run by a test) needs
           # Python and oggenc
-          libopenal-dev python3 vorbis-tools)
+          libopenal-dev python3 vorbis-tools
+          # the interface's pictures and the icon (tools/make_pictures.py, tools/make_icon.py)
+          librsvg2-bin
+          # the install: the desktop and AppStream entries' validators, and what cpack's
+          # Debian package needs to list the libraries the game links (dpkg-shlibdeps)
+          desktop-file-utils appstream dpkg-dev file)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

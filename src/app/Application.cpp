@@ -9,23 +9,9 @@
 
 namespace curbside {
 
-namespace fs = std::filesystem;
-
 std::string obscuringKeySetting() {
     if (const char* key = std::getenv("CURBSIDE_OBSCURING_KEY"); key && *key) return key;
     return std::string(SqlitePreferences::kDefaultObscuringKey);
-}
-
-fs::path defaultContentDir() {
-    return fs::path(CURBSIDE_CONTENT_DIR);
-}
-
-fs::path defaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-        return fs::path(xdg) / "curbside";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return fs::path(home) / ".local" / "share" / "curbside";
-    return fs::current_path() / "curbside-data";
 }
 
 Application::Application(AppOptions options, Log& log)

@@ -84,9 +84,5 @@ class Application {
 /// The obscured store's key: the CURBSIDE_OBSCURING_KEY environment setting, else the
 /// built-in default. Saves written under one key read as missing under another.
 std::string obscuringKeySetting();
-/// The content folder fixed at build time (the source tree's content/).
-std::filesystem::path defaultContentDir();
-/// $XDG_DATA_HOME/curbside, else ~/.local/share/curbside.
-std::filesystem::path defaultDataDir();
 
 }  // namespace curbside

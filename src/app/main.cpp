@@ -13,6 +13,7 @@
 #include "app/AutomationRunner.h"
 #include "app/ContentCheck.h"
 #include "app/DesktopLanguage.h"
+#include "app/GamePaths.h"
 #include "app/RegistryDump.h"
 #include "app/WindowedGame.h"
 
@@ -23,33 +24,42 @@ void onSignal(int) {
     gStop = 1;
 }
 
+// Every option the parser below knows, one line each, in the order --help lists them. A new
+// option gets its line here: a test (tests/app/check_command_line.py) fails otherwise.
+struct OptionHelp {
+    const char* names;  ///< the option, and its short form first where it has one
+    const char* value;  ///< what follows it; empty for a switch
+    const char* text;   ///< one line
+};
+constexpr OptionHelp kOptions[] = {
+    {"--headless", "", "no window; without --script, runs in real time printing the log"},
+    {"--script", "FILE", "plays an automation script (in the window unless --headless)"},
+    {"--record", "FILE", "writes the session (window or script) as a script that replays it"},
+    {"--data-dir", "DIR", "saved progress, screenshots, recordings ($XDG_DATA_HOME/curbside)"},
+    {"--content-dir", "DIR", "the content folder (default: beside the program, else installed)"},
+    {"--seed", "N", "the engine's random generator, a whole number (default 1)"},
+    {"--seconds", "S", "ends the session after S seconds (default: when it is closed)"},
+    {"--quiet-log", "", "prints no log lines"},
+    {"--window-size", "WxH", "the window's size in pixels (default 1280x720)"},
+    {"--gl-debug", "", "reports OpenGL errors in the log (a script stops at the first)"},
+    {"--mute", "", "plays no sound (scripts and --headless never open a sound device)"},
+    {"--msaa", "N", "samples per pixel of the scene, 0-16 (default 4; 0 on a CPU renderer)"},
+    {"--language", "zh|en", "the interface's language (default: Chinese on a Chinese desktop)"},
+    {"--dump-registry", "", "prints the classes content and scripts may name, as JSON"},
+    {"--check-content", "", "builds every scene and template of the content; status 1 on a fault"},
+    {"--version", "", "prints the version"},
+    {"-h, --help", "", "prints this list"},
+};
+
 void usage(std::ostream& out) {
-    out << "usage: curbside [--headless] [--script FILE] [--data-dir DIR] [--content-dir DIR]\n"
-           "                [--seed N] [--seconds S] [--quiet-log] [--window-size WxH] "
-           "[--gl-debug] [--mute]\n"
-           "                [--record FILE] [--msaa N] [--language zh|en]\n"
-           "       curbside --dump-registry\n"
-           "       curbside --check-content [--content-dir DIR]\n"
-           "  the game opens its window (1280x720 unless --window-size; F11 full screen, F12\n"
-           "  screenshot into the data folder, F9 starts and stops a recording there) and plays\n"
-           "  until it is closed or --seconds pass;\n"
-           "  --script FILE plays the script in the window, each frame drawn.\n"
-           "  --record FILE writes the session (the window's, or a script's) as a script that\n"
-           "  replays it, with or without the window.\n"
-           "  --headless opens no window: without --script the game runs in real time (60\n"
-           "  frames a second), printing its log, until it quits, --seconds pass or Ctrl-C.\n"
-           "  --gl-debug reports OpenGL errors (a script stops at the first).\n"
-           "  --msaa N draws the scene with N samples per pixel (0: none); unless given, 4 on a\n"
-           "  graphics card and none on a renderer that draws on the CPU (Mesa's llvmpipe).\n"
-           "  --mute plays no sound (the game's window plays through the default sound\n"
-           "  device otherwise; scripts and --headless never open one).\n"
-           "  --language zh|en chooses the interface's language (by the channel the game's\n"
-           "  host answers); unless given, Chinese on a Chinese desktop (LC_ALL, LC_MESSAGES,\n"
-           "  LANG), English otherwise. Scripts choose theirs with `host channel`.\n"
-           "  --dump-registry prints every class content and scripts may name (fields,\n"
-           "  operations) as JSON and exits.\n"
-           "  --check-content builds every scene and template of the content folder without\n"
-           "  running it, prints every fault and exits 1 if there is any.\n";
+    out << "usage: curbside [OPTION]...\n"
+           "Curbside, a car-driving game: the window opens (F11 full screen, F12 a screenshot and\n"
+           "F9 a recording into the data folder) and plays until it is closed.\n\n";
+    for (const OptionHelp& o : kOptions) {
+        std::string left = std::string(o.names) + (*o.value ? " " : "") + o.value;
+        out << "  " << left << std::string(left.size() < 22 ? 22 - left.size() : 1, ' ') << o.text
+            << "\n";
+    }
 }
 
 }  // namespace
@@ -145,6 +155,9 @@ int main(int argc, char** argv) {
         } else if (a == "--help" || a == "-h") {
             usage(std::cout);
             return 0;
+        } else if (a == "--version") {
+            std::cout << "curbside " << CURBSIDE_VERSION << "\n";
+            return 0;
         } else {
             std::cerr << "curbside: unknown option " << a << "\n";
             usage(std::cerr);
@@ -159,7 +172,15 @@ int main(int argc, char** argv) {
         writeRegistryJson(app.registry(), std::cout);
         return std::cout ? 0 : 1;
     }
-    std::filesystem::path content = contentDir ? *contentDir : defaultContentDir();
+    if (!contentDir) {
+        std::string error;
+        contentDir = GamePaths::contentDir(error);
+        if (!contentDir) {
+            std::cerr << "curbside: " << error << "\n";
+            return 2;
+        }
+    }
+    const std::filesystem::path content = *contentDir;
     if (checkContent) {
         ContentCheck check(content);
         auto faults = check.run();
@@ -198,7 +219,7 @@ int main(int argc, char** argv) {
         log.setKeep(false);
         AppOptions options;
         options.contentDir = content;
-        options.dataDir = dataDir ? *dataDir : defaultDataDir();
+        options.dataDir = dataDir ? *dataDir : GamePaths::dataDir();
         options.seed = seed;
         options.channel = DesktopLanguage::channelFor(playerLanguage);
         options.sound = mute ? OpenAlAudio::Output::Muted : OpenAlAudio::Output::Device;
@@ -219,7 +240,7 @@ int main(int argc, char** argv) {
     log.setKeep(false);  // nothing reads the lines back, and a long session writes many
     AppOptions options;
     options.contentDir = content;
-    options.dataDir = dataDir ? *dataDir : defaultDataDir();
+    options.dataDir = dataDir ? *dataDir : GamePaths::dataDir();
     options.seed = seed;
     options.channel = DesktopLanguage::channelFor(playerLanguage);
     Application app(options, log);
