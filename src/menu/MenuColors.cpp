@@ -8,6 +8,7 @@
 #include "platform/core/Engine.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/storage/PreferenceStore.h"
+#include "platform/storage/PreferenceTransaction.h"
 #include "services/Constant.h"
 
 namespace curbside {
@@ -135,6 +136,8 @@ void MenuController::unlockColor(const std::string& rgb) {
     engine().log().info(std::to_string(carNumber));
     if (!paint(body, color)) return;
     PlainPreferenceStore* p = plain();
+    // The paint and the colour it unlocks are saved together.
+    PreferenceTransaction together(p);
     if (p) p->setString(keys::indexed(keys::kCarColorPrefix, carNumber), rgb);
     if (static_cast<std::size_t>(carNumber) < unlockedColors.size()) {
         std::vector<std::string>& list = unlockedColors[static_cast<std::size_t>(carNumber)];
