@@ -1,6 +1,7 @@
 #include "platform/storage/PreferenceFile.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <array>
 #include <cerrno>
@@ -305,7 +306,11 @@ std::string PreferenceFile::explain(int rc) const {
                                         : "read-only (no permission to write it or its folder)";
             break;
         case SQLITE_CANTOPEN:
-            if (systemError == EACCES || systemError == EPERM) {
+            // A save not made yet, in a folder the game may not write: SQLite's last try,
+            // to open it for reading, leaves ENOENT, so the folder is asked itself.
+            if (const int folder = folderWriteError(); folder == EROFS) {
+                what = "read-only (on a file system mounted read-only)";
+            } else if (systemError == EACCES || systemError == EPERM || folder != 0) {
                 what = "read-only (no permission to write it or its folder)";
             } else if (systemError == EROFS) {
                 what = "read-only (on a file system mounted read-only)";
@@ -350,6 +355,12 @@ std::string PreferenceFile::explain(int rc) const {
         what += std::string(" (SQLite: ") + sqlite3_errmsg(db_) + ")";
     }
     return what;
+}
+
+int PreferenceFile::folderWriteError() const {
+    if (pathTaken(path_)) return 0;
+    const fs::path folder = path_.has_parent_path() ? path_.parent_path() : fs::path(".");
+    return ::access(folder.c_str(), W_OK | X_OK) == 0 ? 0 : errno;
 }
 
 std::optional<std::string> PreferenceFile::fullDisk(int rc, int systemError) {
@@ -563,8 +574,12 @@ void PreferenceFile::reportFailure(const char* operation, std::string_view key, 
 }
 
 void PreferenceFile::noteFailure() {
+    // SQLite keeps the system's error only for some failures (not for a write to the log that
+    // fails at a commit); the process's own is then the failed write's.
+    const int lastError = errno;
     failureMessage_ = db_ ? sqlite3_errmsg(db_) : "no database";
     failureSystemError_ = db_ ? sqlite3_system_errno(db_) : 0;
+    if (failureSystemError_ == 0) failureSystemError_ = lastError;
 }
 
 void PreferenceFile::reportException(const char* operation, std::string_view key,

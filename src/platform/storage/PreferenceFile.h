@@ -149,6 +149,9 @@ class PreferenceFile {
     // Whether a failure is a full disk (or a file-size limit or a used-up quota, which the game
     // treats alike): nothing when it is not, else what the system says more (" (...)" or "").
     static std::optional<std::string> fullDisk(int rc, int systemError);
+    // Why the folder of a file not made yet cannot be written to (an errno), 0 when it can or
+    // the file is there.
+    int folderWriteError() const;
     // Keeps what SQLite said of the failure just seen, for reportFailure.
     void noteFailure();
     void close();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -1455,27 +1456,28 @@ TEST_F(SqlitePreferencesTest, ADamagedHeaderIsReportedForWhatItIsNeverAsReadOnly
     }
 }
 
-// Opens the stores in `folder` as a user who is not root (root writes wherever it likes) and
-// reports what they said: "persistent 0|1", then every error line.
-std::vector<std::string> openAsAnotherUser(const fs::path& folder) {
+// Opens the stores in `folder` in a child process that `prepare` sets up first (false: it could
+// not), plays `play` on them (by default it saves a value) and reports what they said:
+// "persistent 0|1", then every error line.
+std::vector<std::string> openInChild(
+    const fs::path& folder, const std::function<bool()>& prepare,
+    const std::function<void(SqlitePreferences&)>& play = [](SqlitePreferences& prefs) {
+        prefs.plain().setInt("laps", 3);
+    }) {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) return {"no pipe"};
     const pid_t child = fork();
     if (child < 0) return {"no fork"};
     if (child == 0) {
         close(pipeEnds[0]);
-        constexpr uid_t kNobody = 65534;
-        if (geteuid() == 0 &&
-            (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
-            _exit(2);
-        }
+        if (!prepare()) _exit(2);
         Log log;
         log.setEcho(false);
         std::string said;
         {
             SqlitePreferences prefs(folder, log,
                                     std::string(SqlitePreferences::kDefaultObscuringKey));
-            prefs.plain().setInt("laps", 3);
+            play(prefs);
             said = "persistent " + std::to_string(prefs.persistent() ? 1 : 0) + "\n";
         }
         for (const auto& line : log.lines()) {
@@ -1494,13 +1496,22 @@ std::vector<std::string> openAsAnotherUser(const fs::path& folder) {
     int status = 0;
     waitpid(child, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return {"the other user's run failed, status " + std::to_string(status)};
+        return {"the child's run failed, status " + std::to_string(status)};
     std::vector<std::string> lines;
     for (std::size_t start = 0, end; (end = heard.find('\n', start)) != std::string::npos;
          start = end + 1) {
         lines.push_back(heard.substr(start, end - start));
     }
     return lines;
+}
+
+// The same as a user who is not root (root writes wherever it likes).
+std::vector<std::string> openAsAnotherUser(const fs::path& folder) {
+    return openInChild(folder, [] {
+        constexpr uid_t kNobody = 65534;
+        return geteuid() != 0 ||
+               (setgroups(0, nullptr) == 0 && setgid(kNobody) == 0 && setuid(kNobody) == 0);
+    });
 }
 
 TEST_F(SqlitePreferencesTest, ASaveTheGameMayNotWriteIsReportedAsReadOnly) {
@@ -1515,18 +1526,25 @@ TEST_F(SqlitePreferencesTest, ASaveTheGameMayNotWriteIsReportedAsReadOnly) {
         {"its folder", perms::all,
          perms::owner_read | perms::owner_exec | perms::group_read | perms::group_exec |
              perms::others_read | perms::others_exec},
+        // A data folder the game may not write, before any save: not "impossible to open".
+        {"its folder, before the first save", perms::none,
+         perms::owner_read | perms::owner_exec | perms::group_read | perms::group_exec |
+             perms::others_read | perms::others_exec},
     };
     fs::permissions(folder_, perms::all);
     for (const Lock& lock : locks) {
         SCOPED_TRACE(lock.name);
         const fs::path folder = folder_ / lock.name;
         const fs::path file = folder / "prefs.sqlite";
-        {
+        const bool firstSave = lock.file == perms::none;
+        if (firstSave) {
+            fs::create_directories(folder);
+        } else {
             auto prefs = open(folder);
             prefs->plain().setInt("laps", 12);
         }
-        const std::string saved = readBytes(file);
-        fs::permissions(file, lock.file);
+        const std::string saved = firstSave ? std::string() : readBytes(file);
+        if (!firstSave) fs::permissions(file, lock.file);
         fs::permissions(folder, lock.folder);
 
         const auto said = openAsAnotherUser(folder);
@@ -1540,7 +1558,50 @@ TEST_F(SqlitePreferencesTest, ASaveTheGameMayNotWriteIsReportedAsReadOnly) {
         EXPECT_TRUE(said[1].ends_with("; preferences are kept in memory for this session"))
             << said[1];
         EXPECT_TRUE(readBytes(file) == saved);
+        EXPECT_EQ(fs::exists(file), !firstSave);
         EXPECT_TRUE(corruptCopies(folder).empty());
+    }
+}
+
+TEST_F(SqlitePreferencesTest, ADiskTooFullForTheSaveIsReportedAsFull) {
+    // A file-size limit stands in for a full disk: writes past it fail as they would on one
+    // (the game ignores SIGXFSZ, as the child does here). `limit` is in bytes.
+    struct Disk {
+        const char* name;
+        bool saved;  // a save is there already
+        rlim_t limit;
+        std::string said;  // "persistent N", the error line
+    };
+    const std::string fullDisk = "on a full disk (the file may grow no larger: a file-size limit)";
+    const std::vector<Disk> disks = {
+        {"full before the first save", false, 0,
+         "persistent 0\nprefs: cannot use FILE: it is " + fullDisk +
+             "; preferences are kept in memory for this session"},
+        {"full during play", true, 64 * 1024,
+         "persistent 1\nprefs: setString 'long' failed: disk I/O error (disk I/O error): the "
+         "disk is full (the file may grow no larger: a file-size limit); kept for this session, "
+         "and saved as soon as the file takes it"},
+    };
+    for (const Disk& disk : disks) {
+        SCOPED_TRACE(disk.name);
+        const fs::path folder = folder_ / disk.name;
+        fs::create_directories(folder);
+        if (disk.saved) open(folder)->plain().setInt("laps", 3);
+        const auto said = openInChild(
+            folder,
+            [&] {
+                const rlimit limit{disk.limit, disk.limit};
+                return signal(SIGXFSZ, SIG_IGN) != SIG_ERR && setrlimit(RLIMIT_FSIZE, &limit) == 0;
+            },
+            [](SqlitePreferences& prefs) {
+                prefs.plain().setString("long", std::string(256 * 1024, 'x'));
+                prefs.plain().setInt("laps", 3);
+            });
+        std::string expected = disk.said;
+        if (const auto at = expected.find("FILE"); at != std::string::npos)
+            expected.replace(at, 4, (folder / "prefs.sqlite").string());
+        ASSERT_GE(said.size(), 2u) << testing::PrintToString(said);
+        EXPECT_EQ(said[0] + "\n" + said[1], expected);
     }
 }
 
