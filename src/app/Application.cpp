@@ -11,6 +11,17 @@ namespace curbside {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// What the player is told when progress cannot be saved, and when it is again. Sent in Chinese
+// as the game's own tips are; the text table (tools/lang_table.py, "tip.save*") words them in the
+// player's language on the desktop.
+constexpr std::string_view kNotSavedNow = "进度暂时无法保存，游戏会继续尝试";
+constexpr std::string_view kSavedAgain = "进度已保存";
+constexpr std::string_view kNotSavedThisSession = "本次游戏的进度无法保存";
+
+}  // namespace
+
 std::string obscuringKeySetting() {
     if (const char* key = std::getenv("CURBSIDE_OBSCURING_KEY"); key && *key) return key;
     return std::string(SqlitePreferences::kDefaultObscuringKey);
@@ -44,6 +55,10 @@ bool Application::start(double firstFrameTime) {
     registry_.resetStatics();
     std::string key = options_.obscuringKey.empty() ? obscuringKeySetting() : options_.obscuringKey;
     prefs_ = std::make_unique<SqlitePreferences>(options_.dataDir, log_, key);
+    // A save the file refuses (another program holds it locked, the disk is full) is kept and
+    // tried again; the player sees that it waits, and when it is through.
+    prefs_->setSavedListener(
+        [this](bool saved) { tellPlayer(saved ? kSavedAgain : kNotSavedNow); });
     // A fresh content cache per start: materials painted during a run are not kept.
     content_ = std::make_unique<Content>(options_.contentDir, log_);
     engine_ = std::make_unique<Engine>(registry_, *content_, log_, options_.seed);
@@ -80,11 +95,23 @@ bool Application::start(double firstFrameTime) {
             log_.error("build list: scene " + engine_->buildList()[std::size_t(i)] + ": " + err);
     if (!engine_->loadScene(0)) return false;
     tick(firstFrameTime);
+    // After the first scene, which chooses the language the tip is worded in.
+    if (!prefs_->persistent()) tellPlayer(kNotSavedThisSession);
     return true;
+}
+
+void Application::tellPlayer(std::string_view text) {
+    const HostArgument argument{std::string(text)};
+    if (options_.hostPresent) {
+        host_.call("showTip", std::span<const HostArgument>(&argument, 1));
+    } else if (HostScreen* screen = options_.hostScreen) {
+        screen->showTip(text);
+    }
 }
 
 void Application::tick(double realDeltaTime) {
     engine_->tick(realDeltaTime);
+    prefs_->keepSaving(realDeltaTime);
     if (audio_) audio_->update(*engine_, realDeltaTime);
 }
 

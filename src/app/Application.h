@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/audio/openal/OpenAlAudio.h"
 #include "platform/base/Log.h"
@@ -69,6 +70,10 @@ class Application {
     AppOptions& options() { return options_; }
 
   private:
+    /// A tip of the app's own for the player (about the saves), through the host as the game's
+    /// tips go, or straight onto the host's screen without a host.
+    void tellPlayer(std::string_view text);
+
     AppOptions options_;
     Log& log_;
     Registry registry_;
