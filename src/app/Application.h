@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -84,6 +85,9 @@ class Application {
     std::unique_ptr<BulletPhysicsWorld> physics_;  ///< outlives the engine
     std::unique_ptr<OpenAlAudio> audio_;           ///< outlives the engine
     std::unique_ptr<Engine> engine_;
+    /// Real seconds since the player was last told that progress could not be saved; none
+    /// while it is saved.
+    std::optional<double> sinceSaveTip_;
 };
 
 /// The obscured store's key: the CURBSIDE_OBSCURING_KEY environment setting, else the

@@ -80,10 +80,17 @@ TEST_F(SaveNoticeTest, ALockedSaveNeverHoldsAFrameKeepsThePurchaseAndTellsThePla
     EXPECT_EQ(app.preferences()->obscured().getInt("CarAcikKapali8"), 1);
     EXPECT_FLOAT_EQ(app.preferences()->obscured().getFloat("ToplamPara"), 12000);
 
-    // Seconds pass with the lock held: tries, and nothing more said.
+    // Seconds pass with the lock held: tries, and nothing more said; a later save of the
+    // player's is told of again, but not every one.
     for (int i = 0; i < 180; ++i)
         app.tick(1.0 / 60);
     EXPECT_EQ(tips(app, before).size(), 1u);
+    MenuController::instance.get()->addCoinBtn();  // 10,000 coins
+    EXPECT_EQ(tips(app, before).size(), 1u) << "three seconds after the last";
+    for (int i = 0; i < 480; ++i)
+        app.tick(1.0 / 60);
+    MenuController::instance.get()->addCoinBtn();
+    EXPECT_EQ(tips(app, before), (std::vector<std::string>{waits, waits}));
     EXPECT_TRUE(app.preferences()->unsaved());
 
     sqlite3_exec(browser, "COMMIT", nullptr, nullptr, nullptr);
@@ -91,7 +98,7 @@ TEST_F(SaveNoticeTest, ALockedSaveNeverHoldsAFrameKeepsThePurchaseAndTellsThePla
     for (int i = 0; i < 61; ++i)
         app.tick(1.0 / 60);
     EXPECT_FALSE(app.preferences()->unsaved());
-    EXPECT_EQ(tips(app, before), (std::vector<std::string>{waits, "进度已保存"}));
+    EXPECT_EQ(tips(app, before), (std::vector<std::string>{waits, waits, "进度已保存"}));
     EXPECT_EQ(HostWording::of(app.engine(), "进度已保存"), "Progress saved");
 
     // The next start has the car, bought with the coins.
@@ -99,7 +106,7 @@ TEST_F(SaveNoticeTest, ALockedSaveNeverHoldsAFrameKeepsThePurchaseAndTellsThePla
     const std::size_t restarted = app.host().calls().size();
     ASSERT_TRUE(app.start(1.0 / 60));
     EXPECT_EQ(app.preferences()->obscured().getInt("CarAcikKapali8"), 1);
-    EXPECT_FLOAT_EQ(app.preferences()->obscured().getFloat("ToplamPara"), 12000);
+    EXPECT_FLOAT_EQ(app.preferences()->obscured().getFloat("ToplamPara"), 32000);
     EXPECT_TRUE(tips(app, restarted).empty()) << "a save that works is not mentioned";
     app.stop();
 }

@@ -587,13 +587,13 @@ int SqlitePreferences::Impl::save(bool report) {
         }
         return rc;
     }
+    // The player hears of every write of theirs the file refused (the app words it), never of
+    // the quiet retries.
+    refused_ = true;
     if (report) {
         const Pending& last = pending_.back();
         file_.reportFailure(last.operation, last.key, rc,
                             "; kept for this session, and saved as soon as the file takes it");
-    }
-    if (!refused_) {
-        refused_ = true;
         tellSaved(false);
     }
     return rc;

@@ -53,8 +53,9 @@ class SqlitePreferences {
     /// program holds it locked, the disk is full). They read back as written all the same, and
     /// are saved with the next write or by keepSaving(), oldest first, each transaction whole.
     bool unsaved() const;
-    /// Told when the file refuses the session's writes (false) and when every write that waited
-    /// has reached it after all (true); once per change, never per write.
+    /// Told when the file refuses a write of the session (false: at each such write or
+    /// transaction, never at the quiet retries) and when every write that waited has reached it
+    /// after all (true, once).
     void setSavedListener(std::function<void(bool saved)> listener);
     /// Real time passes (once a frame): writes the file refused are tried again once a second,
     /// never waiting for a lock long enough to hold a frame up. Nothing to do costs a test.

@@ -1625,7 +1625,7 @@ TEST_F(SqlitePreferencesTest, AnotherProgramsLockNeverHoldsAWriteUpAndItsWritesA
         << "writes wait for a lock no longer than a frame";
 
     EXPECT_TRUE(prefs->unsaved());
-    EXPECT_EQ(told, std::vector<bool>{false}) << "told once, not per write";
+    EXPECT_EQ(told, (std::vector<bool>{false, false})) << "told of the transaction, then the write";
     ASSERT_EQ(errors().size(), 2u) << "one line per write the file refused";
     EXPECT_TRUE(
         errors()[0].starts_with("prefs: obscured setInt 'car 8' failed: database is locked"))
@@ -1649,7 +1649,7 @@ TEST_F(SqlitePreferencesTest, AnotherProgramsLockNeverHoldsAWriteUpAndItsWritesA
     EXPECT_TRUE(prefs->unsaved()) << "not yet a second since the last try";
     prefs->keepSaving(0.5);
     EXPECT_FALSE(prefs->unsaved());
-    EXPECT_EQ(told, (std::vector<bool>{false, true}));
+    EXPECT_EQ(told, (std::vector<bool>{false, false, true})) << "the retries said nothing";
     EXPECT_EQ(linesWith(log_, "prefs: saved the 3 writes that had waited for " + dbFile().string())
                   .size(),
               1u);
