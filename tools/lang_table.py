@@ -151,6 +151,11 @@ TEXTS = [
     ("tip.trialCar", "4号豪华跑车（体验版）已解锁，请前往车库查看！",
      "Luxury car 4 (trial) unlocked: find it in the garage!"),
     ("tip.giftPack", "恭喜获得第5辆车及其全部配色！", "Well done: car 5 and all its colours are yours!"),
+    # Tips the app shows when progress cannot be saved (the save file is locked by another
+    # program, the disk is full, no save file can be used) and when it is saved again.
+    ("tip.saveWaits", "进度暂时无法保存，游戏会继续尝试", "Progress can't be saved right now; the game keeps trying"),
+    ("tip.saveDone", "进度已保存", "Progress saved"),
+    ("tip.saveOff", "本次游戏的进度无法保存", "Progress can't be saved this session"),
 ]
 
 _BY_ZH = {}

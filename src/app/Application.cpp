@@ -9,6 +9,20 @@
 
 namespace curbside {
 
+namespace {
+
+// What the player is told when progress cannot be saved, and when it is again. Sent in Chinese
+// as the game's own tips are; the text table (tools/lang_table.py, "tip.save*") words them in the
+// player's language on the desktop.
+constexpr std::string_view kNotSavedNow = "进度暂时无法保存，游戏会继续尝试";
+constexpr std::string_view kSavedAgain = "进度已保存";
+constexpr std::string_view kNotSavedThisSession = "本次游戏的进度无法保存";
+// While saving stays refused, the player's later saves are told of again, at most this often
+// (real seconds): a purchase long after the first tip still gets one, a run of writes only one.
+constexpr double kSaveTipSeconds = 10.0;
+
+}  // namespace
+
 std::string obscuringKeySetting() {
     if (const char* key = std::getenv("CURBSIDE_OBSCURING_KEY"); key && *key) return key;
     return std::string(SqlitePreferences::kDefaultObscuringKey);
@@ -28,8 +42,20 @@ Application::~Application() {
 bool Application::start(double firstFrameTime) {
     stop();
     registry_.resetStatics();
+    sinceSaveTip_.reset();
     std::string key = options_.obscuringKey.empty() ? obscuringKeySetting() : options_.obscuringKey;
     prefs_ = std::make_unique<SqlitePreferences>(options_.dataDir, log_, key);
+    // A save the file refuses (another program holds it locked, the disk is full) is kept and
+    // tried again; the player sees that it waits, and when it is through.
+    prefs_->setSavedListener([this](bool saved) {
+        if (saved) {
+            tellPlayer(kSavedAgain);
+            sinceSaveTip_.reset();
+        } else if (!sinceSaveTip_ || *sinceSaveTip_ >= kSaveTipSeconds) {
+            tellPlayer(kNotSavedNow);
+            sinceSaveTip_ = 0;
+        }
+    });
     // A fresh content cache per start: materials painted during a run are not kept.
     content_ = std::make_unique<Content>(options_.contentDir, log_);
     engine_ = std::make_unique<Engine>(registry_, *content_, log_, options_.seed);
@@ -66,11 +92,24 @@ bool Application::start(double firstFrameTime) {
             log_.error("build list: scene " + engine_->buildList()[std::size_t(i)] + ": " + err);
     if (!engine_->loadScene(0)) return false;
     tick(firstFrameTime);
+    // After the first scene, which chooses the language the tip is worded in.
+    if (!prefs_->persistent()) tellPlayer(kNotSavedThisSession);
     return true;
+}
+
+void Application::tellPlayer(std::string_view text) {
+    const HostArgument argument{std::string(text)};
+    if (options_.hostPresent) {
+        host_.call("showTip", std::span<const HostArgument>(&argument, 1));
+    } else if (HostScreen* screen = options_.hostScreen) {
+        screen->showTip(text);
+    }
 }
 
 void Application::tick(double realDeltaTime) {
     engine_->tick(realDeltaTime);
+    prefs_->keepSaving(realDeltaTime);
+    if (sinceSaveTip_) *sinceSaveTip_ += realDeltaTime;
     if (audio_) audio_->update(*engine_, realDeltaTime);
 }
 

@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/audio/openal/OpenAlAudio.h"
 #include "platform/base/Log.h"
@@ -69,6 +71,10 @@ class Application {
     AppOptions& options() { return options_; }
 
   private:
+    /// A tip of the app's own for the player (about the saves), through the host as the game's
+    /// tips go, or straight onto the host's screen without a host.
+    void tellPlayer(std::string_view text);
+
     AppOptions options_;
     Log& log_;
     Registry registry_;
@@ -79,6 +85,9 @@ class Application {
     std::unique_ptr<BulletPhysicsWorld> physics_;  ///< outlives the engine
     std::unique_ptr<OpenAlAudio> audio_;           ///< outlives the engine
     std::unique_ptr<Engine> engine_;
+    /// Real seconds since the player was last told that progress could not be saved; none
+    /// while it is saved.
+    std::optional<double> sinceSaveTip_;
 };
 
 /// The obscured store's key: the CURBSIDE_OBSCURING_KEY environment setting, else the

@@ -66,6 +66,9 @@ void usage(std::ostream& out) {
 
 int main(int argc, char** argv) {
     using namespace curbside;
+    // A file-size limit fails a write past it as a full disk does, and the saves handle it so;
+    // its signal would otherwise kill the game first.
+    std::signal(SIGXFSZ, SIG_IGN);
     std::optional<std::filesystem::path> script, dataDir, contentDir, record;
     std::uint64_t seed = 1;
     double seconds = 0;

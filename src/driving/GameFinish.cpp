@@ -7,6 +7,7 @@
 #include "platform/base/Log.h"
 #include "platform/core/Engine.h"
 #include "platform/storage/PreferenceStore.h"
+#include "platform/storage/PreferenceTransaction.h"
 #include "platform/vehicle/CarCamera.h"
 
 namespace curbside {
@@ -79,6 +80,8 @@ void GameController::ParkingFinish() {
     eklenecekPara = parkKalanTimer * 500;
     if (Text* label = parkKalanZaman.get()) label->text = whole(parkKalanTimer);
     if (Text* label = parkKazanilanPara.get()) label->text = whole(eklenecekPara);
+    // The coins, the next level and the stars are saved together.
+    PreferenceTransaction together(engine().plainPrefs());
     addCoins(engine(), eklenecekPara);
     ObscuredPreferenceStore* o = engine().obscuredPrefs();
     int level = MenuController::parkingLevel;
@@ -108,6 +111,8 @@ void GameController::CareerBitis() {
     oyunBiter = false;
     if (Text* label = reklamGosterText.get()) label->setEnabled(false);
     stopFollowing(engine());
+    // The next level, the coins and the stars are saved together.
+    PreferenceTransaction together(engine().plainPrefs());
     ObscuredPreferenceStore* o = engine().obscuredPrefs();
     int level = MenuController::careerLevel;
     openNext(o, keys::kCareerOpen, level);

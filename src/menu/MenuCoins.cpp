@@ -3,6 +3,7 @@
 #include "menu/MenuController.h"
 #include "platform/core/Engine.h"
 #include "platform/storage/PreferenceStore.h"
+#include "platform/storage/PreferenceTransaction.h"
 #include "services/Constant.h"
 
 namespace curbside {
@@ -59,8 +60,11 @@ void MenuController::ShowGetBig() {
 void MenuController::getBig() {
     // The car is granted and saved before the video; only the colours wait for it.
     if (carAcikKapali.size() > 4) carAcikKapali[4] = 1;
-    noLockCarArr.push_back(4);
-    SaveUnlockedCars();
+    {
+        PreferenceTransaction together(plain());
+        noLockCarArr.push_back(4);
+        SaveUnlockedCars();
+    }
     CarShow();
     if (Constant* bridge = Constant::get(engine())) {
         Ref<MenuController> self(this);
@@ -68,6 +72,8 @@ void MenuController::getBig() {
             MenuController* menu = self.get();
             if (!menu) return;
             PlainPreferenceStore* p = menu->plain();
+            // The colours and the package's flag are saved together.
+            PreferenceTransaction together(p);
             if (menu->unlockedColors.size() >= 5) {
                 std::vector<std::string>& car4 = menu->unlockedColors[4];
                 for (const std::string& colour : palette())

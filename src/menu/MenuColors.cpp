@@ -8,6 +8,7 @@
 #include "platform/core/Engine.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/storage/PreferenceStore.h"
+#include "platform/storage/PreferenceTransaction.h"
 #include "services/Constant.h"
 
 namespace curbside {
@@ -26,6 +27,18 @@ constexpr NamedColour kNamedColours[] = {
 
 bool contains(const std::vector<std::string>& list, const std::string& s) {
     return std::find(list.begin(), list.end(), s) != list.end();
+}
+
+/// The colour text saved under `key` (which exists). A value of another type (a number, put
+/// there by hand or by a broken save) reads as the empty text, as the store gives it, and is
+/// reported naming the key: the car is then painted black.
+std::string savedColour(PlainPreferenceStore& p, const std::string& key, Log& log) {
+    if (p.kindOf(key) != PrefKind::String) {
+        log.error("saved colour " + key +
+                  " holds no colour text (a value of another type); read as no colour, black");
+        return {};
+    }
+    return p.getString(key, "");
 }
 
 }  // namespace
@@ -50,7 +63,8 @@ void MenuController::loadAllSavedColors() {
     for (int car = 0; car < static_cast<int>(cars.size()); ++car) {
         std::string key = keys::indexed(keys::kCarColorPrefix, car);
         if (!p->hasKey(key)) continue;
-        paint(garageBody(car), parseColorString(p->getString(key, ""), engine().log()));
+        paint(garageBody(car),
+              parseColorString(savedColour(*p, key, engine().log()), engine().log()));
     }
 }
 
@@ -61,7 +75,7 @@ void MenuController::loadCarColor() {
         std::vector<std::string>& list = unlockedColors.emplace_back();
         for (int slot = 0; slot < 5 && p; ++slot) {
             std::string key = keys::carColorSlot(car, slot);
-            if (p->hasKey(key)) list.push_back(p->getString(key, ""));
+            if (p->hasKey(key)) list.push_back(savedColour(*p, key, engine().log()));
         }
         std::string joined;
         for (std::size_t i = 0; i < list.size(); ++i)
@@ -135,6 +149,8 @@ void MenuController::unlockColor(const std::string& rgb) {
     engine().log().info(std::to_string(carNumber));
     if (!paint(body, color)) return;
     PlainPreferenceStore* p = plain();
+    // The paint and the colour it unlocks are saved together.
+    PreferenceTransaction together(p);
     if (p) p->setString(keys::indexed(keys::kCarColorPrefix, carNumber), rgb);
     if (static_cast<std::size_t>(carNumber) < unlockedColors.size()) {
         std::vector<std::string>& list = unlockedColors[static_cast<std::size_t>(carNumber)];
@@ -170,7 +186,7 @@ void MenuController::close() {
 Color MenuController::savedPaint(int car) const {
     std::string key = keys::indexed(keys::kCarColorPrefix, car);
     if (PlainPreferenceStore* p = engine().plainPrefs(); p && p->hasKey(key))
-        return parseColorString(p->getString(key, ""), engine().log());
+        return parseColorString(savedColour(*p, key, engine().log()), engine().log());
     auto index = static_cast<std::size_t>(car);
     if (index < carMaterial.size() && carMaterial[index])
         return carMaterial[index]->getColor(Material::kMainColor);
@@ -201,7 +217,7 @@ void MenuController::paintSavedColor(Engine& engine) {
     PlainPreferenceStore* p = engine.plainPrefs();
     std::string key = keys::indexed(keys::kCarColorPrefix, carNumber);
     bool painted = p && p->hasKey(key);
-    std::string text = painted ? p->getString(key, "") : "";
+    std::string text = painted ? savedColour(*p, key, log) : "";
     log.info(text);
     GameObject* player = engine.findWithTag("Player");
     if (!player) {

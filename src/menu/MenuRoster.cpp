@@ -6,12 +6,15 @@
 #include "platform/base/Log.h"
 #include "platform/core/Engine.h"
 #include "platform/storage/PreferenceStore.h"
+#include "platform/storage/PreferenceTransaction.h"
 #include "services/Constant.h"
 
 namespace curbside {
 
 void MenuController::LoadUnlockedCars() {
     Log& log = engine().log();
+    // The owned flags of the listed cars are saved together.
+    PreferenceTransaction together(plain());
     log.info("加载未解锁车辆");
     if (!readIntList(plain(), keys::kUnlockedCars, noLockCarArr, log)) return;
     if (noLockCarArr.empty()) return;
@@ -100,6 +103,8 @@ void MenuController::buyOrOffer() {
     ObscuredPreferenceStore* o = obscured();
     float balance = o ? o->getFloat(keys::kCoins) : toplamPara;
     if (carAcikKapali[car] == 0 && price < balance && balance > 0) {
+        // The coins and the car are saved together: a kill between them keeps both or neither.
+        PreferenceTransaction together(plain());
         toplamPara = balance - price;
         showBalance();
         if (o) o->setFloat(keys::kCoins, toplamPara);
@@ -121,6 +126,8 @@ void MenuController::noLockCar() {
     }
     carAcikKapali[static_cast<std::size_t>(carNumber)] = 1;
     if (Constant* bridge = Constant::get(engine())) bridge->showTip("该车辆已解锁");
+    // The video's car: its flag, the list and the owned flags are saved together.
+    PreferenceTransaction together(plain());
     noLockCarArr.push_back(carNumber);
     if (carNumber == 4)
         if (PlainPreferenceStore* p = plain()) {

@@ -1,5 +1,8 @@
 #include "services/AdmobAcMenu.h"
 
+#include <cstdint>
+#include <limits>
+
 #include "core/PrefKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
@@ -16,7 +19,9 @@ void AdmobAcMenu::start() {
         if (AdsService* ads = engine().ads()) ads->showInterstitial();
         c = 0;
     }
-    reklamSayisi = c + 1;
+    // A count past the cycle (only a hand edit makes one) grows by one a start, and stops at
+    // the largest it can hold rather than overflow.
+    reklamSayisi = c < std::numeric_limits<std::int32_t>::max() ? c + 1 : c;
     if (prefs) prefs->setInt(keys::kMenuAdCount, reklamSayisi);
 }
 

@@ -5,12 +5,15 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 #include "platform/storage/PreferenceStore.h"
+#include "platform/storage/PreferenceTransaction.h"
 #include "platform/ui/Text.h"
 
 namespace curbside {
 
 void RatingMenu::RateUs() {
     ObscuredPreferenceStore* o = engine().obscuredPrefs();
+    // The answer and its reward are saved together.
+    PreferenceTransaction together(engine().plainPrefs());
     float balance = (o ? o->getFloat(keys::kCoins) : 0.0f) + 10000;
     answer(1);
     if (o) o->setFloat(keys::kCoins, balance);

@@ -1,5 +1,7 @@
 #include "menu/MenuController.h"
 
+#include <functional>
+
 #include "platform/render/MeshRenderer.h"
 #include "platform/storage/SqlitePreferences.h"
 #include "platform/ui/Button.h"
@@ -186,11 +188,32 @@ TEST_F(MenuControllerTest, SavedOwnershipIsMergedAndBadEntriesAreSkipped) {
 }
 
 TEST_F(MenuControllerTest, ABadSavedPaintReadsBlackAndPaintsOnlyThatCarsOwnMaterial) {
-    prefs_->plain().setString("CarColor_0", "12,200");
-    enter("MainMenu");
-    MeshRenderer* body = engine().findAnyByName("Body")->getComponent<MeshRenderer>();
-    ASSERT_NE(body->currentMaterial(), nullptr);
-    EXPECT_EQ(body->currentMaterial()->color(), Color::black());
+    struct Bad {
+        const char* name;
+        std::function<void(PlainPreferenceStore&)> save;
+        std::vector<std::string> errors;
+    };
+    const std::vector<Bad> bads = {
+        {"two numbers", [](PlainPreferenceStore& p) { p.setString("CarColor_0", "12,200"); }, {}},
+        // Not silently: the save holds a number where the paint's text belongs.
+        {"a number",
+         [](PlainPreferenceStore& p) { p.setInt("CarColor_0", 12); },
+         {"saved colour CarColor_0 holds no colour text (a value of another type); read as no "
+          "colour, black"}},
+    };
+    for (const Bad& bad : bads) {
+        SCOPED_TRACE(bad.name);
+        bad.save(prefs_->plain());
+        log_.clear();
+        enter("MainMenu");
+        MeshRenderer* body = engine().findAnyByName("Body")->getComponent<MeshRenderer>();
+        ASSERT_NE(body->currentMaterial(), nullptr);
+        EXPECT_EQ(body->currentMaterial()->color(), Color::black());
+        std::vector<std::string> aboutPaint;
+        for (const std::string& line : errors())
+            if (line.find("CarColor_0") != std::string::npos) aboutPaint.push_back(line);
+        EXPECT_EQ(aboutPaint, bad.errors);
+    }
 }
 
 }  // namespace

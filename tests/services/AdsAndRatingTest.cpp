@@ -1,3 +1,6 @@
+#include <cstdint>
+#include <limits>
+
 #include "menu/MenuController.h"
 #include "platform/host/RecordingAdsService.h"
 #include "platform/storage/SqlitePreferences.h"
@@ -41,6 +44,16 @@ TEST_F(AdsAndRatingTest, TheMenuShowsAnInterstitialOnEverySecondStartFromTheThir
     enter("Menu");
     enter("Menu");
     EXPECT_EQ(prefs_->plain().getInt("ReklamSayisiMenu", 0), 5);
+    EXPECT_EQ(ads_.shownCount(), 2);
+
+    // The largest count a save can hold stays there: no overflow, no interstitial.
+    for (std::int32_t huge :
+         {std::numeric_limits<std::int32_t>::max() - 1, std::numeric_limits<std::int32_t>::max()}) {
+        prefs_->plain().setInt("ReklamSayisiMenu", huge);
+        enter("Menu");
+        EXPECT_EQ(prefs_->plain().getInt("ReklamSayisiMenu", 0),
+                  std::numeric_limits<std::int32_t>::max());
+    }
     EXPECT_EQ(ads_.shownCount(), 2);
 }
 

@@ -1,8 +1,10 @@
 #include "platform/storage/PreferenceFile.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <exception>
@@ -111,6 +113,13 @@ void PreferenceFile::open(const fs::path& dataFolder, std::string_view fileName,
             return;
         }
 
+        // SQLite takes a file of 0 bytes for a new database; one the game finds already there
+        // is a save that lost everything it held (a power cut before its first bytes reached the
+        // disk), and the log says so.
+        std::error_code sizeError;
+        const bool wasEmpty = fs::is_regular_file(path_, sizeError) &&
+                              fs::file_size(path_, sizeError) == 0 && !sizeError;
+
         std::string why;
         Outcome outcome = connect(false, schema, why);
         if (outcome == Outcome::Newer) {
@@ -144,6 +153,11 @@ void PreferenceFile::open(const fs::path& dataFolder, std::string_view fileName,
             return;
         }
         persistent_ = true;
+        if (wasEmpty) {
+            log_.error("prefs: " + path_.string() +
+                       " was empty (0 bytes: nothing an earlier session saved is in it); started "
+                       "with empty preferences");
+        }
         log_.info("prefs: using " + path_.string());
     } catch (const std::exception& e) {
         reportException("open", {}, e.what());
@@ -157,6 +171,7 @@ void PreferenceFile::open(const fs::path& dataFolder, std::string_view fileName,
 PreferenceFile::Outcome PreferenceFile::connect(bool inMemory, const Schema& schema,
                                                 std::string& why) {
     fileVersion_ = 0;
+    refusal_.clear();
     const std::string name = inMemory ? std::string(":memory:") : path_.string();
     int rc =
         sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -173,7 +188,9 @@ PreferenceFile::Outcome PreferenceFile::connect(bool inMemory, const Schema& sch
     Outcome outcome = inMemory ? Outcome::Ready : probe(schema.version, why);
     if (outcome == Outcome::Newer) outcome = loadNewer(schema, why);
     if (outcome == Outcome::Ready) {
-        sqlite3_busy_timeout(db_, 1000);
+        // Another program's lock (a database browser's transaction) must not hold a frame up:
+        // a write waits this long at most, and is kept to be tried again (see the stores).
+        sqlite3_busy_timeout(db_, kPlayPatienceMs);
         // The write-ahead log is what lets each write commit quickly and still survive a kill.
         std::string journalMode;
         rc = sqlite3_exec(
@@ -203,7 +220,7 @@ PreferenceFile::Outcome PreferenceFile::connect(bool inMemory, const Schema& sch
         if (rc == SQLITE_OK && schema.create) rc = schema.create();
         if (rc == SQLITE_OK && !inMemory && schema.load) rc = schema.load();
         if (rc != SQLITE_OK) {
-            why = explain(rc);
+            why = refusal_.empty() ? explain(rc) : refusal_;
             outcome = isDamage(rc) ? Outcome::Damaged : Outcome::Failed;
         }
     }
@@ -271,6 +288,11 @@ PreferenceFile::Outcome PreferenceFile::loadNewer(const Schema& schema, std::str
 }
 
 std::string PreferenceFile::explain(int rc) const {
+    // What the system said behind SQLite's code, where that tells the cases apart: a folder
+    // the game may not write is read-only, not "impossible to open"; a disk that reports an
+    // error because it is full is full.
+    const int systemError = db_ ? sqlite3_system_errno(db_) : 0;
+    const std::optional<std::string> full = fullDisk(rc, systemError);
     std::string what;
     switch (rc & 0xff) {
         case SQLITE_NOTADB:
@@ -280,20 +302,41 @@ std::string PreferenceFile::explain(int rc) const {
             what = "damaged";
             break;
         case SQLITE_READONLY:
-            what = "read-only (no permission to write it or its folder)";
+            what = systemError == EROFS ? "read-only (on a file system mounted read-only)"
+                                        : "read-only (no permission to write it or its folder)";
             break;
         case SQLITE_CANTOPEN:
-            what = "impossible to open (a folder in its place, or no permission)";
+            // A save not made yet, in a folder the game may not write: SQLite's last try,
+            // to open it for reading, leaves ENOENT, so the folder is asked itself.
+            if (const int folder = folderWriteError(); folder == EROFS) {
+                what = "read-only (on a file system mounted read-only)";
+            } else if (systemError == EACCES || systemError == EPERM || folder != 0) {
+                what = "read-only (no permission to write it or its folder)";
+            } else if (systemError == EROFS) {
+                what = "read-only (on a file system mounted read-only)";
+            } else if (full) {
+                what = "on a full disk" + *full;
+            } else if (systemError == EISDIR) {
+                what = "impossible to open (a folder in its place)";
+            } else {
+                what = "impossible to open (a folder in its place, or no permission)";
+            }
             break;
         case SQLITE_PERM:
         case SQLITE_AUTH:
             what = "off limits (access denied)";
             break;
         case SQLITE_IOERR:
-            what = "on a disk that reported an error";
+            if (full) {
+                what = "on a full disk" + *full;
+            } else if (systemError == EROFS) {
+                what = "read-only (on a file system mounted read-only)";
+            } else {
+                what = "on a disk that reported an error";
+            }
             break;
         case SQLITE_FULL:
-            what = "on a full disk";
+            what = "on a full disk" + full.value_or("");
             break;
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
@@ -312,6 +355,23 @@ std::string PreferenceFile::explain(int rc) const {
         what += std::string(" (SQLite: ") + sqlite3_errmsg(db_) + ")";
     }
     return what;
+}
+
+int PreferenceFile::folderWriteError() const {
+    if (pathTaken(path_)) return 0;
+    const fs::path folder = path_.has_parent_path() ? path_.parent_path() : fs::path(".");
+    return ::access(folder.c_str(), W_OK | X_OK) == 0 ? 0 : errno;
+}
+
+std::optional<std::string> PreferenceFile::fullDisk(int rc, int systemError) {
+    const int primary = rc & 0xff;
+    if (primary != SQLITE_FULL && primary != SQLITE_IOERR && primary != SQLITE_CANTOPEN) return {};
+    // A file-size limit (the shell's ulimit -f) fails a write as a full disk would, and is
+    // handled as one; SQLite itself only calls it a disk I/O error.
+    if (systemError == EFBIG) return " (the file may grow no larger: a file-size limit)";
+    if (systemError == EDQUOT) return " (the disk quota is used up)";
+    if (systemError == ENOSPC || primary == SQLITE_FULL) return "";
+    return {};
 }
 
 void PreferenceFile::connectInMemory(const Schema& schema) {
@@ -387,6 +447,11 @@ int PreferenceFile::exec(const char* sql) {
     return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
 }
 
+int PreferenceFile::refuse(std::string reason) {
+    refusal_ = std::move(reason);
+    return SQLITE_CORRUPT;
+}
+
 int PreferenceFile::prepare(sqlite3_stmt*& statement, const char* sql) {
     prepared_.push_back(&statement);
     return sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
@@ -415,6 +480,7 @@ int PreferenceFile::bindText(sqlite3_stmt* statement, int index, std::string_vie
 bool PreferenceFile::step(sqlite3_stmt* statement, const char* operation, std::string_view key) {
     const int rc = sqlite3_step(statement);
     if (rc == SQLITE_DONE || rc == SQLITE_ROW) return true;
+    noteFailure();
     reportFailure(operation, key, rc);
     return false;
 }
@@ -425,16 +491,28 @@ bool PreferenceFile::run(sqlite3_stmt* statement, const char* operation) {
     return step(statement, operation, {});
 }
 
-bool PreferenceFile::runTogether(const char* operation,
-                                 std::initializer_list<sqlite3_stmt*> statements) {
-    if (!run(begin_, operation)) return false;
-    bool done = true;
-    for (sqlite3_stmt* statement : statements) {
-        done = done && run(statement, operation);
+int PreferenceFile::transaction(const std::function<int()>& writes) {
+    if (!begin_) return SQLITE_MISUSE;
+    const auto stepOnce = [](sqlite3_stmt* statement) {
+        Use use(statement);
+        const int rc = sqlite3_step(statement);
+        return rc == SQLITE_DONE || rc == SQLITE_ROW ? SQLITE_OK : rc;
+    };
+    int rc = stepOnce(begin_);
+    if (rc == SQLITE_OK) rc = writes();
+    if (rc == SQLITE_OK) rc = stepOnce(commit_);
+    if (rc == SQLITE_OK) return rc;
+    // What SQLite said is kept for the report: the rollback would answer for itself.
+    noteFailure();
+    if (!sqlite3_get_autocommit(db_)) {
+        Use use(rollback_);
+        sqlite3_step(rollback_);
     }
-    done = done && run(commit_, operation);
-    if (!done && !sqlite3_get_autocommit(db_)) run(rollback_, operation);
-    return done;
+    return rc;
+}
+
+void PreferenceFile::setPatience(int milliseconds) {
+    if (db_) sqlite3_busy_timeout(db_, milliseconds);
 }
 
 void PreferenceFile::checkpoint() {
@@ -442,6 +520,7 @@ void PreferenceFile::checkpoint() {
     Use use(checkpoint_);
     const int rc = sqlite3_step(checkpoint_);
     if (rc != SQLITE_ROW) {
+        noteFailure();
         reportFailure("flush", {}, rc);
         return;
     }
@@ -487,9 +566,20 @@ std::optional<fs::path> PreferenceFile::keepCopy(std::string_view kind, std::str
     return target;
 }
 
-void PreferenceFile::reportFailure(const char* operation, std::string_view key, int rc) {
-    log_.error(failureLine(operation, key,
-                           std::string(sqlite3_errmsg(db_)) + " (" + sqlite3_errstr(rc) + ")"));
+void PreferenceFile::reportFailure(const char* operation, std::string_view key, int rc,
+                                   std::string_view consequence) {
+    std::string detail = failureMessage_ + " (" + sqlite3_errstr(rc) + ")";
+    if (const auto full = fullDisk(rc, failureSystemError_)) detail += ": the disk is full" + *full;
+    log_.error(failureLine(operation, key, detail + std::string(consequence)));
+}
+
+void PreferenceFile::noteFailure() {
+    // SQLite keeps the system's error only for some failures (not for a write to the log that
+    // fails at a commit); the process's own is then the failed write's.
+    const int lastError = errno;
+    failureMessage_ = db_ ? sqlite3_errmsg(db_) : "no database";
+    failureSystemError_ = db_ ? sqlite3_system_errno(db_) : 0;
+    if (failureSystemError_ == 0) failureSystemError_ = lastError;
 }
 
 void PreferenceFile::reportException(const char* operation, std::string_view key,

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <functional>
-#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -87,6 +86,10 @@ class PreferenceFile {
     // For the Setup.
 
     int exec(const char* sql);
+    /// The Setup found that the file is not a save it can use (a table missing or of the wrong
+    /// shape): returns SQLITE_CORRUPT, and `reason` ("damaged (...)", "not a save of this game
+    /// (...)") is what the log says of the file as it is moved aside.
+    int refuse(std::string reason);
     /// Prepares a statement kept for the whole connection into `statement`. When the connection
     /// closes the statement is finalized and `statement` set back to null, so a null statement
     /// means "no database": `statement` must outlive this object.
@@ -104,9 +107,15 @@ class PreferenceFile {
     /// Steps a statement without bindings and resets it; false when it did not complete
     /// (logged) or when there is no database (`statement` is null: nothing to log).
     bool run(sqlite3_stmt* statement, const char* operation);
-    /// Runs `statements` (no bindings) in one transaction, rolled back if any fails; false
-    /// (and logged) when they did not all commit, or when there is no database.
-    bool runTogether(const char* operation, std::initializer_list<sqlite3_stmt*> statements);
+    /// Runs `writes` (which returns an SQLite result code) in one transaction, rolled back when
+    /// it or the commit fails, so that the file holds all of its writes or none. Returns
+    /// SQLITE_OK once committed, else the code of what failed; logs nothing. SQLITE_MISUSE when
+    /// there is no database.
+    int transaction(const std::function<int()>& writes);
+    /// How long a write waits for another program's lock before it gives up (SQLite's busy
+    /// timeout). During play it is kPlayPatienceMs, so that a lock never holds a frame up.
+    void setPatience(int milliseconds);
+    static constexpr int kPlayPatienceMs = 10;
     /// Copies everything committed so far from the write-ahead log into the database file
     /// itself, syncing both; logged as "flush" when it cannot.
     void checkpoint();
@@ -116,7 +125,12 @@ class PreferenceFile {
     /// `...-wal`. Returns the copy, or nothing with the reason in `why`. Logs nothing.
     std::optional<std::filesystem::path> keepCopy(std::string_view kind, std::string& why);
 
-    void reportFailure(const char* operation, std::string_view key, int rc);
+    /// Logs a failed operation: "prefs: <operation> '<key>' failed: <SQLite's words> (<code>)",
+    /// what the system says behind a disk error (a full disk, a file-size limit), then
+    /// `consequence` ("; ..." or empty). SQLite's words are those of the last failure that
+    /// step(), transaction() or checkpoint() met.
+    void reportFailure(const char* operation, std::string_view key, int rc,
+                       std::string_view consequence = {});
     void reportException(const char* operation, std::string_view key, const char* what) noexcept;
 
   private:
@@ -132,12 +146,25 @@ class PreferenceFile {
     std::optional<std::filesystem::path> moveAside(std::string& why);
     // What SQLite's `rc` says is wrong with the file, in words for the log.
     std::string explain(int rc) const;
+    // Whether a failure is a full disk (or a file-size limit or a used-up quota, which the game
+    // treats alike): nothing when it is not, else what the system says more (" (...)" or "").
+    static std::optional<std::string> fullDisk(int rc, int systemError);
+    // Why the folder of a file not made yet cannot be written to (an errno), 0 when it can or
+    // the file is there.
+    int folderWriteError() const;
+    // Keeps what SQLite said of the failure just seen, for reportFailure.
+    void noteFailure();
     void close();
 
     Log& log_;
     std::filesystem::path path_;
     bool persistent_ = false;
     int fileVersion_ = 0;
+    // Set by refuse(): why the Setup gave the file up.
+    std::string refusal_;
+    // What SQLite said of the last failure during play (noteFailure).
+    std::string failureMessage_;
+    int failureSystemError_ = 0;
     sqlite3* db_ = nullptr;
     // Every statement prepared for the connection, with where its owner keeps it.
     std::vector<sqlite3_stmt**> prepared_;

@@ -13,6 +13,7 @@
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "platform/storage/ObscuringCodec.h"
 #include "platform/storage/PreferenceFile.h"
@@ -32,6 +33,11 @@ constexpr const char* kSchema =
     "  key TEXT PRIMARY KEY NOT NULL,"
     "  value BLOB NOT NULL"
     ") WITHOUT ROWID;";
+
+// Writes the file refused are tried again this often while time passes (keepSaving).
+constexpr double kRetrySeconds = 1.0;
+// When the game closes, writes still waiting may wait this long for another program's lock.
+constexpr int kClosingPatienceMs = 2000;
 
 // The file's `PRAGMA user_version`. A build that changes the tables raises it; an older build
 // then only reads the file (see PreferenceFile::Schema).
@@ -114,10 +120,17 @@ class SqlitePreferences::Impl {
     Impl(const Impl&) = delete;
     Impl& operator=(const Impl&) = delete;
 
+    ~Impl();
+
     PlainPreferenceStore& plain() { return plain_; }
     ObscuredPreferenceStore& obscured() { return obscured_; }
     bool persistent() const { return file_.persistent(); }
     const fs::path& file() const { return file_.path(); }
+    bool unsaved() const { return !pending_.empty(); }
+    void setSavedListener(std::function<void(bool)> listener) {
+        savedListener_ = std::move(listener);
+    }
+    void keepSaving(double realSeconds);
 
   private:
     // The plain store.
@@ -128,6 +141,9 @@ class SqlitePreferences::Impl {
     bool hasKey(std::string_view key);
     PrefKind plainKind(std::string_view key);
     void deleteEverything();
+    void flush();
+    void beginTransaction();
+    void commitTransaction();
 
     // The obscured store.
     std::optional<std::uint32_t> readObscured(std::string_view key, ObscuredType type);
@@ -138,11 +154,24 @@ class SqlitePreferences::Impl {
     void reportTampered(std::string_view key, ObscuredEntry& entry);
     std::uint64_t nextNonce();
 
-    // Writes one row through `statement`: ?1 is the key, ?2 what `bindValue` binds (it returns
-    // an SQLite result code). Nothing happens without a database.
-    template <typename BindValue>
-    void writeRow(sqlite3_stmt* statement, const char* operation, std::string_view key,
-                  BindValue&& bindValue);
+    // A write that is in the copies and waits to reach the file: alone, with the rest of its
+    // transaction, or again after the file refused it (another program's lock, a full disk).
+    struct Pending {
+        enum class Kind : std::uint8_t { Plain, Obscured, ClearPlain, ClearObscured };
+        Kind kind = Kind::Plain;
+        const char* operation = "";
+        std::string key;
+        bool text = false;  // a plain value held in `bytes` rather than `number`
+        std::int32_t number = 0;
+        std::string bytes;  // plain text, or the obscured value's 22 bytes
+    };
+    // Adds a write to the waiting ones; outside a transaction it goes to the file at once.
+    void queue(Pending write);
+    // Writes every waiting write in one transaction, oldest first; on failure they all stay
+    // waiting (logged when `report`). Returns SQLite's code.
+    int save(bool report);
+    int writePending(const Pending& write);
+    void tellSaved(bool saved);
 
     // Runs one public operation so that nothing escapes it; a failure is logged and the
     // operation's fallback result returned.
@@ -153,6 +182,7 @@ class SqlitePreferences::Impl {
 
     // Opening: what the stores do with every connection the file tries.
     int createTables();
+    int checkTables();
     int loadCopies();
     // Before every write to the file.
     void keepDamagedCopy();
@@ -182,6 +212,13 @@ class SqlitePreferences::Impl {
     // all reads are served from here and never touch SQLite.
     KeyMap<PlainEntry> plainCopy_;
     KeyMap<ObscuredEntry> obscuredCopy_;
+    // The writes not yet in the file, in the order they were made.
+    std::vector<Pending> pending_;
+    int transactionDepth_ = 0;
+    bool flushOwed_ = false;  // a flush asked for inside a transaction, done when it commits
+    bool refused_ = false;    // the file refused the waiting writes; the player is told
+    double sinceAttempt_ = 0;
+    std::function<void(bool)> savedListener_;
 
     class Plain final : public PlainPreferenceStore {
       public:
@@ -208,10 +245,16 @@ class SqlitePreferences::Impl {
                                  [&] { return impl_.plainKind(key); });
         }
         void flush() override {
-            impl_.guarded("flush", {}, [&] { impl_.file_.checkpoint(); });
+            impl_.guarded("flush", {}, [&] { impl_.flush(); });
         }
         void deleteAll() override {
             impl_.guarded("deleteAll", {}, [&] { impl_.deleteEverything(); });
+        }
+        void beginTransaction() override {
+            impl_.guarded("beginTransaction", {}, [&] { impl_.beginTransaction(); });
+        }
+        void commitTransaction() override {
+            impl_.guarded("commitTransaction", {}, [&] { impl_.commitTransaction(); });
         }
 
       private:
@@ -292,16 +335,113 @@ int SqlitePreferences::Impl::createTables() {
          "ON CONFLICT (key) DO UPDATE SET value = excluded.value"},
         {&statements_.obscuredClear, "DELETE FROM obscured"},
     };
-    int rc = file_.exec(kSchema);
+    int rc = checkTables();
+    if (rc != SQLITE_OK) return rc;
+    // Both tables and the version in one transaction: a kill in between leaves a file with
+    // none of them, which is new, not one with a table missing, which would be damage.
+    rc = file_.exec("BEGIN");
+    if (rc == SQLITE_OK) rc = file_.exec(kSchema);
     // Only when it differs: setting it writes the header, and a file that is not written to
     // stays byte for byte as it was.
     if (rc == SQLITE_OK && file_.fileVersion() < kSchemaVersion) {
         rc = file_.exec(("PRAGMA user_version = " + std::to_string(kSchemaVersion)).c_str());
     }
+    if (rc == SQLITE_OK) {
+        rc = file_.exec("COMMIT");
+    } else {
+        file_.exec("ROLLBACK");
+    }
     for (const auto& [target, sql] : all) {
         if (rc == SQLITE_OK) rc = file_.prepare(*target, sql);
     }
     return rc;
+}
+
+// A save of this game holds both tables, each with the columns key (its primary key) and value.
+// An empty database is a new file, and so is one that holds only this game's tables, empty, at
+// version 0 (an earlier build created them one at a time, and a kill could come in between).
+// Anything else that lacks a table, or holds one of another shape, could only be written by
+// losing what it holds (a table re-created empty, or every write refused): it is refused as
+// damage, so that the file is moved aside with a line that names what is wrong.
+int SqlitePreferences::Impl::checkTables() {
+    struct Found {
+        std::string type;  // sqlite_schema's: "table", "view", ...; empty when missing
+        std::vector<std::string> columns;
+        bool keyIsPrimary = false;
+        bool otherPrimary = false;
+        bool rows = false;
+    };
+    Found plain, obscured;
+    const std::pair<Found*, const char*> ours[] = {{&plain, "plain"}, {&obscured, "obscured"}};
+    std::vector<std::string> others;
+    int rc = file_.forEachRow(
+        "SELECT name, type FROM sqlite_schema WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\'",
+        [&](sqlite3_stmt* statement) {
+            const std::string name = columnText(statement, 0);
+            const std::string type = columnText(statement, 1);
+            if (name == "plain") {
+                plain.type = type;
+            } else if (name == "obscured") {
+                obscured.type = type;
+            } else if (type == "table") {
+                others.push_back(name);
+            }
+        });
+    for (const auto& [found, name] : ours) {
+        if (rc != SQLITE_OK || found->type != "table") continue;
+        rc = file_.forEachRow(
+            (std::string("PRAGMA table_info(") + name + ")").c_str(), [&](sqlite3_stmt* row) {
+                const std::string column = columnText(row, 1);
+                const bool primary = sqlite3_column_int(row, 5) != 0;
+                found->columns.push_back(column);
+                if (primary) (column == "key" ? found->keyIsPrimary : found->otherPrimary) = true;
+            });
+        if (rc == SQLITE_OK) {
+            rc = file_.forEachRow(
+                (std::string("SELECT EXISTS (SELECT 1 FROM ") + name + ")").c_str(),
+                [&](sqlite3_stmt* row) { found->rows = sqlite3_column_int(row, 0) != 0; });
+        }
+    }
+    if (rc != SQLITE_OK) return rc;
+
+    const auto joined = [](const std::vector<std::string>& names) {
+        std::string text;
+        for (std::size_t i = 0; i < names.size() && i < 5; ++i)
+            text += (i ? ", " : "") + names[i];
+        return names.size() > 5 ? text + ", ..." : text;
+    };
+    const bool versioned = file_.fileVersion() >= kSchemaVersion;
+    for (const auto& [found, name] : ours) {
+        if (!found->type.empty() && found->type != "table") {
+            return file_.refuse(std::string("damaged (its ") + name + " is a " + found->type +
+                                ", not a table)");
+        }
+        if (found->type.empty()) continue;
+        if (found->columns != std::vector<std::string>{"key", "value"}) {
+            return file_.refuse(std::string("damaged (its ") + name + " table has the columns " +
+                                joined(found->columns) + " instead of key and value)");
+        }
+        if (!found->keyIsPrimary || found->otherPrimary) {
+            return file_.refuse(std::string("damaged (the key column of its ") + name +
+                                " table is not the table's primary key)");
+        }
+    }
+    const bool plainThere = !plain.type.empty();
+    const bool obscuredThere = !obscured.type.empty();
+    if (plainThere && obscuredThere) return SQLITE_OK;
+    if (!plainThere && !obscuredThere) {
+        if (!others.empty()) {
+            return file_.refuse("not a save of this game (it holds the tables " + joined(others) +
+                                " but neither plain nor obscured)");
+        }
+        if (versioned) return file_.refuse("damaged (its plain and obscured tables are missing)");
+        return SQLITE_OK;
+    }
+    if (!versioned && others.empty() && !plain.rows && !obscured.rows) return SQLITE_OK;
+    return file_.refuse(
+        std::string("damaged (it has ") +
+        (plainThere ? "a plain table but no obscured" : "an obscured table but no plain") +
+        " table)");
 }
 
 // Reads both tables into the copies. A key that is not text (only a hand edit makes one) could
@@ -406,19 +546,152 @@ void SqlitePreferences::Impl::guarded(const char* operation, std::string_view ke
     });
 }
 
-template <typename BindValue>
-void SqlitePreferences::Impl::writeRow(sqlite3_stmt* statement, const char* operation,
-                                       std::string_view key, BindValue&& bindValue) {
-    if (!statement) return;
+// ---------------------------------------------------------------------------------------------
+// Writing to the file
+//
+// Every write goes into the copies at once and joins the waiting writes; outside a transaction
+// it is saved there and then. A transaction saves its writes when its outermost level commits,
+// in one SQLite transaction, so that the file holds all of them or none even if the game is
+// killed in between. A save the file refuses (another program holding it locked, a full disk)
+// leaves every waiting write waiting: the next write takes them along, and keepSaving() tries
+// again once a second, never waiting on a lock longer than PreferenceFile::kPlayPatienceMs.
+
+void SqlitePreferences::Impl::queue(Pending write) {
+    pending_.push_back(std::move(write));
+    if (transactionDepth_ == 0) save(true);
+}
+
+int SqlitePreferences::Impl::save(bool report) {
+    if (pending_.empty()) return SQLITE_OK;
+    // Without any database there is nowhere to keep them: the copies are all there is.
+    if (!statements_.plainSet) {
+        pending_.clear();
+        return SQLITE_OK;
+    }
     keepDamagedCopy();
+    const int rc = file_.transaction([this] {
+        for (const Pending& write : pending_) {
+            if (const int written = writePending(write); written != SQLITE_OK) return written;
+        }
+        return SQLITE_OK;
+    });
+    sinceAttempt_ = 0;
+    if (rc == SQLITE_OK) {
+        const std::size_t count = pending_.size();
+        pending_.clear();
+        if (refused_) {
+            log_.info("prefs: saved the " + std::to_string(count) + " writes that had waited for " +
+                      file_.path().string());
+            refused_ = false;
+            tellSaved(true);
+        }
+        return rc;
+    }
+    // The player hears of every write of theirs the file refused (the app words it), never of
+    // the quiet retries.
+    refused_ = true;
+    if (report) {
+        const Pending& last = pending_.back();
+        file_.reportFailure(last.operation, last.key, rc,
+                            "; kept for this session, and saved as soon as the file takes it");
+        tellSaved(false);
+    }
+    return rc;
+}
+
+int SqlitePreferences::Impl::writePending(const Pending& write) {
+    sqlite3_stmt* statement = nullptr;
+    switch (write.kind) {
+        case Pending::Kind::Plain:
+            statement = statements_.plainSet;
+            break;
+        case Pending::Kind::Obscured:
+            statement = statements_.obscuredSet;
+            break;
+        case Pending::Kind::ClearPlain:
+            statement = statements_.plainClear;
+            break;
+        case Pending::Kind::ClearObscured:
+            statement = statements_.obscuredClear;
+            break;
+    }
+    if (!statement) return SQLITE_MISUSE;
     PreferenceFile::Use use(statement);
-    PreferenceFile::bindText(statement, 1, key);
-    const int rc = bindValue(statement);
-    if (rc != SQLITE_OK) {
-        file_.reportFailure(operation, key, rc);
+    int rc = SQLITE_OK;
+    if (write.kind == Pending::Kind::Plain) {
+        rc = PreferenceFile::bindText(statement, 1, write.key);
+        if (rc == SQLITE_OK) {
+            rc = write.text ? PreferenceFile::bindText(statement, 2, write.bytes)
+                            : sqlite3_bind_int(statement, 2, write.number);
+        }
+    } else if (write.kind == Pending::Kind::Obscured) {
+        rc = PreferenceFile::bindText(statement, 1, write.key);
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_bind_blob(statement, 2, write.bytes.data(),
+                                   static_cast<int>(write.bytes.size()), SQLITE_STATIC);
+        }
+    }
+    if (rc != SQLITE_OK) return rc;
+    rc = sqlite3_step(statement);
+    return rc == SQLITE_DONE || rc == SQLITE_ROW ? SQLITE_OK : rc;
+}
+
+void SqlitePreferences::Impl::tellSaved(bool saved) {
+    if (savedListener_) savedListener_(saved);
+}
+
+void SqlitePreferences::Impl::keepSaving(double realSeconds) {
+    if (pending_.empty() || transactionDepth_ > 0) return;
+    sinceAttempt_ += realSeconds;
+    if (sinceAttempt_ < kRetrySeconds) return;
+    guarded("keepSaving", {}, [&] { save(false); });
+}
+
+void SqlitePreferences::Impl::beginTransaction() {
+    ++transactionDepth_;
+}
+
+void SqlitePreferences::Impl::commitTransaction() {
+    if (transactionDepth_ == 0) {
+        log_.error("prefs: commitTransaction without a transaction open; nothing to commit");
         return;
     }
-    file_.step(statement, operation, key);
+    if (--transactionDepth_ > 0) return;
+    save(true);
+    if (flushOwed_) {
+        flushOwed_ = false;
+        file_.checkpoint();
+    }
+}
+
+void SqlitePreferences::Impl::flush() {
+    if (transactionDepth_ > 0) {
+        flushOwed_ = true;
+        return;
+    }
+    save(false);
+    file_.checkpoint();
+}
+
+// The game is closing: writes still waiting get a longer wait for the file than a frame can
+// give, and are reported lost if even that fails.
+SqlitePreferences::Impl::~Impl() {
+    try {
+        if (transactionDepth_ > 0) {
+            log_.error("prefs: the stores closed with a transaction open; saving its writes");
+            transactionDepth_ = 0;
+        }
+        if (pending_.empty()) return;
+        file_.setPatience(kClosingPatienceMs);
+        const std::size_t count = pending_.size();
+        if (const int rc = save(false); rc != SQLITE_OK) {
+            file_.reportFailure("close", {}, rc,
+                                "; " + std::to_string(count) +
+                                    " writes of this session could not be saved and are lost");
+        }
+    } catch (...) {
+        // Closing goes on; nothing more can be said.
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -440,8 +713,7 @@ std::int32_t SqlitePreferences::Impl::getInt(std::string_view key, std::int32_t 
 // back for the rest of the session.
 void SqlitePreferences::Impl::setInt(std::string_view key, std::int32_t value) {
     remember(plainCopy_, key, PlainEntry{PlainEntry::Type::Int, value, {}});
-    writeRow(statements_.plainSet, "setInt", key,
-             [&](sqlite3_stmt* statement) { return sqlite3_bind_int(statement, 2, value); });
+    queue(Pending{Pending::Kind::Plain, "setInt", std::string(key), false, value, {}});
 }
 
 std::string SqlitePreferences::Impl::getString(std::string_view key,
@@ -455,9 +727,8 @@ std::string SqlitePreferences::Impl::getString(std::string_view key,
 
 void SqlitePreferences::Impl::setString(std::string_view key, std::string_view value) {
     remember(plainCopy_, key, PlainEntry{PlainEntry::Type::String, 0, std::string(value)});
-    writeRow(statements_.plainSet, "setString", key, [&](sqlite3_stmt* statement) {
-        return PreferenceFile::bindText(statement, 2, value);
-    });
+    queue(
+        Pending{Pending::Kind::Plain, "setString", std::string(key), true, 0, std::string(value)});
 }
 
 PrefKind SqlitePreferences::Impl::plainKind(std::string_view key) {
@@ -480,12 +751,16 @@ bool SqlitePreferences::Impl::hasKey(std::string_view key) {
 }
 
 // The game's "erase all progress": both tables in one transaction. The copies are emptied
-// whatever SQLite says, like any other write.
+// whatever SQLite says, like any other write; writes still waiting for the file would be
+// erased with the rest, so they go.
 void SqlitePreferences::Impl::deleteEverything() {
     plainCopy_.clear();
     obscuredCopy_.clear();
-    keepDamagedCopy();
-    file_.runTogether("deleteAll", {statements_.plainClear, statements_.obscuredClear});
+    pending_.clear();
+    beginTransaction();
+    queue(Pending{Pending::Kind::ClearPlain, "deleteAll", {}, false, 0, {}});
+    queue(Pending{Pending::Kind::ClearObscured, "deleteAll", {}, false, 0, {}});
+    commitTransaction();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -508,10 +783,8 @@ void SqlitePreferences::Impl::writeObscured(const char* operation, std::string_v
     remember(obscuredCopy_, key, ObscuredEntry{true, false, value.type, value.bits ^ sessionMask_});
     if (!statements_.obscuredSet) return;
     const ObscuringCodec::Bytes bytes = codec_.encode(key, value, nextNonce());
-    writeRow(statements_.obscuredSet, operation, key, [&](sqlite3_stmt* statement) {
-        return sqlite3_bind_blob(statement, 2, bytes.data(), static_cast<int>(bytes.size()),
-                                 SQLITE_STATIC);
-    });
+    queue(Pending{Pending::Kind::Obscured, operation, std::string(key), false, 0,
+                  std::string(bytes.begin(), bytes.end())});
 }
 
 // The entry of a key that holds an intact value, or null: missing, or failed its check (then
@@ -552,8 +825,10 @@ void SqlitePreferences::Impl::reportTampered(std::string_view key, ObscuredEntry
 
 void SqlitePreferences::Impl::deleteObscured() {
     obscuredCopy_.clear();
-    keepDamagedCopy();
-    file_.run(statements_.obscuredClear, "obscured deleteAll");
+    std::erase_if(pending_, [](const Pending& write) {
+        return write.kind == Pending::Kind::Obscured || write.kind == Pending::Kind::ClearObscured;
+    });
+    queue(Pending{Pending::Kind::ClearObscured, "obscured deleteAll", {}, false, 0, {}});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -574,6 +849,15 @@ bool SqlitePreferences::persistent() const {
 }
 const fs::path& SqlitePreferences::file() const {
     return impl_->file();
+}
+bool SqlitePreferences::unsaved() const {
+    return impl_->unsaved();
+}
+void SqlitePreferences::setSavedListener(std::function<void(bool saved)> listener) {
+    impl_->setSavedListener(std::move(listener));
+}
+void SqlitePreferences::keepSaving(double realSeconds) {
+    impl_->keepSaving(realSeconds);
 }
 
 }  // namespace curbside

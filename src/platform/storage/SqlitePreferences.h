@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,10 +16,10 @@ namespace curbside {
 ///
 /// Both tables are loaded into memory when the file opens (obscured values checked there, once)
 /// and every read is answered from that copy without touching SQLite. Every write goes to the
-/// copy and to the file, and is committed before the call returns, so it survives the game being
-/// killed; every read sees the latest write. A write SQLite refuses is logged and still reads
-/// back for the rest of the session. The file is not read again while it is open: changes other
-/// programs make to it meanwhile are not seen.
+/// copy and to the file, and is committed before the call returns (a transaction's writes when
+/// it commits, all in one), so it survives the game being killed; every read sees the latest
+/// write. A write SQLite refuses is logged, still reads back, and waits to be saved later. The file
+/// is not read again while it is open: changes other programs make to it meanwhile are not seen.
 ///
 /// Nothing here throws: failures are written to the log. A damaged file is moved aside (never
 /// overwritten) and the game starts again with empty stores; a file holding values that fail
@@ -48,6 +49,17 @@ class SqlitePreferences {
 
     /// False when no file could be used and the stores only last for this session.
     bool persistent() const;
+    /// True while some of the session's writes are not in the file: it refused them (another
+    /// program holds it locked, the disk is full). They read back as written all the same, and
+    /// are saved with the next write or by keepSaving(), oldest first, each transaction whole.
+    bool unsaved() const;
+    /// Told when the file refuses a write of the session (false: at each such write or
+    /// transaction, never at the quiet retries) and when every write that waited has reached it
+    /// after all (true, once).
+    void setSavedListener(std::function<void(bool saved)> listener);
+    /// Real time passes (once a frame): writes the file refused are tried again once a second,
+    /// never waiting for a lock long enough to hold a frame up. Nothing to do costs a test.
+    void keepSaving(double realSeconds);
     /// Path of the database file (whether or not it could be used).
     const std::filesystem::path& file() const;
 

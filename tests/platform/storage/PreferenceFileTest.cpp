@@ -113,7 +113,7 @@ TEST_F(PreferenceFileTest, WithoutAnyDatabaseTheStepsDoNothingAndSayNothing) {
     const std::size_t before = errors().size();
     EXPECT_EQ(before, 2u) << "the file, then memory, could not be used";
     EXPECT_FALSE(file.run(statement, "run"));
-    EXPECT_FALSE(file.runTogether("together", {statement}));
+    EXPECT_EQ(file.transaction([] { return SQLITE_OK; }), SQLITE_MISUSE);
     file.checkpoint();
     EXPECT_EQ(errors().size(), before);
 }
@@ -140,12 +140,25 @@ TEST_F(PreferenceFileTest, StatementsRunTogetherCommitAllOrNone) {
         return found;
     };
 
-    EXPECT_FALSE(file.runTogether("together", {first, other, again}));
-    EXPECT_EQ(rows(), std::vector<int>{}) << "the failure rolled back the earlier inserts";
-    ASSERT_EQ(errors().size(), 1u);
-    EXPECT_TRUE(errors()[0].starts_with("prefs: together failed: ")) << errors()[0];
+    const auto together = [&](std::vector<sqlite3_stmt*> statements) {
+        return file.transaction([&] {
+            for (sqlite3_stmt* statement : statements) {
+                PreferenceFile::Use use(statement);
+                if (const int rc = sqlite3_step(statement); rc != SQLITE_DONE) return rc;
+            }
+            return SQLITE_OK;
+        });
+    };
 
-    EXPECT_TRUE(file.runTogether("together", {first, other}));
+    EXPECT_EQ(together({first, other, again}) & 0xff, SQLITE_CONSTRAINT);
+    EXPECT_EQ(rows(), std::vector<int>{}) << "the failure rolled back the earlier inserts";
+    EXPECT_EQ(errors(), std::vector<std::string>{}) << "the caller reports it";
+    file.reportFailure("together", {}, SQLITE_CONSTRAINT_PRIMARYKEY);
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_TRUE(errors()[0].starts_with("prefs: together failed: UNIQUE constraint failed"))
+        << errors()[0] << " (SQLite's words for the failure, not the rollback's)";
+
+    EXPECT_EQ(together({first, other}), SQLITE_OK);
     EXPECT_EQ(rows(), (std::vector<int>{1, 2}));
     EXPECT_EQ(errors().size(), 1u);
 }

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -929,7 +931,7 @@ TEST_F(SqlitePreferencesTest, ADamagedFileMovesAsideWithItsLogAndNeverOverwrites
     EXPECT_EQ(open()->plain().getInt("laps", 0), 2);
 }
 
-TEST_F(SqlitePreferencesTest, AnEmptyFileIsAnEmptyDatabase) {
+TEST_F(SqlitePreferencesTest, AnEmptyFileIsAnEmptyDatabaseAndTheLogSaysItWasEmpty) {
     writeBytes(dbFile(), "");
     {
         auto prefs = open();
@@ -937,9 +939,84 @@ TEST_F(SqlitePreferencesTest, AnEmptyFileIsAnEmptyDatabase) {
         EXPECT_FALSE(prefs->plain().hasKey("laps"));
         prefs->plain().setInt("laps", 4);
     }
+    // A save of 0 bytes lost whatever it held before it reached the disk: never silently.
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_EQ(errors()[0], "prefs: " + dbFile().string() +
+                               " was empty (0 bytes: nothing an earlier session saved is in it); "
+                               "started with empty preferences");
     EXPECT_EQ(open()->plain().getInt("laps", 0), 4);
-    EXPECT_EQ(errors(), kNoErrors);
+    EXPECT_EQ(errors().size(), 1u) << "the file the game wrote opens cleanly";
     EXPECT_TRUE(corruptCopies(folder_).empty());
+}
+
+TEST_F(SqlitePreferencesTest, ASaveWithATableMissingOrMisshapenIsMovedAsideAndTheGameStartsAfresh) {
+    struct Damage {
+        const char* name;
+        const char* sql;     // run on a save holding a plain and an obscured value
+        const char* reason;  // what the line says the file is; empty: it is not damage
+    };
+    const std::vector<Damage> damages = {
+        {"obscured table dropped", "DROP TABLE obscured",
+         "damaged (it has a plain table but no obscured table)"},
+        {"plain table dropped", "DROP TABLE plain",
+         "damaged (it has an obscured table but no plain table)"},
+        {"both tables dropped", "DROP TABLE plain; DROP TABLE obscured",
+         "damaged (its plain and obscured tables are missing)"},
+        {"plain columns renamed",
+         "ALTER TABLE plain RENAME COLUMN key TO k; ALTER TABLE plain RENAME COLUMN value TO v",
+         "damaged (its plain table has the columns k, v instead of key and value)"},
+        {"obscured key not the primary key",
+         "DROP TABLE obscured; CREATE TABLE obscured (key TEXT, value BLOB)",
+         "damaged (the key column of its obscured table is not the table's primary key)"},
+        {"plain is a view", "DROP TABLE plain; CREATE VIEW plain AS SELECT 1 AS key, 2 AS value",
+         "damaged (its plain is a view, not a table)"},
+        {"another program's database",
+         "DROP TABLE plain; DROP TABLE obscured; PRAGMA user_version = 0; "
+         "CREATE TABLE tracks (name TEXT)",
+         "not a save of this game (it holds the tables tracks but neither plain nor obscured)"},
+        // What an earlier build left when a kill came between creating its two tables.
+        {"a new file cut short", "DROP TABLE obscured; DELETE FROM plain; PRAGMA user_version = 0",
+         ""},
+    };
+    for (const Damage& damage : damages) {
+        SCOPED_TRACE(damage.name);
+        const fs::path folder = folder_ / damage.name;
+        const fs::path file = folder / "prefs.sqlite";
+        {
+            auto prefs = open(folder);
+            prefs->plain().setInt("laps", 12);
+            prefs->obscured().setInt("coins", 500);
+        }
+        RawDatabase(file).exec(damage.sql);
+        const std::size_t before = log_.size();
+        {
+            auto prefs = open(folder);
+            ASSERT_TRUE(prefs->persistent());
+            prefs->plain().setString("name", "Dana");
+            prefs->obscured().setInt("coins", 5);
+        }
+        const auto logged = errors(before);
+        auto reopened = open(folder);
+        EXPECT_EQ(reopened->plain().getString("name", ""), "Dana");
+        EXPECT_EQ(reopened->obscured().getInt("coins"), 5);
+        EXPECT_FALSE(reopened->plain().hasKey("laps")) << "started afresh";
+        EXPECT_EQ(errors(before).size(), logged.size()) << "the fresh file opens cleanly";
+        if (*damage.reason == '\0') {
+            EXPECT_EQ(logged, kNoErrors);
+            EXPECT_TRUE(corruptCopies(folder).empty());
+            continue;
+        }
+        ASSERT_EQ(logged.size(), 1u) << testing::PrintToString(logged);
+        EXPECT_TRUE(logged[0].starts_with("prefs: " + file.string() + " is " + damage.reason +
+                                          "; moved it to " + file.string() + ".corrupt-"))
+            << logged[0];
+        const auto kept = corruptCopies(folder);
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(RawDatabase(kept[0]).plainRow("laps").empty(),
+                  std::string(damage.sql).find("DROP TABLE plain") != std::string::npos ||
+                      std::string(damage.sql).find("RENAME") != std::string::npos)
+            << "what the damaged save held is kept with it";
+    }
 }
 
 TEST_F(SqlitePreferencesTest, WithoutAUsableFileTheStoresLastForTheSession) {
@@ -1379,27 +1456,28 @@ TEST_F(SqlitePreferencesTest, ADamagedHeaderIsReportedForWhatItIsNeverAsReadOnly
     }
 }
 
-// Opens the stores in `folder` as a user who is not root (root writes wherever it likes) and
-// reports what they said: "persistent 0|1", then every error line.
-std::vector<std::string> openAsAnotherUser(const fs::path& folder) {
+// Opens the stores in `folder` in a child process that `prepare` sets up first (false: it could
+// not), plays `play` on them (by default it saves a value) and reports what they said:
+// "persistent 0|1", then every error line.
+std::vector<std::string> openInChild(
+    const fs::path& folder, const std::function<bool()>& prepare,
+    const std::function<void(SqlitePreferences&)>& play = [](SqlitePreferences& prefs) {
+        prefs.plain().setInt("laps", 3);
+    }) {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) return {"no pipe"};
     const pid_t child = fork();
     if (child < 0) return {"no fork"};
     if (child == 0) {
         close(pipeEnds[0]);
-        constexpr uid_t kNobody = 65534;
-        if (geteuid() == 0 &&
-            (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
-            _exit(2);
-        }
+        if (!prepare()) _exit(2);
         Log log;
         log.setEcho(false);
         std::string said;
         {
             SqlitePreferences prefs(folder, log,
                                     std::string(SqlitePreferences::kDefaultObscuringKey));
-            prefs.plain().setInt("laps", 3);
+            play(prefs);
             said = "persistent " + std::to_string(prefs.persistent() ? 1 : 0) + "\n";
         }
         for (const auto& line : log.lines()) {
@@ -1418,13 +1496,22 @@ std::vector<std::string> openAsAnotherUser(const fs::path& folder) {
     int status = 0;
     waitpid(child, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return {"the other user's run failed, status " + std::to_string(status)};
+        return {"the child's run failed, status " + std::to_string(status)};
     std::vector<std::string> lines;
     for (std::size_t start = 0, end; (end = heard.find('\n', start)) != std::string::npos;
          start = end + 1) {
         lines.push_back(heard.substr(start, end - start));
     }
     return lines;
+}
+
+// The same as a user who is not root (root writes wherever it likes).
+std::vector<std::string> openAsAnotherUser(const fs::path& folder) {
+    return openInChild(folder, [] {
+        constexpr uid_t kNobody = 65534;
+        return geteuid() != 0 ||
+               (setgroups(0, nullptr) == 0 && setgid(kNobody) == 0 && setuid(kNobody) == 0);
+    });
 }
 
 TEST_F(SqlitePreferencesTest, ASaveTheGameMayNotWriteIsReportedAsReadOnly) {
@@ -1439,18 +1526,25 @@ TEST_F(SqlitePreferencesTest, ASaveTheGameMayNotWriteIsReportedAsReadOnly) {
         {"its folder", perms::all,
          perms::owner_read | perms::owner_exec | perms::group_read | perms::group_exec |
              perms::others_read | perms::others_exec},
+        // A data folder the game may not write, before any save: not "impossible to open".
+        {"its folder, before the first save", perms::none,
+         perms::owner_read | perms::owner_exec | perms::group_read | perms::group_exec |
+             perms::others_read | perms::others_exec},
     };
     fs::permissions(folder_, perms::all);
     for (const Lock& lock : locks) {
         SCOPED_TRACE(lock.name);
         const fs::path folder = folder_ / lock.name;
         const fs::path file = folder / "prefs.sqlite";
-        {
+        const bool firstSave = lock.file == perms::none;
+        if (firstSave) {
+            fs::create_directories(folder);
+        } else {
             auto prefs = open(folder);
             prefs->plain().setInt("laps", 12);
         }
-        const std::string saved = readBytes(file);
-        fs::permissions(file, lock.file);
+        const std::string saved = firstSave ? std::string() : readBytes(file);
+        if (!firstSave) fs::permissions(file, lock.file);
         fs::permissions(folder, lock.folder);
 
         const auto said = openAsAnotherUser(folder);
@@ -1464,8 +1558,106 @@ TEST_F(SqlitePreferencesTest, ASaveTheGameMayNotWriteIsReportedAsReadOnly) {
         EXPECT_TRUE(said[1].ends_with("; preferences are kept in memory for this session"))
             << said[1];
         EXPECT_TRUE(readBytes(file) == saved);
+        EXPECT_EQ(fs::exists(file), !firstSave);
         EXPECT_TRUE(corruptCopies(folder).empty());
     }
+}
+
+TEST_F(SqlitePreferencesTest, ADiskTooFullForTheSaveIsReportedAsFull) {
+    // A file-size limit stands in for a full disk: writes past it fail as they would on one
+    // (the game ignores SIGXFSZ, as the child does here). `limit` is in bytes.
+    struct Disk {
+        const char* name;
+        bool saved;  // a save is there already
+        rlim_t limit;
+        std::string said;  // "persistent N", the error line
+    };
+    const std::string fullDisk = "on a full disk (the file may grow no larger: a file-size limit)";
+    const std::vector<Disk> disks = {
+        {"full before the first save", false, 0,
+         "persistent 0\nprefs: cannot use FILE: it is " + fullDisk +
+             "; preferences are kept in memory for this session"},
+        {"full during play", true, 64 * 1024,
+         "persistent 1\nprefs: setString 'long' failed: disk I/O error (disk I/O error): the "
+         "disk is full (the file may grow no larger: a file-size limit); kept for this session, "
+         "and saved as soon as the file takes it"},
+    };
+    for (const Disk& disk : disks) {
+        SCOPED_TRACE(disk.name);
+        const fs::path folder = folder_ / disk.name;
+        fs::create_directories(folder);
+        if (disk.saved) open(folder)->plain().setInt("laps", 3);
+        const auto said = openInChild(
+            folder,
+            [&] {
+                const rlimit limit{disk.limit, disk.limit};
+                return signal(SIGXFSZ, SIG_IGN) != SIG_ERR && setrlimit(RLIMIT_FSIZE, &limit) == 0;
+            },
+            [](SqlitePreferences& prefs) {
+                prefs.plain().setString("long", std::string(256 * 1024, 'x'));
+                prefs.plain().setInt("laps", 3);
+            });
+        std::string expected = disk.said;
+        if (const auto at = expected.find("FILE"); at != std::string::npos)
+            expected.replace(at, 4, (folder / "prefs.sqlite").string());
+        ASSERT_GE(said.size(), 2u) << testing::PrintToString(said);
+        EXPECT_EQ(said[0] + "\n" + said[1], expected);
+    }
+}
+
+TEST_F(SqlitePreferencesTest, AnotherProgramsLockNeverHoldsAWriteUpAndItsWritesAreSavedWhenItGoes) {
+    auto prefs = open();
+    prefs->obscured().setFloat("coins", 72000);
+    std::vector<bool> told;
+    prefs->setSavedListener([&](bool saved) { told.push_back(saved); });
+
+    // A database browser holds the save in a transaction of its own.
+    RawDatabase browser(dbFile());
+    browser.exec("BEGIN EXCLUSIVE");
+    const auto start = std::chrono::steady_clock::now();
+    prefs->plain().beginTransaction();
+    prefs->obscured().setFloat("coins", 12000);
+    prefs->obscured().setInt("car 8", 1);
+    prefs->plain().commitTransaction();
+    prefs->plain().setInt("laps", 3);
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(took, std::chrono::milliseconds(100))
+        << "writes wait for a lock no longer than a frame";
+
+    EXPECT_TRUE(prefs->unsaved());
+    EXPECT_EQ(told, (std::vector<bool>{false, false})) << "told of the transaction, then the write";
+    ASSERT_EQ(errors().size(), 2u) << "one line per write the file refused";
+    EXPECT_TRUE(
+        errors()[0].starts_with("prefs: obscured setInt 'car 8' failed: database is locked"))
+        << errors()[0];
+    EXPECT_TRUE(
+        errors()[1].ends_with("; kept for this session, and saved as soon as the file "
+                              "takes it"))
+        << errors()[1];
+    EXPECT_EQ(prefs->obscured().getFloat("coins"), 12000) << "the session reads what it wrote";
+    EXPECT_EQ(prefs->obscured().getInt("car 8"), 1);
+
+    // Time passes: a try once a second, quietly, while the lock holds.
+    prefs->keepSaving(0.5);
+    prefs->keepSaving(0.6);
+    EXPECT_TRUE(prefs->unsaved());
+    EXPECT_EQ(errors().size(), 2u);
+    EXPECT_EQ(open()->obscured().getFloat("coins"), 72000) << "nothing of it reached the file";
+
+    browser.exec("COMMIT");
+    prefs->keepSaving(0.5);
+    EXPECT_TRUE(prefs->unsaved()) << "not yet a second since the last try";
+    prefs->keepSaving(0.5);
+    EXPECT_FALSE(prefs->unsaved());
+    EXPECT_EQ(told, (std::vector<bool>{false, false, true})) << "the retries said nothing";
+    EXPECT_EQ(linesWith(log_, "prefs: saved the 3 writes that had waited for " + dbFile().string())
+                  .size(),
+              1u);
+    auto next = open();
+    EXPECT_EQ(next->obscured().getFloat("coins"), 12000);
+    EXPECT_EQ(next->obscured().getInt("car 8"), 1);
+    EXPECT_EQ(next->plain().getInt("laps", 0), 3);
+    EXPECT_EQ(errors().size(), 2u);
 }
 
 }  // namespace
