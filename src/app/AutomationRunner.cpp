@@ -1,14 +1,15 @@
 #include "app/AutomationRunner.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <ostream>
 #include <string>
 
+#include "app/RunFolder.h"
 #include "app/ScriptCommands.h"
 #include "app/ScriptError.h"
 #include "app/ScriptLexer.h"
 #include "app/ScriptSession.h"
+#include "app/StopSignals.h"
 
 namespace curbside {
 
@@ -26,24 +27,19 @@ int AutomationRunner::run() {
         return 2;
     }
     fs::path dataDir;
-    bool temporary = false;
+    std::unique_ptr<RunFolder> temporary;
     if (options_.dataDir) {
         dataDir = *options_.dataDir;
     } else {
-        std::string tmpl = (fs::temp_directory_path() / "curbside-run-XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) {
-            err_ << file << ":0: cannot make a temporary data folder\n";
+        std::string error;
+        temporary = RunFolder::make(error);
+        if (!temporary) {
+            err_ << file << ":0: " << error << "\n";
             return 2;
         }
-        dataDir = tmpl;
-        temporary = true;
+        dataDir = temporary->path();
     }
-    int status = play(in, dataDir);
-    if (temporary) {
-        std::error_code ec;
-        fs::remove_all(dataDir, ec);
-    }
-    return status;
+    return play(in, dataDir);
 }
 
 int AutomationRunner::play(std::istream& in, const fs::path& dataDir) {
@@ -53,12 +49,19 @@ int AutomationRunner::play(std::istream& in, const fs::path& dataDir) {
     while (std::getline(in, text)) {
         ++session.line;
         try {
+            StopSignals::check();
             auto words = ScriptLexer::tokenize(text);
             if (ScriptLexer::isBlankOrComment(words)) continue;
             ScriptCommands::execute(session, words);
         } catch (const ScriptError& e) {
             session.report(err_, e.message);
             return 2;
+        } catch (const StopSignals::Stopped& s) {
+            // Ended as a finished script ends: the app stops, the stores close, a recording
+            // gets its ending and the temporary data folder goes; the status says why, as the
+            // shell's would for a process the signal ended.
+            session.report(err_, std::string("stopped by ") + StopSignals::name(s.signal));
+            return 128 + s.signal;
         }
     }
     return session.failures() > 0 ? 1 : 0;

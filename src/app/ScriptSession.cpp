@@ -8,6 +8,7 @@
 #include "app/ScriptError.h"
 #include "app/ScriptWords.h"
 #include "app/SessionRecorder.h"
+#include "app/StopSignals.h"
 #include "platform/storage/SqlitePreferences.h"
 #include "platform/window/GameWindow.h"
 #include "platform/window/HostOverlay.h"
@@ -34,6 +35,8 @@ ScriptSession::~ScriptSession() {
 }
 
 void ScriptSession::frame(double seconds) {
+    // A long `wait` or `listen` stops at the frame where SIGTERM or SIGINT came.
+    StopSignals::check();
     if (recorder_) recorder_->frame(seconds);
     // A script's keys were pressed between frames, after the last pump.
     if (window_)

@@ -1,7 +1,6 @@
 #include "app/WindowedGame.h"
 
 #include <chrono>
-#include <csignal>
 #include <ctime>
 #include <iostream>
 #include <vector>
@@ -10,6 +9,7 @@
 #include "app/HostWording.h"
 #include "app/SavedValues.h"
 #include "app/SessionRecorder.h"
+#include "app/StopSignals.h"
 #include "platform/storage/SqlitePreferences.h"
 #include "platform/window/GameWindow.h"
 #include "platform/window/HostOverlay.h"
@@ -29,11 +29,6 @@ constexpr double kFirstFrame = 1.0 / 60.0;
 // Recordings being written get what was added every this many frames (a second at 60 Hz):
 // a session that dies leaves all but its last second.
 constexpr int kFlushFrames = 60;
-
-volatile std::sig_atomic_t gStop = 0;
-void onSignal(int) {
-    gStop = 1;
-}
 
 /// `dataDir/PREFIX-YYYYmmdd-HHMMSS.EXT`, with "-2", "-3" ... after it when that is taken.
 std::filesystem::path stampedName(const std::filesystem::path& dataDir, const char* prefix,
@@ -69,6 +64,8 @@ SessionRecorder::Start startOf(const AppOptions& app, Application& game, const G
 }  // namespace
 
 int WindowedGame::run(AppOptions app, const Options& o, Log& log) {
+    // Before the window: SDL keeps handlers that are there already.
+    StopSignals::install();
     GameWindow::Options w;
     w.width = o.width;
     w.height = o.height;
@@ -81,8 +78,6 @@ int WindowedGame::run(AppOptions app, const Options& o, Log& log) {
                   << "); use --headless to run without one\n";
         return 1;
     }
-    std::signal(SIGINT, onSignal);
-    std::signal(SIGTERM, onSignal);
     app.renderWorld = &window->renderer();
     app.hostScreen = &window->hostOverlay();
     app.pointer = &window->pointer();
@@ -131,7 +126,8 @@ int WindowedGame::run(AppOptions app, const Options& o, Log& log) {
     double elapsed = 0;
     std::uint64_t frames = 0;
     std::vector<std::uint8_t> shot;
-    while (!gStop && !engine.quitRequested() && (o.seconds <= 0 || elapsed < o.seconds)) {
+    while (!StopSignals::caught() && !engine.quitRequested() &&
+           (o.seconds <= 0 || elapsed < o.seconds)) {
         GameWindow::Requests r = window->pump(engine);
         if (r.quit) break;
         if (r.screenshot) {

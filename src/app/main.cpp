@@ -2,7 +2,6 @@
 // (--headless), an automation script (in the window, or --headless --script FILE), or the list
 // of registered classes (--dump-registry).
 #include <chrono>
-#include <csignal>
 #include <cstdlib>
 #include <iostream>
 #include <optional>
@@ -14,14 +13,10 @@
 #include "app/ContentCheck.h"
 #include "app/DesktopLanguage.h"
 #include "app/RegistryDump.h"
+#include "app/StopSignals.h"
 #include "app/WindowedGame.h"
 
 namespace {
-
-volatile std::sig_atomic_t gStop = 0;
-void onSignal(int) {
-    gStop = 1;
-}
 
 void usage(std::ostream& out) {
     out << "usage: curbside [--headless] [--script FILE] [--data-dir DIR] [--content-dir DIR]\n"
@@ -170,6 +165,9 @@ int main(int argc, char** argv) {
         return faults.empty() ? 0 : 1;
     }
 
+    // Ctrl-C and SIGTERM end every kind of session the normal way, before a window could put
+    // SDL's own handlers there.
+    StopSignals::install();
     if (record && headless && !script) {
         std::cerr << "curbside: --record needs the window or a script (a headless run without "
                      "one takes no input to record)\n";
@@ -212,8 +210,6 @@ int main(int argc, char** argv) {
         return WindowedGame::run(options, w, log);
     }
 
-    std::signal(SIGINT, onSignal);
-    std::signal(SIGTERM, onSignal);
     Log log;
     log.setEcho(!quiet);
     log.setKeep(false);  // nothing reads the lines back, and a long session writes many
@@ -227,7 +223,8 @@ int main(int argc, char** argv) {
     if (!app.start(kFrame)) return 1;
     auto next = std::chrono::steady_clock::now();
     double elapsed = kFrame;
-    while (!gStop && !app.engine().quitRequested() && (seconds <= 0 || elapsed < seconds)) {
+    while (!StopSignals::caught() && !app.engine().quitRequested() &&
+           (seconds <= 0 || elapsed < seconds)) {
         next += std::chrono::microseconds(16667);
         std::this_thread::sleep_until(next);
         app.tick(kFrame);

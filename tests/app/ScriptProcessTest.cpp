@@ -1,11 +1,14 @@
 // Scripts played by the game's binary as a process of its own: what only a process shows, its
 // memory while it runs, how it ends on a signal and what it leaves in the temporary folder.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 
 #include "support/ChildProcess.h"
@@ -45,6 +48,13 @@ class ScriptProcessTest : public ::testing::Test {
                       "/window/lsan.supp:print_suppressions=0");
         return std::make_unique<ChildProcess>(args, env, dir_ / "out.txt", dir_ / "err.txt");
     }
+    /// The names in the runs' temporary folder.
+    std::set<std::string> temporaries() const {
+        std::set<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir_ / "tmp"))
+            names.insert(e.path().filename().string());
+        return names;
+    }
     std::uintmax_t sizeOf(const std::string& name) const {
         std::error_code ec;
         std::uintmax_t n = fs::file_size(dir_ / name, ec);
@@ -71,6 +81,68 @@ TEST_F(ScriptProcessTest, ListenWritesTheSoundAsItIsMixedInFlatMemory) {
         << read("err.txt");
     long after = game->residentKb();
     EXPECT_LT(after - before, 16 * 1024) << "kB resident: " << before << " then " << after;
+}
+
+// Ctrl-C and SIGTERM (as `timeout` sends) end a script in the window as they end one headless:
+// at the frame where they came, the normal way (the app stops, the stores close), with the
+// line and the signal said and the shell's status for it; the run's temporary data folder goes.
+TEST_F(ScriptProcessTest, ASignalEndsAScriptTheNormalWayInTheWindowAndHeadless) {
+    struct Case {
+        bool window;
+        int signal;
+        const char* name;
+    };
+    const Case cases[] = {{true, SIGTERM, "SIGTERM"},
+                          {true, SIGINT, "SIGINT"},
+                          {false, SIGTERM, "SIGTERM"},
+                          {false, SIGINT, "SIGINT"}};
+    fs::path script = write("long.script", "host channel none\nlaunch\nwait 3600\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.window ? "window, " : "headless, ") + c.name);
+        auto game = start(script, c.window);
+        // Launched: its stores are open in its data folder.
+        auto launched = [&] {
+            auto names = temporaries();
+            return names.size() == 1 && fs::exists(dir_ / "tmp" / *names.begin() / "prefs.sqlite");
+        };
+        ASSERT_TRUE(game->waitFor(60, launched)) << read("err.txt");
+        game->signal(c.signal);
+        std::optional<int> status = game->wait(60);
+        ASSERT_TRUE(status) << "still running a minute after " << c.name;
+        ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status);
+        EXPECT_EQ(WEXITSTATUS(*status), 128 + c.signal);
+        EXPECT_NE(read("err.txt").find(script.string() + ":3: stopped by " + c.name + "\n"),
+                  std::string::npos)
+            << read("err.txt");
+        EXPECT_EQ(temporaries(), std::set<std::string>{});
+    }
+}
+
+// A run killed outright (SIGKILL) or crashed leaves its data folder; the next run removes the
+// folders whose process is gone and whose lock nobody holds, and nothing else.
+TEST_F(ScriptProcessTest, TheNextRunRemovesTheDataFoldersOfDeadRunsOnly) {
+    pid_t dead = fork();
+    if (dead == 0) _exit(0);
+    ASSERT_GT(dead, 0);
+    waitpid(dead, nullptr, 0);
+    const std::string deadRun = "curbside-run-" + std::to_string(dead) + "-Ab3dEf";
+    const std::string liveRun = "curbside-run-" + std::to_string(getpid()) + "-Ab3dEf";
+    // Its PID is gone here, but a process (of another PID namespace, say) holds its lock.
+    const std::string lockedRun = "curbside-run-" + std::to_string(dead) + "-Lock3d";
+    const std::string earlierBuild = "curbside-run-Xy12Ab";
+    for (const std::string& name : {deadRun, liveRun, lockedRun, earlierBuild}) {
+        fs::create_directories(dir_ / "tmp" / name);
+        std::ofstream(dir_ / "tmp" / name / "prefs.sqlite") << "saved";
+    }
+    int lock = open((dir_ / "tmp" / lockedRun).c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_EQ(flock(lock, LOCK_EX | LOCK_NB), 0);
+
+    auto game = start(write("quick.script", "host channel none\nlaunch\nframes 2\n"));
+    std::optional<int> status = game->wait(60);
+    close(lock);
+    ASSERT_TRUE(status && WIFEXITED(*status)) << read("err.txt");
+    EXPECT_EQ(WEXITSTATUS(*status), 0) << read("err.txt");
+    EXPECT_EQ(temporaries(), (std::set<std::string>{liveRun, lockedRun, earlierBuild}));
 }
 
 }  // namespace
