@@ -30,6 +30,9 @@ int AutomationRunner::run() {
     std::unique_ptr<RunFolder> temporary;
     if (options_.dataDir) {
         dataDir = *options_.dataDir;
+        // What runs that died left behind goes all the same.
+        std::error_code ec;
+        if (fs::path parent = fs::temp_directory_path(ec); !ec) RunFolder::removeStale(parent);
     } else {
         std::string error;
         temporary = RunFolder::make(error);
