@@ -26,6 +26,16 @@ int AutomationRunner::run() {
         err_ << file << ":0: cannot read the script\n";
         return 2;
     }
+    if (options_.record) {
+        // The recording would replace the script it plays (and, written as the script is read,
+        // cut it short after its launch).
+        std::error_code ec;
+        if (fs::equivalent(*options_.record, options_.script, ec)) {
+            err_ << file << ":0: --record " << options_.record->string()
+                 << " is the script being played; record to another file\n";
+            return 2;
+        }
+    }
     fs::path dataDir;
     std::unique_ptr<RunFolder> temporary;
     if (options_.dataDir) {

@@ -136,9 +136,10 @@ void ScriptSession::launch() {
         s.firstFrame = frameTime;
         s.prefs = SavedValues::prefLines(prefs());
         recorder_->begin(s);
-        std::string error;
-        recordFile_ = recorder_->open(*options_.record, error);
+        std::string error, notice;
+        recordFile_ = recorder_->open(*options_.record, error, notice);
         if (recordFile_ < 0) throw ScriptError{"--record: " + error};
+        if (!notice.empty()) err << "curbside: --record: " << notice << "\n";
     }
     setupPrefs_.reset();
     AppOptions o;
@@ -209,8 +210,9 @@ void ScriptSession::finishRecording() {
     recorder_->noteLog(log.lines());
     SessionRecorder::Ending ending;
     if (app_ && app_->running()) ending = recorder_->ending(*app_);
-    if (!recorder_->close(recordFile_, ending))
-        err << "curbside: --record: cannot write " << options_.record->string() << "\n";
+    std::string error;
+    if (!recorder_->close(recordFile_, ending, error))
+        err << "curbside: --record: " << error << "\n";
     recordFile_ = -1;
 }
 

@@ -1,6 +1,12 @@
 #include "app/SessionRecorder.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
 #include <ctime>
+#include <system_error>
 
 #include "app/Application.h"
 #include "app/ScriptWords.h"
@@ -236,13 +242,49 @@ std::string SessionRecorder::footer(const Ending& e) const {
     return f;
 }
 
-int SessionRecorder::open(const std::filesystem::path& file, std::string& error) {
+int SessionRecorder::open(const std::filesystem::path& file, std::string& error,
+                          std::string& notice) {
+    namespace fs = std::filesystem;
+    notice.clear();
     auto f = std::make_unique<File>();
     std::error_code ec;
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-    f->out.open(file, std::ios::binary | std::ios::trunc);
+    if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
+    if (fs::is_directory(file, ec)) {
+        error = "cannot write " + file.string() + ": it is a folder";
+        return -1;
+    }
+    // A new file is made here and now, exclusively: one that appeared meanwhile is not ours.
+    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+        ::close(fd);
+        f->path = file;
+    } else if (errno == EEXIST) {
+        // Beside it, under a name of its own: NAME.partial-XXXXXX.EXT.
+        std::string ext = file.extension().string();
+        std::string tmpl =
+            (file.parent_path() / (file.stem().string() + ".partial-XXXXXX" + ext)).string();
+        fd = mkstemps(tmpl.data(), int(ext.size()));
+        if (fd < 0) {
+            error = "cannot write beside " + file.string() + " (" +
+                    std::generic_category().message(errno) + ")";
+            return -1;
+        }
+        ::close(fd);
+        f->path = tmpl;
+        f->target = file;
+        notice = file.string() +
+                 " exists: the recording replaces it when it ends (until then "
+                 "it is written to " +
+                 tmpl + ")";
+    } else {
+        error =
+            "cannot write " + file.string() + " (" + std::generic_category().message(errno) + ")";
+        return -1;
+    }
+    f->out.open(f->path, std::ios::binary | std::ios::trunc);
     if (!f->out) {
-        error = "cannot write " + file.string();
+        error = "cannot write " + f->path.string();
+        fs::remove(f->path, ec);  // the empty file made above
         return -1;
     }
     f->out << header_;
@@ -262,15 +304,28 @@ void SessionRecorder::flush() {
     }
 }
 
-bool SessionRecorder::close(int handle, const Ending& ending) {
-    if (handle < 0 || std::size_t(handle) >= files_.size() || !files_[std::size_t(handle)])
+bool SessionRecorder::close(int handle, const Ending& ending, std::string& error) {
+    if (handle < 0 || std::size_t(handle) >= files_.size() || !files_[std::size_t(handle)]) {
+        error = "no such recording";
         return false;
+    }
     endFrames();
     flush();
     File& f = *files_[std::size_t(handle)];
     f.out << footer(ending);
     f.out.close();
     bool ok = !f.out.fail();
+    if (!ok) {
+        error = "cannot write " + f.path.string();
+    } else if (!f.target.empty()) {
+        std::error_code ec;
+        std::filesystem::rename(f.path, f.target, ec);
+        if (ec) {
+            ok = false;
+            error = "cannot replace " + f.target.string() + " (" + ec.message() +
+                    "): the recording is in " + f.path.string();
+        }
+    }
     files_[std::size_t(handle)].reset();
     return ok;
 }

@@ -89,13 +89,18 @@ class SessionRecorder : public InputCapture {
     Ending ending(Application& app) const;
 
     /// Starts writing the recording to `file`: the header and the body so far. Returns its
-    /// handle, or -1 with `error`.
-    int open(const std::filesystem::path& file, std::string& error);
+    /// handle, or -1 with `error`. A new file is written in place (a session that dies leaves
+    /// it as far as it was flushed). An existing file is never written into: the recording
+    /// goes to a partial file beside it (`NAME.partial-XXXXXX.EXT`), which replaces it whole
+    /// when the recording is closed, and `notice` says so (empty otherwise); a session that
+    /// dies leaves the file as it was and the partial one beside it. A folder is refused.
+    int open(const std::filesystem::path& file, std::string& error, std::string& notice);
     /// Writes what was added since the last flush to every open file.
     void flush();
-    /// Ends the file with the ending's `expect` lines and closes it; false when any write to
-    /// it failed.
-    bool close(int handle, const Ending& ending);
+    /// Ends the file with the ending's `expect` lines and closes it (a partial file then
+    /// replaces the one it was for); false, with `error` naming what and where the recording
+    /// is, when any write to it failed.
+    bool close(int handle, const Ending& ending, std::string& error);
     /// The whole recording as it stands, ended with `ending`.
     std::string script(const Ending& ending);
 
@@ -105,7 +110,9 @@ class SessionRecorder : public InputCapture {
   private:
     struct File {
         std::ofstream out;
-        std::size_t written = 0;  ///< bytes of the body already in it
+        std::size_t written = 0;       ///< bytes of the body already in it
+        std::filesystem::path path;    ///< where it is written
+        std::filesystem::path target;  ///< the file it replaces when closed; empty: none
     };
     /// Closes the open run of equal frames into the body.
     void endRun();

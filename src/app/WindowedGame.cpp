@@ -94,11 +94,13 @@ int WindowedGame::run(AppOptions app, const Options& o, Log& log) {
     int recordFile = -1, f9File = -1;
     std::filesystem::path f9Path;
     if (o.record) {
-        recordFile = recorder.open(*o.record, error);
+        std::string notice;
+        recordFile = recorder.open(*o.record, error, notice);
         if (recordFile < 0) {
             std::cerr << "curbside: --record: " << error << "\n";
             return 1;
         }
+        if (!notice.empty()) std::cerr << "curbside: --record: " << notice << "\n";
     }
     // The recorder reads each frame's lines for the last few it expects, then they go; the
     // window's own lines (screenshots, recordings, GL errors) never reach it, as a replay
@@ -142,17 +144,18 @@ int WindowedGame::run(AppOptions app, const Options& o, Log& log) {
         }
         if (r.record && f9File < 0) {
             f9Path = stampedName(app.dataDir, "recording", ".script");
-            f9File = recorder.open(f9Path, error);
+            std::string notice;
+            f9File = recorder.open(f9Path, error, notice);
+            if (!notice.empty()) windowLine(false, "recording: " + notice);
             if (f9File >= 0)
                 windowLine(false, "recording: writing " + f9Path.string() + " (F9 again to stop)");
             else
                 windowLine(true, "recording: " + error);
         } else if (r.record) {
             takeLog();
-            bool ok = recorder.close(f9File, recorder.ending(game));
+            bool ok = recorder.close(f9File, recorder.ending(game), error);
             f9File = -1;
-            windowLine(!ok,
-                       (ok ? "recording: saved " : "recording: cannot write ") + f9Path.string());
+            windowLine(!ok, ok ? "recording: saved " + f9Path.string() : "recording: " + error);
         }
         auto now = Clock::now();
         double dt = std::chrono::duration<double>(now - last).count();
@@ -176,11 +179,14 @@ int WindowedGame::run(AppOptions app, const Options& o, Log& log) {
     window->setCapture(nullptr);
     SessionRecorder::Ending ending = recorder.ending(game);
     if (f9File >= 0) {
-        bool ok = recorder.close(f9File, ending);
-        log.info((ok ? "recording: saved " : "recording: cannot write ") + f9Path.string());
+        bool ok = recorder.close(f9File, ending, error);
+        if (ok)
+            log.info("recording: saved " + f9Path.string());
+        else
+            log.error("recording: " + error);
     }
-    if (recordFile >= 0 && !recorder.close(recordFile, ending))
-        std::cerr << "curbside: --record: cannot write " << o.record->string() << "\n";
+    if (recordFile >= 0 && !recorder.close(recordFile, ending, error))
+        std::cerr << "curbside: --record: " << error << "\n";
     log.setKeep(false);
     game.stop();
     return 0;

@@ -37,9 +37,11 @@ class ScriptProcessTest : public ::testing::Test {
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
     /// The binary playing `script` (headless unless `window`), with TMPDIR in the test's folder.
-    std::unique_ptr<ChildProcess> start(const fs::path& script, bool window = false) {
+    std::unique_ptr<ChildProcess> start(const fs::path& script, bool window = false,
+                                        const std::vector<std::string>& more = {}) {
         std::vector<std::string> args = {CURBSIDE_BINARY, "--quiet-log", "--script",
                                          script.string()};
+        args.insert(args.end(), more.begin(), more.end());
         if (!window) args.insert(args.begin() + 1, "--headless");
         std::vector<std::string> env = {"TMPDIR=" + (dir_ / "tmp").string(),
                                         "SDL_VIDEODRIVER=offscreen"};
@@ -53,6 +55,19 @@ class ScriptProcessTest : public ::testing::Test {
         std::set<std::string> names;
         for (const auto& e : fs::directory_iterator(dir_ / "tmp"))
             names.insert(e.path().filename().string());
+        return names;
+    }
+    /// Whether the run (the only one) has launched: its stores are open in its data folder.
+    bool launched() const {
+        auto names = temporaries();
+        return names.size() == 1 && fs::exists(dir_ / "tmp" / *names.begin() / "prefs.sqlite");
+    }
+    /// The files of the test's folder whose names start with `prefix`.
+    std::vector<std::string> filesStarting(const std::string& prefix) const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir_))
+            if (e.path().filename().string().starts_with(prefix))
+                names.push_back(e.path().filename().string());
         return names;
     }
     std::uintmax_t sizeOf(const std::string& name) const {
@@ -100,12 +115,7 @@ TEST_F(ScriptProcessTest, ASignalEndsAScriptTheNormalWayInTheWindowAndHeadless) 
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.window ? "window, " : "headless, ") + c.name);
         auto game = start(script, c.window);
-        // Launched: its stores are open in its data folder.
-        auto launched = [&] {
-            auto names = temporaries();
-            return names.size() == 1 && fs::exists(dir_ / "tmp" / *names.begin() / "prefs.sqlite");
-        };
-        ASSERT_TRUE(game->waitFor(60, launched)) << read("err.txt");
+        ASSERT_TRUE(game->waitFor(60, [&] { return launched(); })) << read("err.txt");
         game->signal(c.signal);
         std::optional<int> status = game->wait(60);
         ASSERT_TRUE(status) << "still running a minute after " << c.name;
@@ -143,6 +153,50 @@ TEST_F(ScriptProcessTest, TheNextRunRemovesTheDataFoldersOfDeadRunsOnly) {
     ASSERT_TRUE(status && WIFEXITED(*status)) << read("err.txt");
     EXPECT_EQ(WEXITSTATUS(*status), 0) << read("err.txt");
     EXPECT_EQ(temporaries(), (std::set<std::string>{liveRun, lockedRun, earlierBuild}));
+}
+
+// --record never destroys what it names. The script being played, by any name, is refused
+// before anything plays (it was cut to a one-frame recording of its own launch). Any other
+// file that exists is replaced only when the recording ends, whole, and the run says so at
+// the start; a run killed before then leaves it as it was, the recording so far beside it.
+TEST_F(ScriptProcessTest, ARecordingNeverReplacesTheScriptAndReplacesNoFileUnsaid) {
+    const std::string playing = "host channel none\nlaunch\nframes 2\n";
+    fs::path script = write("s.script", playing);
+    fs::create_symlink(script, dir_ / "link.script");
+    for (const fs::path& same : {script, dir_ / "link.script", dir_ / "." / "s.script"}) {
+        SCOPED_TRACE(same);
+        auto game = start(script, false, {"--record", same.string()});
+        std::optional<int> status = game->wait(60);
+        ASSERT_TRUE(status && WIFEXITED(*status));
+        EXPECT_EQ(WEXITSTATUS(*status), 2);
+        EXPECT_EQ(read("err.txt"), script.string() + ":0: --record " + same.string() +
+                                       " is the script being played; record to another file\n");
+        EXPECT_EQ(read("s.script"), playing);
+    }
+
+    write("old.txt", "keep me");
+    auto ended = start(script, false, {"--record", (dir_ / "old.txt").string()});
+    std::optional<int> status = ended->wait(60);
+    ASSERT_TRUE(status && WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), 0) << read("err.txt");
+    EXPECT_NE(read("err.txt").find("--record: " + (dir_ / "old.txt").string() +
+                                   " exists: the recording replaces it when it ends"),
+              std::string::npos)
+        << read("err.txt");
+    EXPECT_TRUE(read("old.txt").starts_with("# A Curbside session recorded")) << read("old.txt");
+    EXPECT_EQ(filesStarting("old.partial-"), std::vector<std::string>{});
+
+    write("kept.txt", "keep me");
+    auto killed = start(write("long.script", "host channel none\nlaunch\nwait 3600\n"), false,
+                        {"--record", (dir_ / "kept.txt").string()});
+    ASSERT_TRUE(killed->waitFor(60, [&] { return launched(); })) << read("err.txt");
+    killed->signal(SIGKILL);
+    ASSERT_TRUE(killed->wait(60));
+    EXPECT_EQ(read("kept.txt"), "keep me");
+    std::vector<std::string> partial = filesStarting("kept.partial-");
+    ASSERT_EQ(partial.size(), 1u);
+    EXPECT_TRUE(partial[0].ends_with(".txt")) << partial[0];
+    EXPECT_TRUE(read(partial[0]).starts_with("# A Curbside session recorded"));
 }
 
 }  // namespace

@@ -186,8 +186,8 @@ TEST(SessionRecorderTest, AFileGetsTheBodySoFarAndTheRestAsItIsFlushed) {
     r.begin({});
     r.frame(0.5);
     r.keyPressed(KeyCode::C);
-    std::string error;
-    int f = r.open(dir / "sub" / "r.script", error);
+    std::string error, notice;
+    int f = r.open(dir / "sub" / "r.script", error, notice);
     ASSERT_GE(f, 0) << error;
     r.frame(0.25);
     r.flush();
@@ -196,10 +196,11 @@ TEST(SessionRecorderTest, AFileGetsTheBodySoFarAndTheRestAsItIsFlushed) {
         return std::string(std::istreambuf_iterator<char>(in), {});
     };
     EXPECT_NE(read().find("launch\nframes-of 0.5\nkey C\n"), std::string::npos);
-    ASSERT_TRUE(r.close(f, {}));
+    EXPECT_EQ(notice, "");
+    ASSERT_TRUE(r.close(f, {}, error)) << error;
     std::string whole = read();
     EXPECT_NE(whole.find("key C\nframes-of 0.25\n# Where the session ended."), std::string::npos);
-    EXPECT_LT(r.open(dir / "sub" / "r.script" / "below-a-file", error), 0);
+    EXPECT_LT(r.open(dir / "sub" / "r.script" / "below-a-file", error, notice), 0);
     EXPECT_NE(error.find("cannot write"), std::string::npos);
     fs::remove_all(dir);
 }
