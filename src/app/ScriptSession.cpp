@@ -44,6 +44,10 @@ void ScriptSession::frame(double seconds) {
     else if (headlessOverlay_)
         GameWindow::answerBack(*headlessOverlay_, engine());
     app_->tick(seconds);
+    if (recorder_) {
+        noteLogForRecording();
+        recorder_->afterFrame(engine());
+    }
     if (!window_) return;
     // The player's hands stay off: the script alone plays.
     window_->pump(engine(), false);
@@ -123,7 +127,23 @@ void ScriptSession::fail(const std::string& what, const std::string& actual) {
     report(out, "expected " + what + ", got " + actual);
 }
 
+void ScriptSession::noteLogForRecording() {
+    const auto& lines = log.lines();
+    if (recordedLog_ < lines.size()) recorder_->noteLog(std::span(lines).subspan(recordedLog_));
+    recordedLog_ = lines.size();
+}
+
+const LogDigest& ScriptSession::logDigest() {
+    const auto& lines = log.lines();
+    for (; digestedLog_ < lines.size(); ++digestedLog_)
+        logDigest_.add(lines[digestedLog_].text);
+    return logDigest_;
+}
+
 void ScriptSession::launch() {
+    // What a replay's log is checked against starts here, with the app's first line.
+    recordedLog_ = digestedLog_ = log.size();
+    logDigest_ = {};
     if (options_.record) {
         // What the session starts from, before the app's first frame writes anything.
         recorder_ = std::make_unique<SessionRecorder>();
@@ -131,10 +151,11 @@ void ScriptSession::launch() {
         s.seed = seed;
         s.host = hostSettings_;
         s.hostPresent = hostPresent;
+        s.hostScreens = options_.window || hostScreens;
         s.width = windowWidth;
         s.height = windowHeight;
         s.firstFrame = frameTime;
-        s.prefs = SavedValues::prefLines(prefs());
+        s.saved = SavedValues::read(prefs());
         recorder_->begin(s);
         std::string error, notice;
         recordFile_ = recorder_->open(*options_.record, error, notice);
@@ -207,7 +228,7 @@ void ScriptSession::relaunch() {
 
 void ScriptSession::finishRecording() {
     if (!recorder_ || recordFile_ < 0) return;
-    recorder_->noteLog(log.lines());
+    noteLogForRecording();
     SessionRecorder::Ending ending;
     if (app_ && app_->running()) ending = recorder_->ending(*app_);
     std::string error;

@@ -11,7 +11,10 @@
 #include "app/Application.h"
 #include "app/ScriptWords.h"
 #include "core/PrefKeys.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/storage/SqlitePreferences.h"
+#include "platform/vehicle/VehicleController.h"
 
 namespace curbside {
 
@@ -37,13 +40,6 @@ const char* inputName(std::string_view control) {
     return nullptr;
 }
 
-bool replayable(const std::string& text) {
-    // The sound's and the stores' lines tell this machine's device and data folder, which a
-    // replay elsewhere does not share.
-    return !text.empty() && !text.starts_with("sound") && !text.starts_with("prefs:") &&
-           ScriptWords::representable(text);
-}
-
 }  // namespace
 
 SessionRecorder::SessionRecorder() {
@@ -64,7 +60,7 @@ void SessionRecorder::begin(const Start& s) {
     h += "# It starts from the saved values below in whatever data folder it is given.\n";
     h += "seed " + std::to_string(s.seed) + "\n";
     h += "window " + std::to_string(s.width) + " " + std::to_string(s.height) + "\n";
-    h += "host screens\n";
+    if (s.hostScreens) h += "host screens\n";
     if (!s.hostPresent) h += "host absent\n";
     h += "host channel " + ScriptWords::word(s.host.channel) + "\n";
     h += "host age " + std::to_string(s.host.age) + "\n";
@@ -73,16 +69,19 @@ void SessionRecorder::begin(const Start& s) {
     h += "host reward-delay " + ScriptWords::number(s.host.rewardDelay) + "\n";
     h += "frametime " + ScriptWords::number(s.firstFrame) + "\n";
     h += "pref erase\n";
-    for (const std::string& p : s.prefs)
-        h += p + "\n";
+    for (const SavedValues::Saved& v : s.saved)
+        h += SavedValues::prefLine(v) + "\n";
     h += "launch\n";
     header_ = std::move(h);
+    start_ = s.saved;
     body_.clear();
     runCount_ = 0;
     inFrames_ = false;
     entriesOnLine_ = 0;
     lastMove_ = -1;
     tail_.clear();
+    log_ = {};
+    sinceCheck_ = 0;
 }
 
 void SessionRecorder::endRun() {
@@ -115,6 +114,7 @@ void SessionRecorder::endFrames() {
 
 void SessionRecorder::frame(double seconds) {
     lastMove_ = -1;
+    sinceCheck_ += seconds;
     // Equal durations (a script's fixed frame time) are one run: "0.016666666666666666*600".
     if (runCount_ > 0 && seconds == runSeconds_) {
         ++runCount_;
@@ -123,6 +123,41 @@ void SessionRecorder::frame(double seconds) {
     endRun();
     runSeconds_ = seconds;
     runCount_ = 1;
+}
+
+void SessionRecorder::afterFrame(const Engine& engine) {
+    if (sinceCheck_ < kCheckpointSeconds) return;
+    sinceCheck_ = 0;
+    endFrames();
+    lastMove_ = -1;
+    body_ += "expect replay ";
+    appendCheckpoint(body_, checkpointOf(engine, log_));
+    body_ += '\n';
+}
+
+SessionRecorder::Checkpoint SessionRecorder::checkpointOf(const Engine& engine,
+                                                          const LogDigest& log) {
+    Checkpoint c;
+    c.log = log;
+    if (GameObject* player = engine.findAnyByTag("Player"))
+        if (auto* car = player->getComponent<VehicleController>()) {
+            c.car = player->transform().position();
+            c.carKmh = car->speedKmh;
+        }
+    return c;
+}
+
+void SessionRecorder::appendCheckpoint(std::string& to, const Checkpoint& c) {
+    to += "log ";
+    to += std::to_string(c.log.lines());
+    to += ' ';
+    c.log.appendHex(to);
+    if (!c.car) return;
+    to += " car";
+    for (float v : {c.car->x, c.car->y, c.car->z, c.carKmh}) {
+        to += ' ';
+        ScriptWords::appendNumber(to, v);
+    }
 }
 
 void SessionRecorder::event(std::string_view text) {
@@ -209,7 +244,8 @@ void SessionRecorder::resized(int width, int height) {
 
 void SessionRecorder::noteLog(std::span<const Log::Line> lines) {
     for (const Log::Line& l : lines) {
-        if (!replayable(l.text)) continue;
+        if (!LogDigest::replayable(l.text)) continue;
+        log_.add(l.text);
         if (tail_.size() >= kLogLines) tail_.erase(tail_.begin());
         tail_.push_back(l.text);
     }
@@ -226,15 +262,24 @@ SessionRecorder::Ending SessionRecorder::ending(Application& app) const {
         if (store.kindOf(keys::kCoins) != PrefKind::Missing) e.coins = store.getFloat(keys::kCoins);
     }
     e.log = tail_;
+    e.check = checkpointOf(engine, log_);
+    if (SqlitePreferences* prefs = app.preferences()) e.saved = SavedValues::read(*prefs);
     return e;
 }
 
 std::string SessionRecorder::footer(const Ending& e) const {
     std::string f = "# Where the session ended.\n";
+    if (e.check) {
+        f += "expect replay ";
+        appendCheckpoint(f, *e.check);
+        f += "\n";
+    }
     f += "expect scene " + ScriptWords::word(e.scene) + "\n";
     f += "expect pref obscured " + std::string(keys::kCoins) + " ";
     f += e.coins ? ScriptWords::number(double(*e.coins)) : std::string("missing");
     f += "\n";
+    for (const std::string& line : SavedValues::changes(start_, e.saved))
+        f += line + "\n";
     f += "expect value Engine.frameCount " + std::to_string(e.frameCount) + "\n";
     f += "expect value Engine.realtime " + ScriptWords::number(e.realtime) + "\n";
     for (const std::string& l : e.log)

@@ -57,7 +57,7 @@ SessionRecorder::Start startOf(const AppOptions& app, Application& game, const G
     quiet.setEcho(false);
     SqlitePreferences prefs(app.dataDir, quiet,
                             app.obscuringKey.empty() ? obscuringKeySetting() : app.obscuringKey);
-    s.prefs = SavedValues::prefLines(prefs);
+    s.saved = SavedValues::read(prefs);
     return s;
 }
 
@@ -167,6 +167,7 @@ int WindowedGame::run(AppOptions app, const Options& o, Log& log) {
             recorder.frame(dt);
             game.tick(dt);
             takeLog();
+            recorder.afterFrame(engine);
             if (++frames % kFlushFrames == 0) recorder.flush();
         }
         elapsed += dt;
