@@ -9,13 +9,9 @@ namespace {
 volatile std::sig_atomic_t gCaught = 0;
 
 extern "C" void onStopSignal(int signal) {
-    if (gCaught != 0) {
-        // Asked twice: the process ends now, by the signal, as without a handler.
-        std::signal(signal, SIG_DFL);
-        std::raise(signal);
-        return;
-    }
-    gCaught = signal;
+    // The first one counts: `timeout` sends its signal to the process and then to its whole
+    // group, so the same stop often comes twice.
+    if (gCaught == 0) gCaught = signal;
 }
 
 }  // namespace

@@ -5,8 +5,8 @@ namespace curbside {
 /// SIGINT (Ctrl-C) and SIGTERM (`timeout`, `kill`, a CI's cancel) as a request to stop: the
 /// handlers only note the signal, and the loop that runs frames (the window's, the headless
 /// real-time one, a script's) ends there the normal way, so that the stores are closed, a
-/// recording gets its ending and a script's temporary data folder goes. A second signal of
-/// either kind ends the process at once, as if no handler were there.
+/// recording gets its ending and a script's temporary data folder goes. Later signals change
+/// nothing (`timeout` sends its own twice); SIGKILL still ends a process that hangs.
 ///
 /// Installed before any window opens: SDL then leaves them as they are (it puts its own only
 /// where there is none), so a script in the window stops as a headless one does.

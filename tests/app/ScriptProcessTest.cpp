@@ -98,9 +98,10 @@ TEST_F(ScriptProcessTest, ListenWritesTheSoundAsItIsMixedInFlatMemory) {
     EXPECT_LT(after - before, 16 * 1024) << "kB resident: " << before << " then " << after;
 }
 
-// Ctrl-C and SIGTERM (as `timeout` sends) end a script in the window as they end one headless:
-// at the frame where they came, the normal way (the app stops, the stores close), with the
-// line and the signal said and the shell's status for it; the run's temporary data folder goes.
+// Ctrl-C and SIGTERM (as `timeout` sends it) end a script in the window as they end one
+// headless: at the frame where they came, the normal way (the app stops, the stores close),
+// with the line and the signal said and the shell's status for it; the run's temporary data
+// folder goes. Before, the window's ignored both and a headless run died with its folder left.
 TEST_F(ScriptProcessTest, ASignalEndsAScriptTheNormalWayInTheWindowAndHeadless) {
     struct Case {
         bool window;
@@ -116,6 +117,8 @@ TEST_F(ScriptProcessTest, ASignalEndsAScriptTheNormalWayInTheWindowAndHeadless) 
         SCOPED_TRACE(std::string(c.window ? "window, " : "headless, ") + c.name);
         auto game = start(script, c.window);
         ASSERT_TRUE(game->waitFor(60, [&] { return launched(); })) << read("err.txt");
+        // Twice, as `timeout` sends it (to the process, then to its group).
+        game->signal(c.signal);
         game->signal(c.signal);
         std::optional<int> status = game->wait(60);
         ASSERT_TRUE(status) << "still running a minute after " << c.name;
@@ -189,7 +192,12 @@ TEST_F(ScriptProcessTest, ARecordingNeverReplacesTheScriptAndReplacesNoFileUnsai
     write("kept.txt", "keep me");
     auto killed = start(write("long.script", "host channel none\nlaunch\nwait 3600\n"), false,
                         {"--record", (dir_ / "kept.txt").string()});
-    ASSERT_TRUE(killed->waitFor(60, [&] { return launched(); })) << read("err.txt");
+    // Killed once the recording has begun: its header is in the partial file.
+    auto begun = [&] {
+        std::vector<std::string> partial = filesStarting("kept.partial-");
+        return partial.size() == 1 && read(partial[0]).ends_with("launch\n");
+    };
+    ASSERT_TRUE(killed->waitFor(60, begun)) << read("err.txt");
     killed->signal(SIGKILL);
     ASSERT_TRUE(killed->wait(60));
     EXPECT_EQ(read("kept.txt"), "keep me");
