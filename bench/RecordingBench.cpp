@@ -41,8 +41,9 @@ Session tenMinutes() {
     SessionRecorder r;
     SessionRecorder::Start start;
     start.host.rewardDelay = 5;
-    start.prefs = {"pref plain int LockFreeModelPanelHidden 1", "pref obscured int OynamaSekli 2",
-                   "pref obscured float ToplamPara 1500"};
+    start.saved = {{"plain", "int", "LockFreeModelPanelHidden", "1"},
+                   {"obscured", "int", "OynamaSekli", "2"},
+                   {"obscured", "float", "ToplamPara", "1500"}};
     r.begin(start);
     std::mt19937 random(7);
     std::normal_distribution<double> jitter(0, 0.0015);

@@ -2,7 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 #include "app/ScriptWords.h"
+#include "core/PrefKeys.h"
 #include "platform/storage/SqlitePreferences.h"
 
 namespace curbside {
@@ -33,24 +36,20 @@ std::vector<std::string> keysOf(const std::filesystem::path& file, const char* t
 
 }  // namespace
 
-std::vector<std::string> SavedValues::prefLines(SqlitePreferences& prefs) {
-    std::vector<std::string> lines;
+std::vector<SavedValues::Saved> SavedValues::read(SqlitePreferences& prefs) {
+    std::vector<Saved> values;
     PlainPreferenceStore& plain = prefs.plain();
     for (const std::string& key : keysOf(prefs.file(), "plain")) {
         if (!ScriptWords::representable(key)) continue;
-        std::string k = ScriptWords::word(key);
         switch (plain.kindOf(key)) {
             case PrefKind::Int:
-                lines.push_back("pref plain int " + k + " " + std::to_string(plain.getInt(key, 0)));
+                values.push_back({"plain", "int", key, std::to_string(plain.getInt(key, 0))});
                 break;
             case PrefKind::String: {
                 std::string value = plain.getString(key, "");
-                // A line break has no way into a script line: said, and left out.
-                if (!ScriptWords::representable(value))
-                    lines.push_back("# pref plain string " + k +
-                                    ": holds a line break, which a script cannot write");
-                else
-                    lines.push_back("pref plain string " + k + " " + ScriptWords::quoted(value));
+                std::optional<std::string> word;
+                if (ScriptWords::representable(value)) word = ScriptWords::quoted(value);
+                values.push_back({"plain", "string", key, word});
                 break;
             }
             default:
@@ -60,19 +59,58 @@ std::vector<std::string> SavedValues::prefLines(SqlitePreferences& prefs) {
     ObscuredPreferenceStore& obscured = prefs.obscured();
     for (const std::string& key : keysOf(prefs.file(), "obscured")) {
         if (!ScriptWords::representable(key)) continue;
-        std::string k = ScriptWords::word(key);
         switch (obscured.kindOf(key)) {
             case PrefKind::Int:
-                lines.push_back("pref obscured int " + k + " " +
-                                std::to_string(obscured.getInt(key)));
+                values.push_back({"obscured", "int", key, std::to_string(obscured.getInt(key))});
                 break;
             case PrefKind::Float:
-                lines.push_back("pref obscured float " + k + " " +
-                                ScriptWords::number(obscured.getFloat(key)));
+                values.push_back(
+                    {"obscured", "float", key, ScriptWords::number(obscured.getFloat(key))});
                 break;
             default:
                 break;
         }
+    }
+    return values;
+}
+
+std::string SavedValues::prefLine(const Saved& v) {
+    std::string key = ScriptWords::word(v.key);
+    // A line break has no way into a script line: said, and left out.
+    if (!v.word)
+        return "# pref " + v.store + " " + v.type + " " + key +
+               ": holds a line break, which a script cannot write";
+    return "pref " + v.store + " " + v.type + " " + key + " " + *v.word;
+}
+
+std::vector<std::string> SavedValues::prefLines(SqlitePreferences& prefs) {
+    std::vector<std::string> lines;
+    for (const Saved& v : read(prefs))
+        lines.push_back(prefLine(v));
+    return lines;
+}
+
+std::vector<std::string> SavedValues::changes(const std::vector<Saved>& before,
+                                              const std::vector<Saved>& after) {
+    auto same = [](const Saved& a, const Saved& b) { return a.store == b.store && a.key == b.key; };
+    auto skipped = [](const Saved& v) { return v.store == "obscured" && v.key == keys::kCoins; };
+    std::vector<std::string> lines;
+    for (const Saved& v : after) {
+        if (skipped(v)) continue;
+        auto was =
+            std::find_if(before.begin(), before.end(), [&](const Saved& b) { return same(b, v); });
+        if (was != before.end() && *was == v) continue;
+        std::string what = v.store + " " + ScriptWords::word(v.key);
+        if (v.word)
+            lines.push_back("expect pref " + what + " " + *v.word);
+        else
+            lines.push_back("# pref " + what +
+                            " changed to a text with a line break, which a script cannot expect");
+    }
+    for (const Saved& v : before) {
+        if (skipped(v)) continue;
+        if (std::none_of(after.begin(), after.end(), [&](const Saved& a) { return same(a, v); }))
+            lines.push_back("expect pref " + v.store + " " + ScriptWords::word(v.key) + " missing");
     }
     return lines;
 }

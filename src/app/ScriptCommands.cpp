@@ -10,7 +10,7 @@
 #include "app/ScriptExpectations.h"
 #include "app/ScriptSession.h"
 #include "app/WindowCommands.h"
-#include "platform/audio/WavFile.h"
+#include "platform/audio/WavWriter.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/storage/SqlitePreferences.h"
 #include "platform/ui/Button.h"
@@ -292,7 +292,8 @@ void wait(ScriptSession& session, const Words& w) {
     }
 }
 
-/// `listen S FILE`: the frames of S seconds, their mixed sound written as a WAV.
+/// `listen S FILE`: the frames of S seconds, their mixed sound written as a WAV as it is mixed
+/// (a day of it is 15 GB: none of it stays in memory).
 void listen(ScriptSession& session, const Words& w) {
     double s = ScriptLexer::number(w[1], "listen");
     checkTimeAsked(session, s, "listen");
@@ -301,15 +302,26 @@ void listen(ScriptSession& session, const Words& w) {
         throw ScriptError{"listen: the game's sound is not mixed here (see the log)"};
     std::filesystem::path file = w[2].text;
     if (file.is_relative()) file = session.scriptFolder() / file;
-    audio->startCapture();
+    WavWriter wav;
+    if (!wav.open(file, 2, OpenAlAudio::kSampleRate))
+        throw ScriptError{"listen: cannot write " + file.string()};
+    // The capture ends with the command, whatever stops it (a script error in a frame, a
+    // signal): the sink writes to `wav`, which goes with it.
+    struct Capture {
+        OpenAlAudio& audio;
+        ~Capture() { audio.stopCapture(); }
+    } capture{*audio};
+    audio->startCapture([&wav](std::span<const std::int16_t> samples) { wav.write(samples); });
     double waited = 0;
     while (waited + kTimeSlack < s) {
         session.frame();
         waited += session.frameTime;
+        if (wav.failed())
+            throw ScriptError{"listen: cannot write " + file.string() + " (after " +
+                              std::to_string(wav.dataBytes()) + " bytes of sound)"};
     }
-    std::vector<std::int16_t> mix = audio->takeCapture();
-    if (!WavFile::write(file, mix, 2, OpenAlAudio::kSampleRate))
-        throw ScriptError{"listen: cannot write " + file.string()};
+    audio->stopCapture();
+    if (!wav.close()) throw ScriptError{"listen: cannot write " + file.string()};
 }
 
 void press(ScriptSession& session, const Words& w) {

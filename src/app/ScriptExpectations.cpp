@@ -1,10 +1,12 @@
 #include "app/ScriptExpectations.h"
 
+#include <charconv>
 #include <cmath>
 #include <optional>
 
 #include "app/ScriptError.h"
 #include "app/ScriptSession.h"
+#include "app/SessionRecorder.h"
 #include "app/WindowCommands.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/MeshRenderer.h"
@@ -378,6 +380,59 @@ void expectFill(ScriptSession& session, const Words& w) {
     expectNumber(session, w[2].text + " fill ", i.fillAmount, w[3], "the fill amount");
 }
 
+constexpr const char* kReplayUsage = "usage: expect replay log N HEX [car X Y Z KMH]";
+
+std::string carText(Vec3 at, double kmh) {
+    return "the player's car at " + formatFloat(at.x) + ", " + formatFloat(at.y) + ", " +
+           formatFloat(at.z) + " doing " + formatFloat(kmh) + " km/h";
+}
+
+/// `expect replay log N HEX [car X Y Z KMH]`: a recording's checkpoint. The first that fails
+/// says where the replay went another way; after it, the session is known to differ and the
+/// later ones are not checked (they would all fail).
+void expectReplay(ScriptSession& session, const Words& w) {
+    bool withCar = w.size() == 10;
+    if ((w.size() != 5 && !withCar) || w[2].text != "log" || (withCar && w[5].text != "car"))
+        throw ScriptError{kReplayUsage};
+    auto lines = ScriptLexer::parseInt(w[3].text);
+    std::uint64_t hash = 0;
+    const std::string& hex = w[4].text;
+    auto r = std::from_chars(hex.data(), hex.data() + hex.size(), hash, 16);
+    if (!lines || *lines < 0 || hex.size() != 16 || r.ec != std::errc() ||
+        r.ptr != hex.data() + hex.size())
+        throw ScriptError{kReplayUsage};
+    Vec3 car;
+    double kmh = 0;
+    if (withCar) {
+        car = {float(ScriptLexer::number(w[6], "X")), float(ScriptLexer::number(w[7], "Y")),
+               float(ScriptLexer::number(w[8], "Z"))};
+        kmh = ScriptLexer::number(w[9], "KMH");
+    }
+    if (session.replayDiverged) return;
+    Engine& engine = session.engine();
+    SessionRecorder::Checkpoint now = SessionRecorder::checkpointOf(engine, session.logDigest());
+    std::string want, got;
+    auto both = [&](const std::string& wanted, const std::string& found) {
+        want += (want.empty() ? "" : "; ") + wanted;
+        got += (got.empty() ? "" : "; ") + found;
+    };
+    if (now.log.lines() != std::uint64_t(*lines) || now.log.hash() != hash)
+        both(std::to_string(*lines) + " log lines since the launch, digest " + hex,
+             std::to_string(now.log.lines()) + ", digest " + now.log.hex());
+    if (withCar) {
+        if (!now.car)
+            both(carText(car, kmh), "no player's car");
+        else if (distance(*now.car, car) > SessionRecorder::kPlaceTolerance ||
+                 std::fabs(now.carKmh - kmh) > SessionRecorder::kSpeedTolerance)
+            both(carText(car, kmh), carText(*now.car, now.carKmh));
+    }
+    if (want.empty()) return;
+    session.replayDiverged = true;
+    session.fail("the recorded session at frame " + std::to_string(engine.frameCount()) + " (" +
+                     formatFloat(engine.realtime()) + " s): " + want,
+                 got + " (the replay went another way here; later replay checks are skipped)");
+}
+
 const ScriptCommand kExpectations[] = {
     {"scene", takes(3), "expect scene NAME", expectScene},
     {"active", takes(3), "expect active|inactive TARGET", expectActive},
@@ -409,6 +464,7 @@ const ScriptCommand kExpectations[] = {
     {"gui", takes(3), "expect gui \"TEXT\"", expectGui},
     {"interactable", takes(4), "expect interactable TARGET true|false", expectInteractable},
     {"fill", takes(4), "expect fill TARGET X", expectFill},
+    {"replay", takes(5) | takes(10), "expect replay log N HEX [car X Y Z KMH]", expectReplay},
     {"drawn", takes(4), "expect drawn TARGET true|false", WindowCommands::expectDrawn},
     {"onscreen", takes(7), "expect onscreen TARGET X Y W H", WindowCommands::expectOnscreen},
 };

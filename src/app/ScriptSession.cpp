@@ -8,6 +8,7 @@
 #include "app/ScriptError.h"
 #include "app/ScriptWords.h"
 #include "app/SessionRecorder.h"
+#include "app/StopSignals.h"
 #include "platform/storage/SqlitePreferences.h"
 #include "platform/window/GameWindow.h"
 #include "platform/window/HostOverlay.h"
@@ -34,6 +35,8 @@ ScriptSession::~ScriptSession() {
 }
 
 void ScriptSession::frame(double seconds) {
+    // A long `wait` or `listen` stops at the frame where SIGTERM or SIGINT came.
+    StopSignals::check();
     if (recorder_) recorder_->frame(seconds);
     // A script's keys were pressed between frames, after the last pump.
     if (window_)
@@ -41,6 +44,10 @@ void ScriptSession::frame(double seconds) {
     else if (headlessOverlay_)
         GameWindow::answerBack(*headlessOverlay_, engine());
     app_->tick(seconds);
+    if (recorder_) {
+        noteLogForRecording();
+        recorder_->afterFrame(engine());
+    }
     if (!window_) return;
     // The player's hands stay off: the script alone plays.
     window_->pump(engine(), false);
@@ -120,7 +127,23 @@ void ScriptSession::fail(const std::string& what, const std::string& actual) {
     report(out, "expected " + what + ", got " + actual);
 }
 
+void ScriptSession::noteLogForRecording() {
+    const auto& lines = log.lines();
+    if (recordedLog_ < lines.size()) recorder_->noteLog(std::span(lines).subspan(recordedLog_));
+    recordedLog_ = lines.size();
+}
+
+const LogDigest& ScriptSession::logDigest() {
+    const auto& lines = log.lines();
+    for (; digestedLog_ < lines.size(); ++digestedLog_)
+        logDigest_.add(lines[digestedLog_].text);
+    return logDigest_;
+}
+
 void ScriptSession::launch() {
+    // What a replay's log is checked against starts here, with the app's first line.
+    recordedLog_ = digestedLog_ = log.size();
+    logDigest_ = {};
     if (options_.record) {
         // What the session starts from, before the app's first frame writes anything.
         recorder_ = std::make_unique<SessionRecorder>();
@@ -128,14 +151,16 @@ void ScriptSession::launch() {
         s.seed = seed;
         s.host = hostSettings_;
         s.hostPresent = hostPresent;
+        s.hostScreens = options_.window || hostScreens;
         s.width = windowWidth;
         s.height = windowHeight;
         s.firstFrame = frameTime;
-        s.prefs = SavedValues::prefLines(prefs());
+        s.saved = SavedValues::read(prefs());
         recorder_->begin(s);
-        std::string error;
-        recordFile_ = recorder_->open(*options_.record, error);
+        std::string error, notice;
+        recordFile_ = recorder_->open(*options_.record, error, notice);
         if (recordFile_ < 0) throw ScriptError{"--record: " + error};
+        if (!notice.empty()) err << "curbside: --record: " << notice << "\n";
     }
     setupPrefs_.reset();
     AppOptions o;
@@ -203,11 +228,12 @@ void ScriptSession::relaunch() {
 
 void ScriptSession::finishRecording() {
     if (!recorder_ || recordFile_ < 0) return;
-    recorder_->noteLog(log.lines());
+    noteLogForRecording();
     SessionRecorder::Ending ending;
     if (app_ && app_->running()) ending = recorder_->ending(*app_);
-    if (!recorder_->close(recordFile_, ending))
-        err << "curbside: --record: cannot write " << options_.record->string() << "\n";
+    std::string error;
+    if (!recorder_->close(recordFile_, ending, error))
+        err << "curbside: --record: " << error << "\n";
     recordFile_ = -1;
 }
 

@@ -11,6 +11,7 @@
 #include "app/Application.h"
 #include "app/AutomationRunner.h"
 #include "app/HeadlessPointer.h"
+#include "app/LogDigest.h"
 #include "app/ScriptCommand.h"
 #include "app/ValuePath.h"
 #include "platform/base/Log.h"
@@ -83,6 +84,9 @@ class ScriptSession {
     bool inWindow() const { return options_.window; }
     /// The running app's stores, or before launch the same files opened directly.
     SqlitePreferences& prefs();
+    /// The replayable log lines written since the launch, as a recording's `expect replay`
+    /// counts them.
+    const LogDigest& logDigest();
     /// The host's settings: the running host's, or before launch the ones it will get.
     ScriptedHost::Settings& hostSettings() {
         return app_ ? app_->host().settings() : hostSettings_;
@@ -102,6 +106,8 @@ class ScriptSession {
     std::vector<std::string> openedBefore;       ///< links opened by earlier launches
     bool quitBefore = false;                     ///< an earlier launch asked to quit
     int windowWidth = 1280, windowHeight = 720;  ///< `window W H`, before launch
+    /// An `expect replay` failed: the replay went another way, and later ones are not checked.
+    bool replayDiverged = false;
 
   private:
     struct Place {
@@ -111,6 +117,8 @@ class ScriptSession {
     Place placeOf(int pointer) const;
     /// Ends the recording with the state reached and writes it out.
     void finishRecording();
+    /// Hands the recorder the log lines written since it last had them.
+    void noteLogForRecording();
 
     const AutomationRunner::Options& options_;
     std::filesystem::path dataDir_;
@@ -124,6 +132,9 @@ class ScriptSession {
     std::array<Place, PointerRouter::kPointers> pointerAt_{};  ///< as the script left them
     std::unique_ptr<SessionRecorder> recorder_;  ///< with Options::record, from launch
     int recordFile_ = -1;
+    std::size_t recordedLog_ = 0;  ///< log lines the recorder has had
+    LogDigest logDigest_;          ///< of the log since the launch
+    std::size_t digestedLog_ = 0;  ///< log lines in logDigest_
 };
 
 }  // namespace curbside

@@ -40,4 +40,10 @@ void ScriptWords::appendNumber(std::string& to, double value) {
     to.append(buffer, r.ptr);
 }
 
+void ScriptWords::appendNumber(std::string& to, float value) {
+    char buffer[32];
+    auto r = std::to_chars(buffer, buffer + sizeof buffer, value);
+    to.append(buffer, r.ptr);
+}
+
 }  // namespace curbside

@@ -20,6 +20,9 @@ class ScriptWords {
     static std::string number(double value);
     /// The same, appended without allocating beyond the string's own growth.
     static void appendNumber(std::string& to, double value);
+    /// The shortest decimal that reads back as the float `value` (a car's coordinate:
+    /// "12.345678", where the double form of the same float takes 17 digits).
+    static void appendNumber(std::string& to, float value);
 };
 
 }  // namespace curbside

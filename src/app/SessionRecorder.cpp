@@ -1,11 +1,20 @@
 #include "app/SessionRecorder.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
 #include <ctime>
+#include <system_error>
 
 #include "app/Application.h"
 #include "app/ScriptWords.h"
 #include "core/PrefKeys.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/storage/SqlitePreferences.h"
+#include "platform/vehicle/VehicleController.h"
 
 namespace curbside {
 
@@ -31,13 +40,6 @@ const char* inputName(std::string_view control) {
     return nullptr;
 }
 
-bool replayable(const std::string& text) {
-    // The sound's and the stores' lines tell this machine's device and data folder, which a
-    // replay elsewhere does not share.
-    return !text.empty() && !text.starts_with("sound") && !text.starts_with("prefs:") &&
-           ScriptWords::representable(text);
-}
-
 }  // namespace
 
 SessionRecorder::SessionRecorder() {
@@ -58,7 +60,7 @@ void SessionRecorder::begin(const Start& s) {
     h += "# It starts from the saved values below in whatever data folder it is given.\n";
     h += "seed " + std::to_string(s.seed) + "\n";
     h += "window " + std::to_string(s.width) + " " + std::to_string(s.height) + "\n";
-    h += "host screens\n";
+    if (s.hostScreens) h += "host screens\n";
     if (!s.hostPresent) h += "host absent\n";
     h += "host channel " + ScriptWords::word(s.host.channel) + "\n";
     h += "host age " + std::to_string(s.host.age) + "\n";
@@ -67,16 +69,19 @@ void SessionRecorder::begin(const Start& s) {
     h += "host reward-delay " + ScriptWords::number(s.host.rewardDelay) + "\n";
     h += "frametime " + ScriptWords::number(s.firstFrame) + "\n";
     h += "pref erase\n";
-    for (const std::string& p : s.prefs)
-        h += p + "\n";
+    for (const SavedValues::Saved& v : s.saved)
+        h += SavedValues::prefLine(v) + "\n";
     h += "launch\n";
     header_ = std::move(h);
+    start_ = s.saved;
     body_.clear();
     runCount_ = 0;
     inFrames_ = false;
     entriesOnLine_ = 0;
     lastMove_ = -1;
     tail_.clear();
+    log_ = {};
+    sinceCheck_ = 0;
 }
 
 void SessionRecorder::endRun() {
@@ -109,6 +114,7 @@ void SessionRecorder::endFrames() {
 
 void SessionRecorder::frame(double seconds) {
     lastMove_ = -1;
+    sinceCheck_ += seconds;
     // Equal durations (a script's fixed frame time) are one run: "0.016666666666666666*600".
     if (runCount_ > 0 && seconds == runSeconds_) {
         ++runCount_;
@@ -117,6 +123,41 @@ void SessionRecorder::frame(double seconds) {
     endRun();
     runSeconds_ = seconds;
     runCount_ = 1;
+}
+
+void SessionRecorder::afterFrame(const Engine& engine) {
+    if (sinceCheck_ < kCheckpointSeconds) return;
+    sinceCheck_ = 0;
+    endFrames();
+    lastMove_ = -1;
+    body_ += "expect replay ";
+    appendCheckpoint(body_, checkpointOf(engine, log_));
+    body_ += '\n';
+}
+
+SessionRecorder::Checkpoint SessionRecorder::checkpointOf(const Engine& engine,
+                                                          const LogDigest& log) {
+    Checkpoint c;
+    c.log = log;
+    if (GameObject* player = engine.findAnyByTag("Player"))
+        if (auto* car = player->getComponent<VehicleController>()) {
+            c.car = player->transform().position();
+            c.carKmh = car->speedKmh;
+        }
+    return c;
+}
+
+void SessionRecorder::appendCheckpoint(std::string& to, const Checkpoint& c) {
+    to += "log ";
+    to += std::to_string(c.log.lines());
+    to += ' ';
+    c.log.appendHex(to);
+    if (!c.car) return;
+    to += " car";
+    for (float v : {c.car->x, c.car->y, c.car->z, c.carKmh}) {
+        to += ' ';
+        ScriptWords::appendNumber(to, v);
+    }
 }
 
 void SessionRecorder::event(std::string_view text) {
@@ -203,7 +244,8 @@ void SessionRecorder::resized(int width, int height) {
 
 void SessionRecorder::noteLog(std::span<const Log::Line> lines) {
     for (const Log::Line& l : lines) {
-        if (!replayable(l.text)) continue;
+        if (!LogDigest::replayable(l.text)) continue;
+        log_.add(l.text);
         if (tail_.size() >= kLogLines) tail_.erase(tail_.begin());
         tail_.push_back(l.text);
     }
@@ -220,15 +262,24 @@ SessionRecorder::Ending SessionRecorder::ending(Application& app) const {
         if (store.kindOf(keys::kCoins) != PrefKind::Missing) e.coins = store.getFloat(keys::kCoins);
     }
     e.log = tail_;
+    e.check = checkpointOf(engine, log_);
+    if (SqlitePreferences* prefs = app.preferences()) e.saved = SavedValues::read(*prefs);
     return e;
 }
 
 std::string SessionRecorder::footer(const Ending& e) const {
     std::string f = "# Where the session ended.\n";
+    if (e.check) {
+        f += "expect replay ";
+        appendCheckpoint(f, *e.check);
+        f += "\n";
+    }
     f += "expect scene " + ScriptWords::word(e.scene) + "\n";
     f += "expect pref obscured " + std::string(keys::kCoins) + " ";
     f += e.coins ? ScriptWords::number(double(*e.coins)) : std::string("missing");
     f += "\n";
+    for (const std::string& line : SavedValues::changes(start_, e.saved))
+        f += line + "\n";
     f += "expect value Engine.frameCount " + std::to_string(e.frameCount) + "\n";
     f += "expect value Engine.realtime " + ScriptWords::number(e.realtime) + "\n";
     for (const std::string& l : e.log)
@@ -236,13 +287,49 @@ std::string SessionRecorder::footer(const Ending& e) const {
     return f;
 }
 
-int SessionRecorder::open(const std::filesystem::path& file, std::string& error) {
+int SessionRecorder::open(const std::filesystem::path& file, std::string& error,
+                          std::string& notice) {
+    namespace fs = std::filesystem;
+    notice.clear();
     auto f = std::make_unique<File>();
     std::error_code ec;
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-    f->out.open(file, std::ios::binary | std::ios::trunc);
+    if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
+    if (fs::is_directory(file, ec)) {
+        error = "cannot write " + file.string() + ": it is a folder";
+        return -1;
+    }
+    // A new file is made here and now, exclusively: one that appeared meanwhile is not ours.
+    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+        ::close(fd);
+        f->path = file;
+    } else if (errno == EEXIST) {
+        // Beside it, under a name of its own: NAME.partial-XXXXXX.EXT.
+        std::string ext = file.extension().string();
+        std::string tmpl =
+            (file.parent_path() / (file.stem().string() + ".partial-XXXXXX" + ext)).string();
+        fd = mkstemps(tmpl.data(), int(ext.size()));
+        if (fd < 0) {
+            error = "cannot write beside " + file.string() + " (" +
+                    std::generic_category().message(errno) + ")";
+            return -1;
+        }
+        ::close(fd);
+        f->path = tmpl;
+        f->target = file;
+        notice = file.string() +
+                 " exists: the recording replaces it when it ends (until then "
+                 "it is written to " +
+                 tmpl + ")";
+    } else {
+        error =
+            "cannot write " + file.string() + " (" + std::generic_category().message(errno) + ")";
+        return -1;
+    }
+    f->out.open(f->path, std::ios::binary | std::ios::trunc);
     if (!f->out) {
-        error = "cannot write " + file.string();
+        error = "cannot write " + f->path.string();
+        fs::remove(f->path, ec);  // the empty file made above
         return -1;
     }
     f->out << header_;
@@ -262,15 +349,28 @@ void SessionRecorder::flush() {
     }
 }
 
-bool SessionRecorder::close(int handle, const Ending& ending) {
-    if (handle < 0 || std::size_t(handle) >= files_.size() || !files_[std::size_t(handle)])
+bool SessionRecorder::close(int handle, const Ending& ending, std::string& error) {
+    if (handle < 0 || std::size_t(handle) >= files_.size() || !files_[std::size_t(handle)]) {
+        error = "no such recording";
         return false;
+    }
     endFrames();
     flush();
     File& f = *files_[std::size_t(handle)];
     f.out << footer(ending);
     f.out.close();
     bool ok = !f.out.fail();
+    if (!ok) {
+        error = "cannot write " + f.path.string();
+    } else if (!f.target.empty()) {
+        std::error_code ec;
+        std::filesystem::rename(f.path, f.target, ec);
+        if (ec) {
+            ok = false;
+            error = "cannot replace " + f.target.string() + " (" + ec.message() +
+                    "): the recording is in " + f.path.string();
+        }
+    }
     files_[std::size_t(handle)].reset();
     return ok;
 }

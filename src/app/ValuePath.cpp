@@ -36,40 +36,77 @@ std::vector<std::string_view> ValuePath::engineFieldNames() {
     return names;
 }
 
-GameObject* ValuePath::targetOrNull(const std::string& spec) const {
+namespace {
+
+// Whether the last part of a TARGET reads a reference field (`Type.field`, `.../Type.field`)
+// rather than naming an object: a '.' in it, and as the whole TARGET not `@Name` or `tag:Tag`.
+bool isFieldPart(std::string_view part, bool wholeTarget) {
+    if (part.find('.') == std::string_view::npos) return false;
+    return !wholeTarget || (part[0] != '@' && !part.starts_with("tag:"));
+}
+
+}  // namespace
+
+GameObject* ValuePath::objectPath(std::string_view spec) const {
     if (spec.empty()) return nullptr;
-    // "[TARGET/]Type.field": the last part names a field.
-    std::size_t lastSlash = spec.rfind('/');
-    bool fieldForm = lastSlash != std::string::npos ? spec.find('.', lastSlash) != std::string::npos
-                                                    : spec[0] != '@' && !spec.starts_with("tag:") &&
-                                                          spec.find('.') != std::string::npos;
-    if (fieldForm) {
-        Slot s = slot(spec);
-        if (s.property || s.count || !s.type || !s.type->target)
-            throw ScriptError{spec + " does not refer to an object"};
-        return s.type->target(s.storage);
-    }
-    GameObject* o = nullptr;
     std::size_t slash = spec.find('/');
-    std::string head = spec.substr(0, slash);
-    if (head[0] == '@') {
+    std::string_view head = spec.substr(0, slash);
+    GameObject* o = nullptr;
+    if (head.starts_with('@')) {
         o = engine_.findAnyByName(head.substr(1));
     } else if (head.starts_with("tag:")) {
         o = engine_.findAnyByTag(head.substr(4));
     } else {
         const ClassInfo* cls = registry_.find(head);
-        if (!cls) throw ScriptError{"unknown class \"" + head + "\""};
+        if (!cls) throw ScriptError{"unknown class \"" + std::string(head) + "\""};
         Component* c = engine_.findComponent(*cls, true);
         if (!c && cls->staticInstance) c = cls->staticInstance();
         // A static instance kept after its scene went has no object.
         o = c && c->alive() ? &c->gameObject() : nullptr;
     }
     // "@Name/Child/Grandchild" walks down from the object found.
-    while (o && slash != std::string::npos) {
+    while (o && slash != std::string_view::npos) {
         std::size_t next = spec.find('/', slash + 1);
         o = o->findChild(
-            spec.substr(slash + 1, next == std::string::npos ? next : next - slash - 1));
+            spec.substr(slash + 1, next == std::string_view::npos ? next : next - slash - 1));
         slash = next;
+    }
+    return o;
+}
+
+GameObject* ValuePath::targetOrNull(const std::string& spec) const {
+    // A TARGET is an object path (`@Name/Child`, `tag:Tag`, `Type/Child`) followed by any number
+    // of `/Type.field` parts, each reading a reference on the object reached so far. Resolved
+    // from the left in one pass: a path of a hundred thousand parts needs no deeper stack than
+    // one of two, and its prefixes are only made into strings for a message.
+    std::string_view s = spec;
+    std::size_t baseEnd = s.size();  // the object path is s[0, baseEnd); the field parts follow
+    while (baseEnd > 0) {
+        std::size_t slash = s.rfind('/', baseEnd - 1);
+        std::size_t from = slash == std::string_view::npos ? 0 : slash + 1;
+        if (!isFieldPart(s.substr(from, baseEnd - from), from == 0)) break;
+        baseEnd = slash == std::string_view::npos ? 0 : slash;
+        if (from == 0) {
+            baseEnd = std::string_view::npos;  // every part reads a field: no object path
+            break;
+        }
+    }
+    GameObject* o = nullptr;
+    std::size_t at = 0;  // where the next field part starts
+    if (baseEnd != std::string_view::npos) {
+        o = objectPath(s.substr(0, baseEnd));
+        if (baseEnd == s.size()) return o;
+        at = baseEnd + 1;
+    }
+    while (at <= s.size()) {
+        std::size_t end = s.find('/', at);
+        if (end == std::string_view::npos) end = s.size();
+        if (at > 0 && !o) throw ScriptError{"no object " + std::string(s.substr(0, at - 1))};
+        Slot slot = slotOn(at > 0 ? o : nullptr, s.substr(0, end), s.substr(at, end - at));
+        if (slot.property || slot.count || !slot.type || !slot.type->target)
+            throw ScriptError{std::string(s.substr(0, end)) + " does not refer to an object"};
+        o = slot.type->target(slot.storage);
+        at = end + 1;
     }
     return o;
 }
@@ -98,15 +135,19 @@ std::optional<ValuePath::Slot> ValuePath::trySlot(const std::string& path) const
 }
 
 ValuePath::Slot ValuePath::slot(const std::string& path) const {
-    GameObject* on = nullptr;
-    std::string rest = path;
-    if (std::size_t slash = path.rfind('/'); slash != std::string::npos) {
-        on = target(path.substr(0, slash));
-        rest = path.substr(slash + 1);
-    }
+    std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return slotOn(nullptr, path, path);
+    return slotOn(target(path.substr(0, slash)), path, std::string_view(path).substr(slash + 1));
+}
+
+ValuePath::Slot ValuePath::slotOn(GameObject* on, std::string_view wholePath,
+                                  std::string_view part) const {
+    // The whole path goes into a message only: a long chain is not copied at every part.
+    auto path = [wholePath] { return std::string(wholePath); };
+    const std::string rest(part);
     std::size_t dot = rest.find('.');
     if (dot == std::string::npos)
-        throw ScriptError{"\"" + path + "\" is not a value path (Type.field)"};
+        throw ScriptError{"\"" + path() + "\" is not a value path (Type.field)"};
     std::string type = rest.substr(0, dot);
     std::string tail = rest.substr(dot + 1);
     std::size_t nameEnd = tail.find_first_of(".[");
@@ -139,7 +180,7 @@ ValuePath::Slot ValuePath::slot(const std::string& path) const {
             Component* instance = cls->staticInstance ? cls->staticInstance() : nullptr;
             owner = instance && instance->alive() ? instance : engine_.findComponent(*cls, true);
             if (!owner) owner = instance;
-            if (!owner) throw ScriptError{"no live " + type + " for " + path};
+            if (!owner) throw ScriptError{"no live " + type + " for " + path()};
         }
     }
     s.owner = owner;
@@ -155,20 +196,20 @@ ValuePath::Slot ValuePath::slot(const std::string& path) const {
     while (!tail.empty()) {
         if (tail == ".count") {
             if (s.type->kind != FieldKind::List)
-                throw ScriptError{path + ": .count of a value that is not a list"};
+                throw ScriptError{path() + ": .count of a value that is not a list"};
             s.count = s.type->count(s.storage);
             return s;
         }
-        if (tail[0] != '[') throw ScriptError{path + ": unexpected \"" + tail + "\""};
+        if (tail[0] != '[') throw ScriptError{path() + ": unexpected \"" + tail + "\""};
         std::size_t close = tail.find(']');
-        if (close == std::string::npos) throw ScriptError{path + ": missing ]"};
+        if (close == std::string::npos) throw ScriptError{path() + ": missing ]"};
         auto index = ScriptLexer::parseInt(tail.substr(1, close - 1));
-        if (!index || *index < 0) throw ScriptError{path + ": bad index"};
-        if (s.type->kind != FieldKind::List) throw ScriptError{path + ": not a list"};
+        if (!index || *index < 0) throw ScriptError{path() + ": bad index"};
+        if (s.type->kind != FieldKind::List) throw ScriptError{path() + ": not a list"};
         std::size_t n = s.type->count(s.storage);
         if (static_cast<std::size_t>(*index) >= n)
-            throw ScriptError{path + ": index " + std::to_string(*index) + " outside the list of " +
-                              std::to_string(n)};
+            throw ScriptError{path() + ": index " + std::to_string(*index) +
+                              " outside the list of " + std::to_string(n)};
         s.storage = s.type->at(s.storage, static_cast<std::size_t>(*index));
         s.type = s.type->element;
         tail = tail.substr(close + 1);

@@ -58,6 +58,13 @@ class ValuePath {
     void write(const Slot& s, const Value& v) const;
 
   private:
+    /// The object of `@Name`, `tag:Tag` or `Type`, then down its `/Child` parts; null when
+    /// there is none.
+    GameObject* objectPath(std::string_view spec) const;
+    /// The slot of `part` (`Type.field[i]...`) on `on`, or without an object (statics, the first
+    /// live component, the engine's own fields); `wholePath` names the path in messages.
+    Slot slotOn(GameObject* on, std::string_view wholePath, std::string_view part) const;
+
     const Registry& registry_;
     Engine& engine_;
 };

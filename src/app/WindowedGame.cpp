@@ -1,7 +1,6 @@
 #include "app/WindowedGame.h"
 
 #include <chrono>
-#include <csignal>
 #include <ctime>
 #include <iostream>
 #include <vector>
@@ -10,6 +9,7 @@
 #include "app/HostWording.h"
 #include "app/SavedValues.h"
 #include "app/SessionRecorder.h"
+#include "app/StopSignals.h"
 #include "platform/storage/SqlitePreferences.h"
 #include "platform/window/GameWindow.h"
 #include "platform/window/HostOverlay.h"
@@ -29,11 +29,6 @@ constexpr double kFirstFrame = 1.0 / 60.0;
 // Recordings being written get what was added every this many frames (a second at 60 Hz):
 // a session that dies leaves all but its last second.
 constexpr int kFlushFrames = 60;
-
-volatile std::sig_atomic_t gStop = 0;
-void onSignal(int) {
-    gStop = 1;
-}
 
 /// `dataDir/PREFIX-YYYYmmdd-HHMMSS.EXT`, with "-2", "-3" ... after it when that is taken.
 std::filesystem::path stampedName(const std::filesystem::path& dataDir, const char* prefix,
@@ -62,13 +57,15 @@ SessionRecorder::Start startOf(const AppOptions& app, Application& game, const G
     quiet.setEcho(false);
     SqlitePreferences prefs(app.dataDir, quiet,
                             app.obscuringKey.empty() ? obscuringKeySetting() : app.obscuringKey);
-    s.prefs = SavedValues::prefLines(prefs);
+    s.saved = SavedValues::read(prefs);
     return s;
 }
 
 }  // namespace
 
 int WindowedGame::run(AppOptions app, const Options& o, Log& log) {
+    // Before the window: SDL keeps handlers that are there already.
+    StopSignals::install();
     GameWindow::Options w;
     w.width = o.width;
     w.height = o.height;
@@ -81,8 +78,6 @@ int WindowedGame::run(AppOptions app, const Options& o, Log& log) {
                   << "); use --headless to run without one\n";
         return 1;
     }
-    std::signal(SIGINT, onSignal);
-    std::signal(SIGTERM, onSignal);
     app.renderWorld = &window->renderer();
     app.hostScreen = &window->hostOverlay();
     app.pointer = &window->pointer();
@@ -99,11 +94,13 @@ int WindowedGame::run(AppOptions app, const Options& o, Log& log) {
     int recordFile = -1, f9File = -1;
     std::filesystem::path f9Path;
     if (o.record) {
-        recordFile = recorder.open(*o.record, error);
+        std::string notice;
+        recordFile = recorder.open(*o.record, error, notice);
         if (recordFile < 0) {
             std::cerr << "curbside: --record: " << error << "\n";
             return 1;
         }
+        if (!notice.empty()) std::cerr << "curbside: --record: " << notice << "\n";
     }
     // The recorder reads each frame's lines for the last few it expects, then they go; the
     // window's own lines (screenshots, recordings, GL errors) never reach it, as a replay
@@ -131,7 +128,8 @@ int WindowedGame::run(AppOptions app, const Options& o, Log& log) {
     double elapsed = 0;
     std::uint64_t frames = 0;
     std::vector<std::uint8_t> shot;
-    while (!gStop && !engine.quitRequested() && (o.seconds <= 0 || elapsed < o.seconds)) {
+    while (!StopSignals::caught() && !engine.quitRequested() &&
+           (o.seconds <= 0 || elapsed < o.seconds)) {
         GameWindow::Requests r = window->pump(engine);
         if (r.quit) break;
         if (r.screenshot) {
@@ -146,17 +144,18 @@ int WindowedGame::run(AppOptions app, const Options& o, Log& log) {
         }
         if (r.record && f9File < 0) {
             f9Path = stampedName(app.dataDir, "recording", ".script");
-            f9File = recorder.open(f9Path, error);
+            std::string notice;
+            f9File = recorder.open(f9Path, error, notice);
+            if (!notice.empty()) windowLine(false, "recording: " + notice);
             if (f9File >= 0)
                 windowLine(false, "recording: writing " + f9Path.string() + " (F9 again to stop)");
             else
                 windowLine(true, "recording: " + error);
         } else if (r.record) {
             takeLog();
-            bool ok = recorder.close(f9File, recorder.ending(game));
+            bool ok = recorder.close(f9File, recorder.ending(game), error);
             f9File = -1;
-            windowLine(!ok,
-                       (ok ? "recording: saved " : "recording: cannot write ") + f9Path.string());
+            windowLine(!ok, ok ? "recording: saved " + f9Path.string() : "recording: " + error);
         }
         auto now = Clock::now();
         double dt = std::chrono::duration<double>(now - last).count();
@@ -168,6 +167,7 @@ int WindowedGame::run(AppOptions app, const Options& o, Log& log) {
             recorder.frame(dt);
             game.tick(dt);
             takeLog();
+            recorder.afterFrame(engine);
             if (++frames % kFlushFrames == 0) recorder.flush();
         }
         elapsed += dt;
@@ -180,11 +180,14 @@ int WindowedGame::run(AppOptions app, const Options& o, Log& log) {
     window->setCapture(nullptr);
     SessionRecorder::Ending ending = recorder.ending(game);
     if (f9File >= 0) {
-        bool ok = recorder.close(f9File, ending);
-        log.info((ok ? "recording: saved " : "recording: cannot write ") + f9Path.string());
+        bool ok = recorder.close(f9File, ending, error);
+        if (ok)
+            log.info("recording: saved " + f9Path.string());
+        else
+            log.error("recording: " + error);
     }
-    if (recordFile >= 0 && !recorder.close(recordFile, ending))
-        std::cerr << "curbside: --record: cannot write " << o.record->string() << "\n";
+    if (recordFile >= 0 && !recorder.close(recordFile, ending, error))
+        std::cerr << "curbside: --record: " << error << "\n";
     log.setKeep(false);
     game.stop();
     return 0;

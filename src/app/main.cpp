@@ -15,14 +15,10 @@
 #include "app/DesktopLanguage.h"
 #include "app/GamePaths.h"
 #include "app/RegistryDump.h"
+#include "app/StopSignals.h"
 #include "app/WindowedGame.h"
 
 namespace {
-
-volatile std::sig_atomic_t gStop = 0;
-void onSignal(int) {
-    gStop = 1;
-}
 
 // Every option the parser below knows, one line each, in the order --help lists them. A new
 // option gets its line here: a test (tests/app/check_command_line.py) fails otherwise.
@@ -194,6 +190,9 @@ int main(int argc, char** argv) {
         return faults.empty() ? 0 : 1;
     }
 
+    // Ctrl-C and SIGTERM end every kind of session the normal way, before a window could put
+    // SDL's own handlers there.
+    StopSignals::install();
     if (record && headless && !script) {
         std::cerr << "curbside: --record needs the window or a script (a headless run without "
                      "one takes no input to record)\n";
@@ -236,8 +235,6 @@ int main(int argc, char** argv) {
         return WindowedGame::run(options, w, log);
     }
 
-    std::signal(SIGINT, onSignal);
-    std::signal(SIGTERM, onSignal);
     Log log;
     log.setEcho(!quiet);
     log.setKeep(false);  // nothing reads the lines back, and a long session writes many
@@ -251,7 +248,8 @@ int main(int argc, char** argv) {
     if (!app.start(kFrame)) return 1;
     auto next = std::chrono::steady_clock::now();
     double elapsed = kFrame;
-    while (!gStop && !app.engine().quitRequested() && (seconds <= 0 || elapsed < seconds)) {
+    while (!StopSignals::caught() && !app.engine().quitRequested() &&
+           (seconds <= 0 || elapsed < seconds)) {
         next += std::chrono::microseconds(16667);
         std::this_thread::sleep_until(next);
         app.tick(kFrame);

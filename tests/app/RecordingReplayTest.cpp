@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace curbside {
 namespace {
@@ -215,6 +217,68 @@ TEST_F(RecordingReplayTest, ASessionFromSavedProgressReplaysInAFreshDataFolder) 
     Run without = play("--headless --script '" + write("stripped.script", stripped).string() + "'");
     EXPECT_EQ(without.status, 1);
     EXPECT_NE(without.out.find("ToplamPara"), std::string::npos) << without.out;
+}
+
+// A replay that goes another way than its recording fails, and says where: every second the
+// recording checks the player's car and the log so far, and at the end every saved value the
+// session changed. With one gas line taken out the car is elsewhere at the next check; with the
+// paint's confirmation taken out the log differs at the next check (no video was asked for)
+// and the paint is not saved at the end. Both replayed with status 0 before, when only the
+// scene, the coins, the clock and the last five log lines were checked.
+TEST_F(RecordingReplayTest, AReplayThatGoesAnotherWayFailsAtTheFirstCheckAfterIt) {
+    fs::path session = write("session.script",
+                             "host channel none\nlaunch\nawait scene MainMenu\n"
+                             "press @GarageBtn\npress @PaintBtn\npress @RedSwatch\n"
+                             "press @ColorLockConfirmBtn\nwait 1.2\npress @DriveBtn\n"
+                             "press @FreeBtn\nawait scene Free 2\nwait 1\nhold UpArrow down\n"
+                             "wait 1.5\nhold UpArrow up\nwait 0.5\nhold UpArrow down\nwait 2\n");
+    fs::path recording = dir_ / "recording.script";
+    Run original = play("--headless --script '" + session.string() + "' --record '" +
+                        recording.string() + "'");
+    ASSERT_EQ(original.status, 0) << original.out << original.log;
+    std::vector<std::string> lines;
+    std::istringstream in(read(recording));
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    ASSERT_EQ(play("--headless --script '" + recording.string() + "'").status, 0);
+
+    struct Case {
+        const char* taken;  // the first line of the recording that is this
+        const char* diverged;
+        const char* atTheEnd;
+    };
+    const Case cases[] = {
+        {"hold UpArrow down", "the player's car at ", nullptr},
+        {"press @ColorLockConfirmBtn", " log lines since the launch, digest ",
+         "expected pref plain CarColor_0 \"239,49,57\", got missing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.taken);
+        auto at = std::find(lines.begin(), lines.end(), c.taken);
+        ASSERT_NE(at, lines.end());
+        std::string text;
+        for (auto l = lines.begin(); l != lines.end(); ++l)
+            if (l != at) text += *l + "\n";
+        // Where it must fail: the first check after the line taken out (numbered without it).
+        auto check = std::find_if(
+            at, lines.end(), [](const std::string& l) { return l.starts_with("expect replay "); });
+        ASSERT_NE(check, lines.end());
+        const std::string where = (dir_ / "diverged.script").string() + ":" +
+                                  std::to_string(check - lines.begin()) + ": ";
+        Run replay = play("--headless --script '" + write("diverged.script", text).string() + "'");
+        EXPECT_EQ(replay.status, 1);
+        EXPECT_TRUE(replay.out.starts_with(where + "expected the recorded session at frame "))
+            << replay.out;
+        std::string first = replay.out.substr(0, replay.out.find('\n'));
+        EXPECT_NE(first.find(c.diverged), std::string::npos) << first;
+        EXPECT_NE(first.find("the replay went another way here"), std::string::npos) << first;
+        // Later checks are not reported: they would all fail.
+        EXPECT_EQ(replay.out.find("expected the recorded session", first.size()), std::string::npos)
+            << replay.out;
+        if (c.atTheEnd) {
+            EXPECT_NE(replay.out.find(c.atTheEnd), std::string::npos) << replay.out;
+        }
+    }
 }
 
 // The game in its window as a player runs it: frames of the measured length, written exactly,

@@ -137,7 +137,9 @@ TEST(SessionRecorderTest, HeaderAndEndingSayWhereTheSessionStartsAndEnds) {
     s.host.rewardDelay = 5;
     s.width = 1920;
     s.height = 1080;
-    s.prefs = {"pref obscured float ToplamPara 250"};
+    s.saved = {{"obscured", "float", "ToplamPara", "250"},
+               {"obscured", "int", "OynamaSekli", "2"},
+               {"plain", "int", "LockFreeModelPanelHidden", "1"}};
     r.begin(s);
     r.frame(1.0 / 60.0);
     SessionRecorder::Ending e;
@@ -146,10 +148,30 @@ TEST(SessionRecorderTest, HeaderAndEndingSayWhereTheSessionStartsAndEnds) {
     e.frameCount = 2;
     e.realtime = 2.0 / 60.0;
     e.log = {"say \"hi\""};
+    SessionRecorder::Checkpoint check;
+    check.log.add("say \"hi\"");
+    check.car = Vec3{1.5f, 0.1f, -2};
+    check.carKmh = 30.25f;
+    e.check = check;
+    // What the session changed: a new paint, a value gone; the unchanged flag is not expected.
+    e.saved = {{"obscured", "float", "ToplamPara", "250.5"},
+               {"plain", "int", "LockFreeModelPanelHidden", "1"},
+               {"plain", "string", "CarColor_0", "\"239,49,57\""}};
     std::string text = r.script(e);
+    const std::string replayLine =
+        "\nexpect replay log 1 " + check.log.hex() + " car 1.5 0.1 -2 30.25\n";
+    EXPECT_NE(text.find("# Where the session ended." + replayLine), std::string::npos) << text;
+    EXPECT_NE(text.find("\nexpect pref plain CarColor_0 \"239,49,57\"\nexpect pref obscured "
+                        "OynamaSekli missing\n"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("LockFreeModelPanelHidden 1\nexpect"), std::string::npos) << text;
+    EXPECT_EQ(text.find("ToplamPara 250.5"), text.rfind("ToplamPara 250.5")) << "coins once";
     for (const char* line :
          {"\nseed 42\n", "\nwindow 1920 1080\n", "\nhost screens\n", "\nhost channel overseas\n",
-          "\nhost reward-delay 5\n", "\npref erase\npref obscured float ToplamPara 250\nlaunch\n",
+          "\nhost reward-delay 5\n",
+          "\npref erase\npref obscured float ToplamPara 250\npref obscured int OynamaSekli 2\n"
+          "pref plain int LockFreeModelPanelHidden 1\nlaunch\n",
           "\nframes-of 0.016666666666666666\n", "\nexpect scene MainMenu\n",
           "\nexpect pref obscured ToplamPara 250.5\n", "\nexpect value Engine.frameCount 2\n",
           "\nexpect value Engine.realtime 0.03333333333333333\n",
@@ -158,6 +180,10 @@ TEST(SessionRecorderTest, HeaderAndEndingSayWhereTheSessionStartsAndEnds) {
     }
     EXPECT_EQ(text.find("host absent"), std::string::npos);
     EXPECT_NE(r.script({}).find("expect pref obscured ToplamPara missing\n"), std::string::npos);
+    // A headless script without the host's screens is recorded without them.
+    s.hostScreens = false;
+    r.begin(s);
+    EXPECT_EQ(r.script({}).find("host screens"), std::string::npos);
 }
 
 TEST(SessionRecorderTest, LogLinesOfThisMachineAreNotExpected) {
@@ -186,8 +212,8 @@ TEST(SessionRecorderTest, AFileGetsTheBodySoFarAndTheRestAsItIsFlushed) {
     r.begin({});
     r.frame(0.5);
     r.keyPressed(KeyCode::C);
-    std::string error;
-    int f = r.open(dir / "sub" / "r.script", error);
+    std::string error, notice;
+    int f = r.open(dir / "sub" / "r.script", error, notice);
     ASSERT_GE(f, 0) << error;
     r.frame(0.25);
     r.flush();
@@ -196,10 +222,11 @@ TEST(SessionRecorderTest, AFileGetsTheBodySoFarAndTheRestAsItIsFlushed) {
         return std::string(std::istreambuf_iterator<char>(in), {});
     };
     EXPECT_NE(read().find("launch\nframes-of 0.5\nkey C\n"), std::string::npos);
-    ASSERT_TRUE(r.close(f, {}));
+    EXPECT_EQ(notice, "");
+    ASSERT_TRUE(r.close(f, {}, error)) << error;
     std::string whole = read();
     EXPECT_NE(whole.find("key C\nframes-of 0.25\n# Where the session ended."), std::string::npos);
-    EXPECT_LT(r.open(dir / "sub" / "r.script" / "below-a-file", error), 0);
+    EXPECT_LT(r.open(dir / "sub" / "r.script" / "below-a-file", error, notice), 0);
     EXPECT_NE(error.find("cannot write"), std::string::npos);
     fs::remove_all(dir);
 }

@@ -118,6 +118,25 @@ TEST_F(ValuePathTest, TargetsAreObjectsByNameTagClassChildOrReference) {
     EXPECT_TRUE(paths().trySlot("@Canvas/Panel/Text.text").has_value());
 }
 
+// A path is resolved in one pass from the left, however many parts it has: a mutated script's
+// 300 kB of `..` parts is refused with the message of the first, and a chain of ten thousand
+// references resolves, neither deeper on the stack than a path of two parts.
+TEST_F(ValuePathTest, PathsOfAnyLengthResolveWithoutGoingDeeper) {
+    std::string dots = "..";
+    for (int i = 1; i < 100000; ++i)
+        dots += "/..";
+    EXPECT_EQ(thrown([&] { paths().slot(dots); }), "unknown class \"\"");
+    EXPECT_EQ(thrown([&] { paths().target(dots); }), "unknown class \"\"");
+
+    write("@Canvas/PanelSwitch.targets[0]", Value("@Canvas"));  // the canvas refers to itself
+    std::string chain = "@Canvas";
+    for (int i = 0; i < 10000; ++i)
+        chain += "/PanelSwitch.targets[0]";
+    EXPECT_EQ(paths().target(chain), object("Canvas"));
+    EXPECT_EQ(read(chain + "/PanelSwitch.targets.count").asInt(), 1);
+    EXPECT_EQ(thrown([&] { paths().target(chain + "/Text.text"); }), "object Canvas has no Text");
+}
+
 TEST_F(ValuePathTest, PathsThatLeadNowhereSayWhy) {
     struct Case {
         const char* path;

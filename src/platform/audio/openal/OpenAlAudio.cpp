@@ -94,6 +94,7 @@ OpenAlAudio::OpenAlAudio(std::unique_ptr<Device> device, bool loopback, Log& log
     for (OneShot& s : shots_)
         alGenSources(1, &s.al);
     mix_.resize(kChunkFrames * 2);
+    chunk_.resize(kChunkFrames * 2);
     voices_.reserve(64);
 }
 
@@ -323,7 +324,7 @@ void OpenAlAudio::update(Engine& engine, double seconds) {
     if (held_) {
         // The frame's real time passes in silence, and the voices wait where they stood.
         std::size_t frames = owedFrames(seconds);
-        if (capturing_) capture_.insert(capture_.end(), frames * 2, std::int16_t(0));
+        if (capturing_) captureSilence(frames);
         return;
     }
     followListener(engine);
@@ -385,15 +386,34 @@ void OpenAlAudio::render(std::size_t frames) {
     while (frames > 0) {
         std::size_t n = std::min(frames, kChunkFrames);
         alcRenderSamplesSOFT(device_->device, mix_.data(), ALCsizei(n));
-        if (capturing_)
+        if (capturing_) {
             for (std::size_t i = 0; i < n * 2; ++i)
-                capture_.push_back(static_cast<std::int16_t>(
-                    std::lround(std::clamp(mix_[i], -1.0f, 1.0f) * 32767.0f)));
+                chunk_[i] = static_cast<std::int16_t>(
+                    std::lround(std::clamp(mix_[i], -1.0f, 1.0f) * 32767.0f));
+            captured(std::span(chunk_.data(), n * 2));
+        }
         frames -= n;
     }
 }
 
+void OpenAlAudio::captureSilence(std::size_t frames) {
+    std::fill(chunk_.begin(), chunk_.end(), std::int16_t(0));
+    while (frames > 0) {
+        std::size_t n = std::min(frames, kChunkFrames);
+        captured(std::span(chunk_.data(), n * 2));
+        frames -= n;
+    }
+}
+
+void OpenAlAudio::captured(std::span<const std::int16_t> samples) {
+    if (sink_)
+        sink_(samples);
+    else
+        capture_.insert(capture_.end(), samples.begin(), samples.end());
+}
+
 void OpenAlAudio::startCapture() {
+    sink_ = nullptr;
     capture_.clear();
     capturing_ = true;
 }
@@ -401,6 +421,17 @@ void OpenAlAudio::startCapture() {
 std::vector<std::int16_t> OpenAlAudio::takeCapture() {
     capturing_ = false;
     return std::move(capture_);
+}
+
+void OpenAlAudio::startCapture(CaptureSink sink) {
+    capture_ = {};
+    sink_ = std::move(sink);
+    capturing_ = true;
+}
+
+void OpenAlAudio::stopCapture() {
+    capturing_ = false;
+    sink_ = nullptr;
 }
 
 int OpenAlAudio::voicesPlaying() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -59,6 +60,14 @@ class OpenAlAudio : public AudioWorld, public AudioTracking {
     void startCapture();
     /// The mix kept since startCapture(), interleaved left and right; capturing stops.
     std::vector<std::int16_t> takeCapture();
+    /// A sample sink: interleaved left and right 16-bit samples, in order.
+    using CaptureSink = std::function<void(std::span<const std::int16_t>)>;
+    /// From now on the loopback's mix (as startCapture()) is handed to `sink` as it is made, a
+    /// frame's samples in pieces of at most a few thousand, and none of it is kept: a capture
+    /// of any length takes no more memory than one of a frame. Until stopCapture().
+    void startCapture(CaptureSink sink);
+    /// The sink gets nothing more (and is let go).
+    void stopCapture();
 
     /// Voices playing now (clips and one-shots), for the benches.
     int voicesPlaying() const;
@@ -109,6 +118,10 @@ class OpenAlAudio : public AudioWorld, public AudioTracking {
     bool outOfEarshot(const AudioSource& s) const;
     void endOneShot(OneShot& shot);
     void render(std::size_t frames);
+    /// `frames` of silence to the capture, in chunks.
+    void captureSilence(std::size_t frames);
+    /// One chunk of the capture: to the sink, or kept.
+    void captured(std::span<const std::int16_t> samples);
     /// The mix stops (`held`) or goes on: the device pauses or resumes.
     void hold(bool held);
     /// The loopback's samples owed for `seconds` of real time: how many whole frames.
@@ -129,7 +142,9 @@ class OpenAlAudio : public AudioWorld, public AudioTracking {
     std::vector<float> mix_;    ///< one chunk of the loopback's float output
     bool held_ = false;         ///< the game stands still behind a host screen: no mixing
     bool capturing_ = false;
-    std::vector<std::int16_t> capture_;
+    std::vector<std::int16_t> capture_;  ///< without a sink
+    CaptureSink sink_;
+    std::vector<std::int16_t> chunk_;  ///< one chunk of mix_ as 16-bit samples
 };
 
 }  // namespace curbside
