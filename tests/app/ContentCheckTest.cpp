@@ -146,15 +146,20 @@ TEST_F(ContentCheckTest, ADamagedPictureIsRefusedWhereItIsShownNamingFileAndObje
         {"name": "Badge", "components": [{"type": "Image", "sprite": "pictures/Badge"}]}]}]})");
     write("templates/House.json", R"({"object": {"name": "House", "children": [{"name": "Wall",
         "components": [{"type": "MeshRenderer", "mesh": "box", "material": "materials/Wall"}]}]}})");
+    const std::string damaged = ": a damaged PNG picture: cut short (its IDAT chunk at byte 33 " +
+                                std::string("runs past the file's ") +
+                                std::to_string(png.size() / 2) + " bytes)";
     const std::string bricks = R"(content/materials/Wall.json: field "textures": "_BaseMap": )"
-                               "content/textures/Bricks.png: a damaged PNG picture";
+                               "content/textures/Bricks.png" +
+                               damaged;
     const std::vector<std::string> expected = {
         R"(build list: scene Menu: content/scenes/Menu.json: object "Canvas/Badge": component "Image": field "sprite": )"
-        "content/pictures/Badge.png: a damaged PNG picture",
+        "content/pictures/Badge.png" +
+            damaged,
         R"(content/templates/House.json: object "House/Wall": component "MeshRenderer": field "material": )" +
             bricks,
         bricks,
-        "content/pictures/Badge.png: a damaged PNG picture",
+        "content/pictures/Badge.png" + damaged,
     };
     EXPECT_EQ(ContentCheck(dir_).run(), expected);
 }

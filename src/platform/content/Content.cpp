@@ -317,6 +317,10 @@ std::shared_ptr<const Picture> Content::picture(const std::string& path, const f
                 " pixels, a picture has 1 to " + std::to_string(kMaxPictureSide) + " a side";
         return nullptr;
     }
+    if (std::string fault = PngFile::chunkFault(*bytes); !fault.empty()) {
+        error = where + ": a damaged PNG picture: " + fault;
+        return nullptr;
+    }
     if (bytes->size() > std::size_t(std::numeric_limits<int>::max())) {
         error = where + ": a PNG file of more than 2 GB";
         return nullptr;

@@ -7,8 +7,10 @@
 
 namespace curbside {
 
-/// The container of a PNG file, read before its pixels are decoded: the signature and the
-/// header chunk's size.
+/// The container of a PNG file, read before its pixels are decoded: the signature, the header
+/// chunk's size, and every chunk whole and passing its CRC up to the closing IEND. The pixel
+/// decoder reads whatever is there; this is what tells a picture cut short or damaged on the
+/// way from one that is sound, and says where.
 class PngFile {
   public:
     struct Size {
@@ -18,6 +20,10 @@ class PngFile {
     /// Width and height from the header chunk (IHDR); nothing when the bytes are not a PNG
     /// file (no signature, no header first).
     static std::optional<Size> size(std::string_view bytes);
+    /// Why the chunks are not whole ("cut short (its IDAT chunk at byte 41 runs past the
+    /// file's 812 bytes)", "its IDAT chunk at byte 41 fails its checksum"), or "" when every
+    /// chunk up to IEND is whole and sound.
+    static std::string chunkFault(std::string_view bytes);
 };
 
 }  // namespace curbside

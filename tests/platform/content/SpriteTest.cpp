@@ -92,9 +92,12 @@ TEST_F(SpriteTest, MalformedSlicingIsRefusedNamingTheFileAndField) {
 }
 
 // A picture is decoded when it loads, so that a damaged one is refused then, naming its file,
-// and not drawn as nothing later.
+// and not drawn as nothing later; its chunks are checked whole and against their checksums
+// first, as the pixel decoder draws a changed byte as changed pixels without a word.
 TEST_F(SpriteTest, APngThatDoesNotDecodeIsRefusedNamingItsFile) {
     const std::string whole = pngOf(16, 16, 10, 20, 30);
+    std::string changed = whole;
+    changed[44] ^= 2;  // a bit of the compressed pixels, which still decode
     struct Case {
         const char* what;
         std::string bytes;
@@ -105,7 +108,15 @@ TEST_F(SpriteTest, APngThatDoesNotDecodeIsRefusedNamingItsFile) {
         {"a header without pixels", pngHeader(16, 16),
          "content/pictures/Bad.png: a damaged PNG picture"},
         {"cut short", whole.substr(0, whole.size() / 2),
-         "content/pictures/Bad.png: a damaged PNG picture"},
+         "content/pictures/Bad.png: a damaged PNG picture: cut short (its IDAT chunk at byte 33 "
+         "runs past the file's " +
+             std::to_string(whole.size() / 2) + " bytes)"},
+        {"cut where a chunk ends", whole.substr(0, whole.size() - 12),
+         "content/pictures/Bad.png: a damaged PNG picture: cut short (no IEND chunk closes its " +
+             std::to_string(whole.size() - 12) + " bytes)"},
+        {"a changed byte", changed,
+         "content/pictures/Bad.png: a damaged PNG picture: its IDAT chunk at byte 33 fails its "
+         "checksum"},
         {"too large to decode", pngHeader(9000, 16),
          "content/pictures/Bad.png: 9000 x 16 pixels, a picture has 1 to 8192 a side"},
         {"no pixels at all", pngHeader(0, 16),
