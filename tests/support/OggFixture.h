@@ -71,29 +71,70 @@ struct OggFixture {
         return p;
     }
 
+    /// A setup header of the fewest parts Vorbis allows: one codebook of two one-bit words,
+    /// one floor (type 1, no partitions), one residue, one mapping, one mode.
+    static std::string setup() {
+        Bits b = setupStart();
+        b.put(1, 16).put(2, 24);                               // codebook: dimensions, entries
+        b.put(0, 1).put(0, 1);                                 // not ordered, not sparse
+        b.put(0, 5).put(0, 5);                                 // both words 1 bit long
+        b.put(0, 4);                                           // no lookup table
+        b.put(0, 6).put(0, 16);                                // one time transform, unused
+        b.put(0, 6).put(1, 16).put(0, 5).put(0, 2).put(4, 4);  // floor 1
+        b.put(0, 6).put(0, 16).put(0, 24).put(0, 24).put(0, 24).put(0, 6).put(0, 8).put(0, 3).put(
+            0, 1);  // residue 0, empty
+        b.put(0, 6).put(0, 16).put(0, 1).put(0, 1).put(0, 2).put(0, 8).put(0, 8).put(0, 8);
+        b.put(0, 6).put(0, 1).put(0, 16).put(0, 16).put(0, 8);  // mode
+        b.put(1, 1);                                            // framing
+        return b.bytes;
+    }
+
     /// A setup header whose one codebook is sparse, `entries` long, and breaks off at its first
     /// entry (a codeword 32 bits long, which Vorbis does not allow): the decoder gives up in the
     /// middle of building the codebook's tables.
     static std::string brokenSetup(std::uint32_t entries) {
-        std::string p("\x05vorbis", 7);
-        p.push_back(0);                   // one codebook
-        p += "BCV";                       // its sync pattern
-        p += std::string("\x01\x00", 2);  // dimensions
-        p.push_back(char(entries));
-        p.push_back(char(entries >> 8));
-        p.push_back(char(entries >> 16));
-        // Bits from the lowest: not ordered, sparse, the first entry present, length 31 + 1.
-        p.push_back(char(0xFE));
-        p.append(8, '\0');
-        return p;
+        Bits b = setupStart();
+        b.put(1, 16).put(entries, 24);
+        b.put(0, 1).put(1, 1);   // not ordered, sparse
+        b.put(1, 1).put(31, 5);  // the first entry present, 31 + 1 bits long
+        b.put(0, 64);
+        return b.bytes;
     }
 
-    /// A stream of the three headers and no audio, on two pages.
-    static std::string headersOnly(const std::string& setup) {
-        return page({identification()}, kFirst, 0) + page({comment(), setup}, kLast, 1);
+    /// A stream of the three headers and no audio, on two pages; `ended`: the second page ends
+    /// the stream, as a whole file's last page does.
+    static std::string headersOnly(const std::string& setup, bool ended = true) {
+        return page({identification()}, kFirst, 0) + page({comment(), setup}, ended ? kLast : 0, 1);
     }
 
   private:
+    /// Bits packed from the lowest of each byte up, as Vorbis packs its headers.
+    struct Bits {
+        std::string bytes;
+        int used = 8;  ///< bits filled in the last byte
+        Bits& put(std::uint64_t value, int count) {
+            for (int i = 0; i < count; ++i) {
+                if (used == 8) {
+                    bytes.push_back(0);
+                    used = 0;
+                }
+                if (i < 64 && (value >> i) & 1) bytes.back() = char(bytes.back() | (1 << used));
+                ++used;
+            }
+            return *this;
+        }
+    };
+
+    /// The setup header's packet type and name, then one codebook's sync pattern.
+    static Bits setupStart() {
+        Bits b;
+        for (char ch : std::string("\x05vorbis", 7))
+            b.put(std::uint8_t(ch), 8);
+        b.put(0, 8);          // one codebook
+        b.put(0x564342, 24);  // its sync pattern, "BCV"
+        return b;
+    }
+
     static void le32(std::string& out, std::uint32_t v) {
         for (int i = 0; i < 4; ++i)
             out.push_back(char(v >> (8 * i)));

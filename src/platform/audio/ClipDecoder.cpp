@@ -6,6 +6,7 @@
 #include <limits>
 #include <vector>
 
+#include "platform/audio/OggFile.h"
 #include "platform/audio/VorbisHeap.h"
 #include "platform/audio/WavFile.h"
 #include "platform/content/AudioClip.h"
@@ -45,12 +46,12 @@ std::string vorbisFault(int code, bool outOfBudget) {
 }
 
 /// The samples of an Ogg Vorbis file, or null with `error` set.
-std::shared_ptr<PcmSound> decodeVorbis(const std::vector<std::uint8_t>& bytes,
-                                       const std::string& name, std::string& error) {
+std::shared_ptr<PcmSound> decodeVorbis(std::span<const std::uint8_t> bytes, const std::string& name,
+                                       std::string& error) {
     // Everything stb_vorbis takes from here on goes back when this heap closes.
     VorbisHeap heap;
     auto refuse = [&](const std::string& why) {
-        error = name + ": not a playable Ogg Vorbis stream (" + why + ")";
+        error = name + ": not a playable Ogg Vorbis stream: " + why;
         return nullptr;
     };
     if (bytes.size() > std::size_t(std::numeric_limits<int>::max()))
@@ -91,18 +92,38 @@ std::shared_ptr<PcmSound> decodeVorbis(const std::vector<std::uint8_t>& bytes,
 
 }  // namespace
 
+std::optional<std::vector<std::uint8_t>> ClipDecoder::read(const std::filesystem::path& file,
+                                                           std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = file.string() + ": cannot be read";
+        return std::nullopt;
+    }
+    return std::vector<std::uint8_t>{std::istreambuf_iterator<char>(in),
+                                     std::istreambuf_iterator<char>()};
+}
+
 std::shared_ptr<const PcmSound> ClipDecoder::decode(const AudioClip& clip, std::string& error) {
     if (clip.file().empty()) return nullptr;
-    const std::string name = clip.file().string();
-    std::ifstream in(clip.file(), std::ios::binary);
-    if (!in) {
-        error = name + ": cannot be read";
-        return nullptr;
+    auto bytes = read(clip.file(), error);
+    return bytes ? decode(*bytes, clip.file().string(), error) : nullptr;
+}
+
+std::shared_ptr<const PcmSound> ClipDecoder::decode(std::span<const std::uint8_t> bytes,
+                                                    const std::string& name, std::string& error) {
+    if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0) {
+        // A damaged page would decode as noise: refused. A stream cut short plays its part.
+        OggFile::Fault fault = OggFile::check(bytes);
+        if (!fault.text.empty() && !fault.cutShort) {
+            error = name + ": not a playable Ogg Vorbis stream: " + fault.text;
+            return nullptr;
+        }
+        auto pcm = decodeVorbis(bytes, name, error);
+        if (!fault.text.empty())
+            error = pcm ? name + ": " + fault.text
+                        : name + ": not a playable Ogg Vorbis stream: " + fault.text;
+        return pcm;
     }
-    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                                    std::istreambuf_iterator<char>()};
-    if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0)
-        return decodeVorbis(bytes, name, error);
     auto pcm = WavFile::parse(bytes, name, error);
     if (!pcm) return nullptr;
     return std::make_shared<PcmSound>(std::move(*pcm));
