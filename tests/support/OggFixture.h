@@ -62,11 +62,12 @@ struct OggFixture {
         return p;
     }
 
-    /// The comment header: no vendor, no comments.
-    static std::string comment() {
+    /// The comment header: no vendor, no comments (or a count of `claimed` comments, with none
+    /// there).
+    static std::string comment(std::uint32_t claimed = 0) {
         std::string p("\x03vorbis", 7);
         le32(p, 0);
-        le32(p, 0);
+        le32(p, claimed);
         p.push_back(1);
         return p;
     }
@@ -102,9 +103,10 @@ struct OggFixture {
     }
 
     /// A stream of the three headers and no audio, on two pages; `ended`: the second page ends
-    /// the stream, as a whole file's last page does.
-    static std::string headersOnly(const std::string& setup, bool ended = true) {
-        return page({identification()}, kFirst, 0) + page({comment(), setup}, ended ? kLast : 0, 1);
+    /// the stream, as a whole file's last page does; `comments`: the comment header.
+    static std::string headersOnly(const std::string& setup, bool ended = true,
+                                   const std::string& comments = comment()) {
+        return page({identification()}, kFirst, 0) + page({comments, setup}, ended ? kLast : 0, 1);
     }
 
   private:

@@ -67,6 +67,16 @@ TEST_F(ClipDecoderTest, DamagedSoundFilesAreNamedWithWhatIsWrong) {
         {"a changed byte", "Music.ogg", changed, none,
          ": not a playable Ogg Vorbis stream: the page at byte " + std::to_string(second) +
              " fails its checksum"},
+        // stb_vorbis sizes a table by the count before it reads the comments, and fails on the
+        // table it could not fill.
+        {"more comments claimed than the header holds", "Music.ogg",
+         OggFixture::headersOnly(OggFixture::setup(), true, OggFixture::comment(1000)), none,
+         ": not a playable Ogg Vorbis stream: its comment header is damaged (1000 comments "
+         "claimed, 0 in its 16 bytes)"},
+        {"a count past any table", "Music.ogg",
+         OggFixture::headersOnly(OggFixture::setup(), true, OggFixture::comment(0x20000001)), none,
+         ": not a playable Ogg Vorbis stream: its comment header is damaged (536870913 comments "
+         "claimed, at most 65536)"},
         {"a whole WAV file", "Click.wav", wav, 1000, ""},
         {"a WAV file cut short", "Click.wav", wav.substr(0, 644), 300,
          ": cut short (its data chunk gives 2000 bytes, the file holds 600)"},
