@@ -107,8 +107,9 @@ OggFile::Fault OggFile::check(std::span<const std::uint8_t> bytes) {
         // The headers' packets, as far as the page's bytes go.
         for (std::size_t s = 0, body = at + kHeader + segments; s < segments && packet < 2; ++s) {
             const std::size_t lacing = bytes[at + kHeader + s];
-            const std::size_t there = std::min(lacing, bytes.size() - std::min(body, bytes.size()));
-            packets[packet].append(reinterpret_cast<const char*>(bytes.data() + body), there);
+            if (body < bytes.size())
+                packets[packet].append(reinterpret_cast<const char*>(bytes.data() + body),
+                                       std::min(lacing, bytes.size() - body));
             body += lacing;
             if (lacing < 255) ++packet;
         }
