@@ -3,7 +3,7 @@
 
 Each seed is a small real input, so the fuzzer starts from files the game actually reads.
 The content target's first byte picks the kind of file (0 scene, 1 template, 2 material,
-3 picture card). The obscured target's seeds are values encoded here the way the obscured
+3 picture card), the media target's (0 PNG picture, 1 WAV or Ogg sample file). The obscured target's seeds are values encoded here the way the obscured
 preference store saves them. Run it after the content changes shape; commit what it writes.
 """
 import pathlib
@@ -69,6 +69,32 @@ def obscured(obscuring_key, key_name, kind, bits, nonce):
     return b"\x01" + kind + nonce_bytes + hidden + tag.to_bytes(8, "little")
 
 
+def ogg_crc(page):
+    """Ogg's page checksum: CRC-32, polynomial 0x04C11DB7, not reflected, from 0."""
+    c = 0
+    for b in page:
+        c ^= b << 24
+        for _ in range(8):
+            c = ((c << 1) ^ 0x04C11DB7) & 0xFFFFFFFF if c & 0x80000000 else (c << 1) & 0xFFFFFFFF
+    return c
+
+
+def ogg_head(data, limit):
+    """The first whole pages of an Ogg file, up to `limit` bytes (the headers at least), the
+    last one marked as ending the stream and its checksum made again."""
+    pages, at = [], 0
+    while at < len(data) and (not pages or at < limit):
+        segments = data[at + 26]
+        size = 27 + segments + sum(data[at + 27:at + 27 + segments])
+        pages.append(bytearray(data[at:at + size]))
+        at += size
+    last = pages[-1]
+    last[5] |= 4
+    last[22:26] = b"\0\0\0\0"
+    last[22:26] = ogg_crc(last).to_bytes(4, "little")
+    return b"".join(pages)
+
+
 def seed(target, name, data):
     path = OUT / target / name
     path.parent.mkdir(parents=True, exist_ok=True)
@@ -86,6 +112,12 @@ def main():
             data = (CONTENT / rel).read_bytes()
             seed("content", rel.replace("/", "_"), bytes([kind]) + data)
     seed("content", "tiny_scene.json", b"\0" + b'{"objects": [{"name": "A", "children": [{"name": "B"}]}]}')
+    # The media target's first byte: 0 a PNG picture, 1 a sample file (WAV or Ogg).
+    for rel in ["pictures/Panel.png", "pictures/Button.png"]:
+        seed("media", rel.replace("/", "_"), b"\0" + (CONTENT / rel).read_bytes())
+    seed("media", "sounds_Click.wav", b"\1" + (CONTENT / "sounds" / "Click.wav").read_bytes())
+    music = (CONTENT / "sounds" / "MenuMusic.ogg").read_bytes()
+    seed("media", "sounds_MenuMusic_head.ogg", b"\1" + ogg_head(music, 8000))
     lang = (CONTENT / "My" / "lang.txt").read_bytes()
     seed("texttable", "lang.txt", lang)
     seed("texttable", "head.txt", b"\n".join(lang.split(b"\n")[:5]))

@@ -1,8 +1,10 @@
 #include "app/Application.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "app/GameClasses.h"
+#include "core/SceneNames.h"
 #include "platform/PlatformClasses.h"
 #include "platform/physics/bullet/BulletPhysicsWorld.h"
 #include "platform/storage/SqlitePreferences.h"
@@ -90,6 +92,13 @@ bool Application::start(double firstFrameTime) {
     for (int i = 1; i < static_cast<int>(engine_->buildList().size()); ++i)
         if (std::string err = engine_->checkScene(i); !err.empty())
             log_.error("build list: scene " + engine_->buildList()[std::size_t(i)] + ": " + err);
+    // So is a scene the code loads by name that the list lacks: the game would stop on its
+    // way there (on the Loading screen, without MainMenu).
+    const auto& listed = engine_->buildList();
+    for (const char* name : SceneNames::kLoadedByName)
+        if (std::find(listed.begin(), listed.end(), name) == listed.end())
+            log_.error(std::string("build list: no scene ") + name +
+                       ", which the game loads by name");
     if (!engine_->loadScene(0)) return false;
     tick(firstFrameTime);
     // After the first scene, which chooses the language the tip is worded in.

@@ -42,7 +42,7 @@ constexpr OptionHelp kOptions[] = {
     {"--msaa", "N", "samples per pixel of the scene, 0-16 (default 4; 0 on a CPU renderer)"},
     {"--language", "zh|en", "the interface's language (default: Chinese on a Chinese desktop)"},
     {"--dump-registry", "", "prints the classes content and scripts may name, as JSON"},
-    {"--check-content", "", "builds every scene and template of the content; status 1 on a fault"},
+    {"--check-content", "", "checks the content whole (scenes, pictures, sounds); 1 on a fault"},
     {"--version", "", "prints the version"},
     {"-h, --help", "", "prints this list"},
 };

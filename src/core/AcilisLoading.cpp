@@ -1,5 +1,6 @@
 #include "core/AcilisLoading.h"
 
+#include "core/SceneNames.h"
 #include "menu/MenuController.h"
 #include "platform/core/Engine.h"
 
@@ -13,7 +14,7 @@ Routine AcilisLoading::ShowThisPanelAni() {
     co_await WaitForSecondsRealtime(1.5);
     if (auto* panel = LoadingPanel.get()) panel->setActive(true);
     co_await WaitForSecondsRealtime(1.5);
-    startRoutine(LoadingLevel(engine().loadSceneAsync("MainMenu")));
+    startRoutine(LoadingLevel(engine().loadSceneAsync(SceneNames::kMainMenu)));
 }
 
 Routine AcilisLoading::LoadingLevel(std::shared_ptr<AsyncOperation> operation) {

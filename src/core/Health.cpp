@@ -1,6 +1,7 @@
 #include "core/Health.h"
 
 #include "core/PrefKeys.h"
+#include "core/SceneNames.h"
 #include "platform/core/Engine.h"
 #include "platform/storage/PreferenceStore.h"
 #include "services/Constant.h"
@@ -8,7 +9,7 @@
 namespace curbside {
 
 void Health::Initialize(Engine& engine) {
-    if (engine.activeSceneName() != "health") engine.loadScene("health");
+    if (engine.activeSceneName() != SceneNames::kHealth) engine.loadScene(SceneNames::kHealth);
 }
 
 void Health::start() {

@@ -3,6 +3,7 @@
 #include "behaviours/CarControl.h"
 #include "behaviours/OfferPanels.h"
 #include "core/PrefKeys.h"
+#include "core/SceneNames.h"
 #include "driving/GameController.h"
 #include "platform/core/Engine.h"
 #include "platform/storage/PreferenceStore.h"
@@ -149,7 +150,7 @@ void GameController::RestartMenu() {
 
 void GameController::MainMenu() {
     engine().setTimeScale(1);
-    engine().loadScene("MainMenu");
+    engine().loadScene(SceneNames::kMainMenu);
     engine().setListenerVolume(1);
 }
 

@@ -2,6 +2,7 @@
 // launching a mode.
 #include "core/PrefKeys.h"
 #include "core/SavedFormats.h"
+#include "core/SceneNames.h"
 #include "menu/MenuController.h"
 #include "platform/base/Log.h"
 #include "platform/core/Engine.h"
@@ -153,9 +154,7 @@ void MenuController::LevelAc(const std::string& modeAdi) {
     show(parkingModeMenu, false);
     show(loadingMenu, true);
     show(reklamPanel, false);
-    std::string scene =
-        (modeSec == "Career" || modeSec == "Traffic" || modeSec == "Drift") ? "Free" : modeSec;
-    startRoutine(LoadingLevel(engine().loadSceneAsync(scene)));
+    startRoutine(LoadingLevel(engine().loadSceneAsync(SceneNames::forMode(modeSec))));
 }
 
 Routine MenuController::LoadingLevel(std::shared_ptr<AsyncOperation> operation) {

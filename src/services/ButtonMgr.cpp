@@ -81,8 +81,11 @@ void ButtonMgr::setUpAgeBadge() {
     int age = bridge->getAge();
     Image* image = img ? img->getComponent<Image>() : nullptr;
     if (!image) return;
+    // The badge is looked up by a path of its own, not by the scene: one that does not load is
+    // said here, as a scene names a picture it cannot load, not shown empty without a word.
     std::string error;
     image->overrideSprite = engine().content().sprite("My/Textrues/" + std::to_string(age), error);
+    if (!image->overrideSprite) engine().log().error("age badge: " + error);
 }
 
 void ButtonMgr::onClick() {

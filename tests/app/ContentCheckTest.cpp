@@ -1,13 +1,32 @@
 #include "app/ContentCheck.h"
 
+#include <algorithm>
+
+#include "core/SceneNames.h"
+#include "platform/audio/WavFile.h"
+
 #include "support/EngineFixture.h"
 #include "support/GlbFixture.h"
+#include "support/OggFixture.h"
 #include "support/PngFixture.h"
 
 namespace curbside::test {
 namespace {
 
-class ContentCheckTest : public EngineFixture {};
+class ContentCheckTest : public EngineFixture {
+  protected:
+    /// The build list of a folder the game can run: `own`, then the scenes the game loads by
+    /// name that `own` lacks, each written empty.
+    void gameBuildList(const std::vector<std::string>& own) {
+        std::vector<std::string> scenes = own;
+        for (const char* name : SceneNames::kLoadedByName)
+            if (std::find(own.begin(), own.end(), name) == own.end()) {
+                scenes.push_back(name);
+                scene(name, R"({"objects": []})");
+            }
+        buildList(scenes);
+    }
+};
 
 TEST_F(ContentCheckTest, TheShippedContentHasNoFault) {
     ContentCheck check(CURBSIDE_CONTENT_DIR);
@@ -18,7 +37,7 @@ TEST_F(ContentCheckTest, TheShippedContentHasNoFault) {
 // Every fault of the folder is reported, one line each, naming the file (and the object and
 // field where it lies), not only the first.
 TEST_F(ContentCheckTest, EveryFaultOfAFolderIsReportedNamingItsFile) {
-    buildList({"Start", "Gone", "Broken"});
+    gameBuildList({"Start", "Gone", "Broken"});
     scene("Start", R"({"objects": [{"name": "A"}]})");
     scene("Broken", R"({"objects": [{"name": "A", "position": [1, 2]}]})");
     scene("Draft", R"({"objects": [{"name": "B", "components": [{"type": "Wheel"}]}]})");
@@ -42,7 +61,7 @@ TEST_F(ContentCheckTest, EveryFaultOfAFolderIsReportedNamingItsFile) {
 // A picture whose PNG went missing is refused where a scene names it (file, object, field)
 // and where it lies, even though the slicing JSON beside it is still there.
 TEST_F(ContentCheckTest, APictureWhosePngIsMissingIsRefusedNamingFileAndObject) {
-    buildList({"Menu"});
+    gameBuildList({"Menu"});
     scene("Menu", R"({"objects": [{"name": "Canvas", "children": [{"name": "Box",
         "components": [{"type": "Image", "sprite": "pictures/Panel"}]}]}]})");
     write("pictures/Panel.json", R"({"border": [32, 32, 32, 32], "pixelsPerUnit": 2})");
@@ -123,7 +142,7 @@ TEST_F(ContentCheckTest, AModelMissingBrokenOrWithoutThePartNamedIsRefusedNaming
             R"(.json: object "Car/Part": component "MeshRenderer": field "mesh": model ")" +
             c.mesh + "\": " + c.fault);
     }
-    buildList(listed);
+    gameBuildList(listed);
     expected.push_back(cases[2].fault);
     expected.push_back(
         R"(content/models/Stray.glb: not a glTF binary file (it does not begin with "glTF"))");
@@ -134,7 +153,7 @@ TEST_F(ContentCheckTest, AModelMissingBrokenOrWithoutThePartNamedIsRefusedNaming
 // or a material's, is refused there naming the file, the object and the field, and as a file
 // of its own.
 TEST_F(ContentCheckTest, ADamagedPictureIsRefusedWhereItIsShownNamingFileAndObject) {
-    buildList({"Menu"});
+    gameBuildList({"Menu"});
     write("My/lang.txt", kTextTable);
     const std::string png = pngOf(8, 8, 200, 100, 50);
     write("pictures/Badge.png", png.substr(0, png.size() / 2));
@@ -146,24 +165,128 @@ TEST_F(ContentCheckTest, ADamagedPictureIsRefusedWhereItIsShownNamingFileAndObje
         {"name": "Badge", "components": [{"type": "Image", "sprite": "pictures/Badge"}]}]}]})");
     write("templates/House.json", R"({"object": {"name": "House", "children": [{"name": "Wall",
         "components": [{"type": "MeshRenderer", "mesh": "box", "material": "materials/Wall"}]}]}})");
+    const std::string damaged = ": a damaged PNG picture: cut short (its IDAT chunk at byte 33 " +
+                                std::string("runs past the file's ") +
+                                std::to_string(png.size() / 2) + " bytes)";
     const std::string bricks = R"(content/materials/Wall.json: field "textures": "_BaseMap": )"
-                               "content/textures/Bricks.png: a damaged PNG picture";
+                               "content/textures/Bricks.png" +
+                               damaged;
     const std::vector<std::string> expected = {
         R"(build list: scene Menu: content/scenes/Menu.json: object "Canvas/Badge": component "Image": field "sprite": )"
-        "content/pictures/Badge.png: a damaged PNG picture",
+        "content/pictures/Badge.png" +
+            damaged,
         R"(content/templates/House.json: object "House/Wall": component "MeshRenderer": field "material": )" +
             bricks,
         bricks,
-        "content/pictures/Badge.png: a damaged PNG picture",
+        "content/pictures/Badge.png" + damaged,
+        "content/textures/Bricks.png" + damaged,
     };
     EXPECT_EQ(ContentCheck(dir_).run(), expected);
+}
+
+// Every picture and sound of the folder decodes to its end, as the game decodes it when a scene
+// loads, whether a scene names it yet or not: a picture the code looks up by a path of its own
+// (an age badge), one no material names yet, a sample file a description names, one dropped
+// in without a description.
+TEST_F(ContentCheckTest, EveryPictureAndSoundIsDecodedToItsEnd) {
+    gameBuildList({});
+    write("My/lang.txt", kTextTable);
+    const std::string png = pngOf(64, 64, 200, 100, 50);
+    write("My/Textrues/12.png", png.substr(0, png.size() / 3));
+    write("My/Textrues/16.png", png);
+    write("textures/Spare.png", png.substr(0, png.size() - 12));
+    std::string ogg = OggFixture::headersOnly(OggFixture::setup());
+    ogg[ogg.size() - 3] ^= 1;
+    write("sounds/Music.json", R"({"file": "Music.ogg", "length": 20})");
+    write("sounds/Music.ogg", ogg);
+    write("sounds/Spare.ogg", OggFixture::headersOnly(OggFixture::setup(), false));
+    write("sounds/Whole.ogg", OggFixture::headersOnly(OggFixture::setup()));
+    ASSERT_TRUE(
+        WavFile::write(dir_ / "sounds/Click.wav", std::vector<std::int16_t>(1000, 500), 1, 8000));
+    std::filesystem::resize_file(dir_ / "sounds/Click.wav", 644);
+    const std::vector<std::string> expected = {
+        "content/My/Textrues/12.png: a damaged PNG picture: cut short (its IDAT chunk at byte 33 "
+        "runs past the file's " +
+            std::to_string(png.size() / 3) + " bytes)",
+        "content/textures/Spare.png: a damaged PNG picture: cut short (no IEND chunk closes its " +
+            std::to_string(png.size() - 12) + " bytes)",
+        "content/sounds/Click.wav: cut short (its data chunk gives 2000 bytes, the file holds 600)",
+        "content/sounds/Music.ogg: not a playable Ogg Vorbis stream: the page at byte 58 fails "
+        "its checksum",
+        "content/sounds/Spare.ogg: cut short (no page ends the stream in the file's " +
+            std::to_string(ogg.size()) + " bytes)",
+    };
+    EXPECT_EQ(ContentCheck(dir_).run(), expected);
+}
+
+// The build list holds every scene the game loads by name: the code's own (the advisory, the
+// menu, the two driving scenes) and those the scenes' data names (the advisory's next scene,
+// the modes of the level menu's buttons). Without one the game would stop on its way there.
+TEST_F(ContentCheckTest, TheBuildListHoldsEverySceneTheGameLoadsByName) {
+    write("My/lang.txt", kTextTable);
+    auto menu = [](const char* mode) {
+        return std::string(R"({"objects": [{"name": "MenuController", "components": [
+            {"type": "MenuController"}]}, {"name": "Canvas", "children": [{"name": "Go",
+            "components": [{"type": "Button", "onClick": [
+                {"target": "MenuController", "method": "ParkingGit", "arg": 1},
+                {"target": "MenuController", "method": "LevelAc", "arg": ")") +
+               mode + R"("}]}]}]}]})";
+    };
+    auto health = [](const char* next) {
+        return std::string(R"({"objects": [{"name": "Advisory", "components": [
+            {"type": "Health", "NextScene": ")") +
+               next + R"("}]}]})";
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::string> listed;
+        const char *next, *mode;
+        std::vector<std::string> faults;
+    };
+    const std::vector<std::string> all = {"health", "Loading", "MainMenu", "Free", "Parking"};
+    const Case cases[] = {
+        {"every scene listed", all, "Loading", "Career", {}},
+        {"no menu",
+         {"health", "Loading", "Free", "Parking"},
+         "Loading",
+         "Parking",
+         {"content/build.json: the build list has no scene MainMenu, which the game loads by "
+          "name"}},
+        {"no lot",
+         {"health", "Loading", "MainMenu", "Free"},
+         "Loading",
+         "Parking",
+         {"content/build.json: the build list has no scene Parking, which the game loads by "
+          "name",
+          R"(content/scenes/MainMenu.json: object "Canvas/Go": component "Button": field "onClick": LevelAc "Parking" loads the scene "Parking", not in the build list)"}},
+        {"the advisory's next scene misspelt",
+         all,
+         "Loadng",
+         "Free",
+         {R"(content/scenes/health.json: object "Advisory": component "Health": field "NextScene": no scene "Loadng" in the build list)"}},
+        {"a mode without a scene",
+         all,
+         "Loading",
+         "Parkng",
+         {R"(content/scenes/MainMenu.json: object "Canvas/Go": component "Button": field "onClick": LevelAc "Parkng" loads the scene "Parkng", not in the build list)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(dir_ / "scenes");
+        for (const std::string& name : all)
+            scene(name, R"({"objects": []})");
+        scene("health", health(c.next));
+        scene("MainMenu", menu(c.mode));
+        buildList(c.listed);
+        EXPECT_EQ(ContentCheck(dir_).run(), c.faults);
+    }
 }
 
 // A template's solid box must hold the model its car draws, its wheels and parts placed as
 // the template places them, to within 10 cm on every side but the bottom (a car's box rides on
 // its wheels); a child with a solid box of its own is a body of its own.
 TEST_F(ContentCheckTest, ACollidersBoxMustFitTheModelItCarries) {
-    buildList({"Start"});
+    gameBuildList({"Start"});
     write("My/lang.txt", kTextTable);
     scene("Start", R"({"objects": [{"name": "A"}]})");
     write("models/Body.glb", boxModel("Paint", {-1, 0.2f, -2}, {1, 1.5f, 2}));

@@ -6,6 +6,7 @@
 #include "services/Constant.h"
 #include "services/RewardNode.h"
 #include "support/EngineFixture.h"
+#include "support/PngFixture.h"
 
 namespace curbside::test {
 namespace {
@@ -251,6 +252,8 @@ TEST_F(ButtonMgrTest, AClickAndTheButtonOperationsReachTheirHostCall) {
 
 TEST_F(ButtonMgrTest, TheAgeBadgeShowsThePictureOfTheAgeOrTheLabel) {
     write("My/Textrues/16.json", R"({"caption": "16+"})");
+    const std::string png = pngOf(64, 64, 90, 160, 40);
+    write("My/Textrues/8.png", png.substr(0, png.size() / 3));
     buildList({"Menu"});
     scene(
         "Menu",
@@ -262,10 +265,18 @@ TEST_F(ButtonMgrTest, TheAgeBadgeShowsThePictureOfTheAgeOrTheLabel) {
         int age;
         bool img, text;
         const char* picture;
+        std::string error;  ///< the line that says why the badge is empty
     };
-    const Case cases[] = {{16, true, false, "My/Textrues/16"},
-                          {18, false, true, ""},
-                          {12, true, false, ""} /* no picture for 12 in this folder */};
+    // A badge that does not load leaves its place empty, and says why: a picture cut short is
+    // never shown silently as nothing.
+    const Case cases[] = {
+        {16, true, false, "My/Textrues/16", ""},
+        {18, false, true, "", ""},
+        {12, true, false, "", R"(age badge: picture "My/Textrues/12" not found)"},
+        {8, true, false, "",
+         "age badge: content/My/Textrues/8.png: a damaged PNG picture: cut short (its IDAT "
+         "chunk at byte 33 runs past the file's " +
+             std::to_string(png.size() / 3) + " bytes)"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.age);
         ScriptedHost host;
@@ -282,6 +293,9 @@ TEST_F(ButtonMgrTest, TheAgeBadgeShowsThePictureOfTheAgeOrTheLabel) {
         EXPECT_EQ(engine().findAnyByName("Text")->activeSelf(), c.text);
         const Sprite* shown = img->getComponent<Image>()->overrideSprite.get();
         EXPECT_EQ(shown ? shown->path() : std::string(), c.picture);
+        EXPECT_EQ(errors(),
+                  c.error.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.error});
+        log_.clear();
     }
 }
 

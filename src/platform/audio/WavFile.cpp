@@ -63,7 +63,7 @@ std::optional<PcmSound> WavFile::parse(std::span<const std::uint8_t> b, const st
     std::uint16_t format = 0, channels = 0, bits = 0;
     std::uint32_t rate = 0;
     const std::uint8_t* data = nullptr;
-    std::size_t dataSize = 0;
+    std::size_t dataSize = 0, dataClaimed = 0;
     std::size_t at = 12;
     while (at + 8 <= b.size()) {
         const std::uint8_t* chunk = b.data() + at;
@@ -81,9 +81,11 @@ std::optional<PcmSound> WavFile::parse(std::span<const std::uint8_t> b, const st
                 format = le16(chunk + 8 + 24);  // the sub-format's first two bytes
             }
         } else if (std::memcmp(chunk, "data", 4) == 0) {
+            // A recorder that died leaves a size past the end: what is there plays, and the
+            // file is reported cut short.
             data = b.data() + body;
-            dataSize =
-                avail;  // a recorder that died leaves a size past the end: keep what is there
+            dataSize = avail;
+            dataClaimed = size;
         }
         at = body + size + (size & 1);
     }
@@ -106,6 +108,9 @@ std::optional<PcmSound> WavFile::parse(std::span<const std::uint8_t> b, const st
     pcm.samples.resize(count);
     for (std::size_t i = 0; i < count; ++i)
         pcm.samples[i] = sampleAt(data + i * step, bits, isFloat);
+    if (dataClaimed > dataSize)
+        error = name + ": cut short (its data chunk gives " + std::to_string(dataClaimed) +
+                " bytes, the file holds " + std::to_string(dataSize) + ")";
     return pcm;
 }
 

@@ -16,7 +16,8 @@ class WavFile {
   public:
     /// Reads integer PCM of 8, 16, 24 or 32 bits or 32-bit float, mono or stereo (plain or
     /// "extensible" headers), as 16-bit samples. Nothing, with `error` naming the file and the
-    /// fault, for anything else.
+    /// fault, for anything else. A data chunk shorter than its header says is read as far as
+    /// it goes, with `error` saying it is cut short.
     static std::optional<PcmSound> parse(std::span<const std::uint8_t> bytes,
                                          const std::string& name, std::string& error);
     static std::optional<PcmSound> read(const std::filesystem::path& file, std::string& error);

@@ -3,6 +3,7 @@
 #include <stb_image.h>
 
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -10,6 +11,7 @@
 #include "platform/content/AudioClip.h"
 #include "platform/content/Material.h"
 #include "platform/content/Picture.h"
+#include "platform/content/PngFile.h"
 #include "platform/content/Sprite.h"
 #include "platform/content/Template.h"
 
@@ -62,20 +64,6 @@ int jsonNesting(const std::string& text, int limit) {
         }
     }
     return deepest;
-}
-
-/// PNG width and height from the IHDR chunk, without decoding the picture.
-bool pngSize(const std::string& bytes, int& w, int& h) {
-    static const unsigned char kSig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (bytes.size() < 24 || bytes.compare(0, 8, reinterpret_cast<const char*>(kSig), 8) != 0)
-        return false;
-    auto be32 = [&](std::size_t at) {
-        return int((unsigned char)bytes[at] << 24 | (unsigned char)bytes[at + 1] << 16 |
-                   (unsigned char)bytes[at + 2] << 8 | (unsigned char)bytes[at + 3]);
-    };
-    w = be32(16);
-    h = be32(20);
-    return true;
 }
 
 }  // namespace
@@ -285,8 +273,14 @@ std::shared_ptr<Sprite> Content::sprite(const std::string& path, std::string& er
                 error = where + ": field \"size\": expected 2 whole numbers, got " + it->dump();
                 return nullptr;
             }
-            w = (*it)[0].get<int>();
-            h = (*it)[1].get<int>();
+            const long long cw = (*it)[0].get<long long>(), ch = (*it)[1].get<long long>();
+            if (cw < 1 || ch < 1 || cw > kMaxPictureSide || ch > kMaxPictureSide) {
+                error = where + ": field \"size\": " + it->dump() + ": a picture has 1 to " +
+                        std::to_string(kMaxPictureSide) + " pixels a side";
+                return nullptr;
+            }
+            w = int(cw);
+            h = int(ch);
         }
         if (auto it = doc->find("color"); it != doc->end() && !readColor(*it, c)) {
             error = where + ": field \"color\": expected 3 or 4 numbers, got " + it->dump();
@@ -310,16 +304,28 @@ std::shared_ptr<const Picture> Content::picture(const std::string& path, const f
     if (auto it = pictures_.find(path); it != pictures_.end()) return it->second;
     const std::string where = displayPath(path + ".png");
     auto bytes = readFile(file);
-    int w = 0, h = 0;
-    if (!bytes || !pngSize(*bytes, w, h)) {
+    std::optional<PngFile::Size> size = bytes ? PngFile::size(*bytes) : std::nullopt;
+    if (!size) {
         error = where + ": not a PNG picture";
         return nullptr;
     }
-    if (w <= 0 || h <= 0 || w > kMaxPictureSide || h > kMaxPictureSide) {
-        error = where + ": " + std::to_string(w) + " x " + std::to_string(h) +
+    // The header's sizes are 32-bit unsigned: compared as they are, before anything is sized
+    // by them.
+    if (size->width < 1 || size->height < 1 || size->width > kMaxPictureSide ||
+        size->height > kMaxPictureSide) {
+        error = where + ": " + std::to_string(size->width) + " x " + std::to_string(size->height) +
                 " pixels, a picture has 1 to " + std::to_string(kMaxPictureSide) + " a side";
         return nullptr;
     }
+    if (std::string fault = PngFile::chunkFault(*bytes); !fault.empty()) {
+        error = where + ": a damaged PNG picture: " + fault;
+        return nullptr;
+    }
+    if (bytes->size() > std::size_t(std::numeric_limits<int>::max())) {
+        error = where + ": a PNG file of more than 2 GB";
+        return nullptr;
+    }
+    int w = 0, h = 0;
     int channels = 0;
     stbi_uc* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes->data()),
                                           int(bytes->size()), &w, &h, &channels, 4);
@@ -373,7 +379,8 @@ bool Content::readSlicing(const std::string& path, Sprite& sprite, std::string& 
             bool whole = value.is_array() && value.size() == 4;
             for (std::size_t i = 0; whole && i < 4; ++i) {
                 whole = value[i].is_number_integer() && value[i].get<long long>() >= 0 &&
-                        value[i].get<long long>() <= sprite.width() + sprite.height();
+                        value[i].get<long long>() <=
+                            static_cast<long long>(sprite.width()) + sprite.height();
                 if (whole) edge[i] = value[i].get<int>();
             }
             if (!whole) {

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "platform/base/Log.h"
 #include "platform/content/Content.h"
 #include "platform/content/Sprite.h"
 #include "platform/core/Engine.h"
@@ -153,9 +154,13 @@ void GameWindow::refreshSize() {
 
 void GameWindow::askErase(Engine& engine) {
     if (question_.isOpen()) return;
+    // The question's pictures are looked up by path, not by a scene: one that does not load is
+    // said, and the question draws square boxes in its place.
     auto picture = [&](const char* path) {
         std::string error;
-        return std::shared_ptr<const Sprite>(engine.content().sprite(path, error));
+        std::shared_ptr<const Sprite> sprite = engine.content().sprite(path, error);
+        if (!sprite) engine.log().error("erase question: " + error);
+        return sprite;
     };
     question_.open(eraseTexts_ ? eraseTexts_(engine) : EraseConfirm::Texts{},
                    picture("pictures/Panel"), picture("pictures/Button"));

@@ -184,7 +184,7 @@ TEST_F(ContentErrorTest, AMaterialsTextureMustBeAPictureOfTheContent) {
         {"a file that is not a PNG", R"({"textures": {"_BaseMap": "textures/Broken"}})",
          R"(content/materials/M.json: field "textures": "_BaseMap": content/textures/Broken.png: not a PNG picture)"},
         {"a PNG that does not decode", R"({"textures": {"_BaseMap": "textures/Cut"}})",
-         R"(content/materials/M.json: field "textures": "_BaseMap": content/textures/Cut.png: a damaged PNG picture)"},
+         R"(content/materials/M.json: field "textures": "_BaseMap": content/textures/Cut.png: a damaged PNG picture: cut short (its IDAT chunk at byte 33 runs past the file's 60 bytes))"},
         {"a picture outside the content", R"({"textures": {"_BaseMap": "../Walls"}})",
          R"(content/materials/M.json: field "textures": "_BaseMap": texture "../Walls" not found)"},
         {"a texture the material does not know", R"({"textures": {"_BumpMap": "textures/Walls"}})",

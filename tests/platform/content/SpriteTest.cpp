@@ -8,7 +8,7 @@ namespace curbside::test {
 namespace {
 
 /// The start of a PNG file: its signature and header chunk, and no pixels.
-std::string pngHeader(int width, int height) {
+std::string pngHeader(std::uint32_t width, std::uint32_t height) {
     std::string bytes("\x89PNG\r\n\x1a\n", 8);
     auto be32 = [&](unsigned v) {
         for (int shift = 24; shift >= 0; shift -= 8)
@@ -16,8 +16,8 @@ std::string pngHeader(int width, int height) {
     };
     be32(13);
     bytes += "IHDR";
-    be32(unsigned(width));
-    be32(unsigned(height));
+    be32(width);
+    be32(height);
     bytes += std::string("\x08\x06\x00\x00\x00", 5);  // 8-bit RGBA
     be32(0);                                          // CRC, not checked
     return bytes;
@@ -92,9 +92,12 @@ TEST_F(SpriteTest, MalformedSlicingIsRefusedNamingTheFileAndField) {
 }
 
 // A picture is decoded when it loads, so that a damaged one is refused then, naming its file,
-// and not drawn as nothing later.
+// and not drawn as nothing later; its chunks are checked whole and against their checksums
+// first, as the pixel decoder draws a changed byte as changed pixels without a word.
 TEST_F(SpriteTest, APngThatDoesNotDecodeIsRefusedNamingItsFile) {
     const std::string whole = pngOf(16, 16, 10, 20, 30);
+    std::string changed = whole;
+    changed[44] ^= 2;  // a bit of the compressed pixels, which still decode
     struct Case {
         const char* what;
         std::string bytes;
@@ -105,7 +108,15 @@ TEST_F(SpriteTest, APngThatDoesNotDecodeIsRefusedNamingItsFile) {
         {"a header without pixels", pngHeader(16, 16),
          "content/pictures/Bad.png: a damaged PNG picture"},
         {"cut short", whole.substr(0, whole.size() / 2),
-         "content/pictures/Bad.png: a damaged PNG picture"},
+         "content/pictures/Bad.png: a damaged PNG picture: cut short (its IDAT chunk at byte 33 "
+         "runs past the file's " +
+             std::to_string(whole.size() / 2) + " bytes)"},
+        {"cut where a chunk ends", whole.substr(0, whole.size() - 12),
+         "content/pictures/Bad.png: a damaged PNG picture: cut short (no IEND chunk closes its " +
+             std::to_string(whole.size() - 12) + " bytes)"},
+        {"a changed byte", changed,
+         "content/pictures/Bad.png: a damaged PNG picture: its IDAT chunk at byte 33 fails its "
+         "checksum"},
         {"too large to decode", pngHeader(9000, 16),
          "content/pictures/Bad.png: 9000 x 16 pixels, a picture has 1 to 8192 a side"},
         {"no pixels at all", pngHeader(0, 16),
@@ -117,6 +128,45 @@ TEST_F(SpriteTest, APngThatDoesNotDecodeIsRefusedNamingItsFile) {
         std::string error;
         EXPECT_FALSE(load("pictures/Bad", error));
         EXPECT_EQ(error.substr(0, c.message.size()), c.message) << error;
+    }
+}
+
+// A PNG's header gives its sizes as 32-bit unsigned numbers: an absurd one (a damaged or hostile
+// file) is refused naming the picture before anything is sized by it, never read as a negative
+// number nor blamed on the slicing beside it. A card's size keeps the same limits.
+TEST_F(SpriteTest, AnAbsurdSizeIsRefusedNamingThePicture) {
+    write("pictures/Panel.json", R"({"border": [8, 8, 8, 8], "pixelsPerUnit": 2})");
+    struct Case {
+        const char* what;
+        std::string file, bytes;
+        std::string message;
+    };
+    const std::string limit = ": a picture has 1 to 8192 pixels a side";
+    const Case cases[] = {
+        {"2G a side", "pictures/Panel.png", pngHeader(0x7FFFFFFF, 0x7FFFFFFF),
+         "content/pictures/Panel.png: 2147483647 x 2147483647 pixels, a picture has 1 to 8192 a "
+         "side"},
+        {"past the largest signed number", "pictures/Panel.png", pngHeader(0x80000000u, 16),
+         "content/pictures/Panel.png: 2147483648 x 16 pixels, a picture has 1 to 8192 a side"},
+        {"the largest the header holds", "pictures/Panel.png", pngHeader(0xFFFFFFFFu, 0xFFFFFFFFu),
+         "content/pictures/Panel.png: 4294967295 x 4294967295 pixels, a picture has 1 to 8192 a "
+         "side"},
+        {"a card of 2G", "pictures/Card.json", R"({"size": [2147483648, 64]})",
+         "content/pictures/Card.json: field \"size\": [2147483648,64]" + limit},
+        {"a card past 64 bits", "pictures/Card.json", R"({"size": [64, 18446744073709551615]})",
+         "content/pictures/Card.json: field \"size\": [64,18446744073709551615]" + limit},
+        {"a card of no pixels", "pictures/Card.json", R"({"size": [0, 64]})",
+         "content/pictures/Card.json: field \"size\": [0,64]" + limit},
+        {"a card turned inside out", "pictures/Card.json", R"({"size": [64, -64]})",
+         "content/pictures/Card.json: field \"size\": [64,-64]" + limit},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write(c.file, c.bytes);
+        std::string error;
+        const std::string path = c.file.substr(0, c.file.rfind('.'));
+        EXPECT_FALSE(load(path, error));
+        EXPECT_EQ(error, c.message);
     }
 }
 
