@@ -19,6 +19,9 @@ constexpr float kGuiFontSize = 16;  // canvas units, for a label that gives no s
 // Button tints, as multipliers of the image's colour.
 constexpr float kHoverTint = 0.92f, kPressedTint = 0.75f, kDisabledTint = 0.7f,
                 kDisabledAlpha = 0.55f;
+// A pedal or steering button held (by a finger or its key): darker than a pressed button, since
+// it is held for seconds on a dark box and the player should see at a glance that it is down.
+constexpr float kHeldTint = 0.55f;
 // The white texel block at the atlas' top left that solid quads sample.
 constexpr float kWhiteU = 1.0f / GlyphAtlas::kSize;
 
@@ -219,8 +222,7 @@ void InterfaceRenderer::draw(CanvasElements& canvas, const Gui& gui, int width, 
             c = {c.r * k, c.g * k, c.b * k, !button->interactable ? c.a * kDisabledAlpha : c.a};
         } else if (auto* target = image->gameObject().getComponent<PointerTarget>();
                    target && target->shownPressed()) {
-            // A pedal held by a finger or its key, darkened as a held button is.
-            c = {c.r * kPressedTint, c.g * kPressedTint, c.b * kPressedTint, c.a};
+            c = {c.r * kHeldTint, c.g * kHeldTint, c.b * kHeldTint, c.a};
         }
         // The part the fill amount shows, and the same part of the picture (v grows downwards).
         float fill = std::clamp(image->fillAmount, 0.0f, 1.0f);
