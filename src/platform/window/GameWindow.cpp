@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/base/Log.h"
@@ -34,6 +35,9 @@ constexpr KeyEntry kKeys[] = {
     {SDLK_ESCAPE, KeyCode::Escape},       {SDLK_RETURN, KeyCode::Return},
     {SDLK_KP_ENTER, KeyCode::Return},     {SDLK_SPACE, KeyCode::Space},
     {SDLK_BACKSPACE, KeyCode::Backspace}, {SDLK_TAB, KeyCode::Tab},
+    {SDLK_LSHIFT, KeyCode::LeftShift},    {SDLK_RSHIFT, KeyCode::RightShift},
+    {SDLK_LCTRL, KeyCode::LeftControl},   {SDLK_RCTRL, KeyCode::RightControl},
+    {SDLK_LALT, KeyCode::LeftAlt},        {SDLK_RALT, KeyCode::RightAlt},
 };
 
 }  // namespace
@@ -188,9 +192,29 @@ void GameWindow::setSize(int width, int height) {
 }
 
 void GameWindow::toggleFullscreen() {
-    fullscreen_ = !fullscreen_;
+    setFullscreen(!fullscreen_);
+}
+
+void GameWindow::setFullscreen(bool on) {
+    if (on == fullscreen_) return;
+    fullscreen_ = on;
     SDL_SetWindowFullscreen(sdlWindow(window_), fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     refreshSize();
+}
+
+void GameWindow::setVsync(bool on) {
+    SDL_GL_SetSwapInterval(on ? 1 : 0);
+}
+
+void GameWindow::setGraphics(const GraphicsSettings& graphics) {
+    renderer_->setGraphics(graphics);
+    if (renderer_->device().samples() != graphics.samples)
+        renderer_->device().setSamples(graphics.samples);
+}
+
+void GameWindow::setBindings(const KeyBindings& bindings) {
+    bindings_ = bindings;
+    pads_->setBindings(bindings);
 }
 
 GameWindow::Requests GameWindow::pump(Engine& engine, bool player) {
@@ -237,7 +261,10 @@ GameWindow::Requests GameWindow::pump(Engine& engine, bool player) {
             case SDL_KEYUP: {
                 bool isDown = e.type == SDL_KEYDOWN;
                 SDL_Keycode k = e.key.keysym.sym;
-                if (isDown && k == SDLK_F11 && !e.key.repeat) toggleFullscreen();
+                if (isDown && k == SDLK_F11 && !e.key.repeat) {
+                    toggleFullscreen();
+                    r.fullscreen = true;
+                }
                 if (isDown && k == SDLK_F12 && !e.key.repeat) r.screenshot = true;
                 if (isDown && k == SDLK_F9 && !e.key.repeat) r.record = true;
                 // On a desktop keyboard a stray Delete would wipe the player's progress, so
@@ -253,10 +280,32 @@ GameWindow::Requests GameWindow::pump(Engine& engine, bool player) {
                     if (!e.key.repeat) question_.key(gameKey(k));
                     break;
                 }
-                KeyCode key = gameKey(k);
-                if (key == KeyCode::None) break;
-                if (isDown && !e.key.repeat) pressKey(key);
-                holdKey(key, isDown);
+                KeyCode pressed = gameKey(k);
+                if (pressed == KeyCode::None) break;
+                // The settings screen waiting for a key takes the one pressed as it is, and
+                // nothing is held by it.
+                if (input.capturing()) {
+                    if (isDown && !e.key.repeat) pressKey(pressed);
+                    break;
+                }
+                if (isDown) {
+                    KeyCode key = bindings_.gameKey(pressed);
+                    if (key == KeyCode::None || e.key.repeat) break;
+                    pressKey(key);
+                    heldAs_.push_back({pressed, key});
+                    holdKey(key, true);
+                } else {
+                    // Let go as it went down (the bindings may have changed since), and only
+                    // when no other key the player holds gives the game the same key.
+                    auto at = std::find_if(heldAs_.begin(), heldAs_.end(),
+                                           [&](const HeldKey& h) { return h.pressed == pressed; });
+                    if (at == heldAs_.end()) break;
+                    KeyCode key = at->game;
+                    heldAs_.erase(at);
+                    if (std::none_of(heldAs_.begin(), heldAs_.end(),
+                                     [&](const HeldKey& h) { return h.game == key; }))
+                        holdKey(key, false);
+                }
                 break;
             }
             case SDL_MOUSEBUTTONDOWN:

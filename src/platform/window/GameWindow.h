@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/input/KeyBindings.h"
+#include "platform/render/GraphicsSettings.h"
 #include "platform/render/gl/SceneRenderer.h"
 #include "platform/window/EraseConfirm.h"
 #include "platform/window/GamePads.h"
@@ -43,6 +45,7 @@ class GameWindow {
         bool quit = false;        ///< the window was closed
         bool screenshot = false;  ///< F12
         bool record = false;      ///< F9: start or stop a recording of the session
+        bool fullscreen = false;  ///< F11 switched full screen on or off (fullscreen() says which)
     };
 
     /// Whether a key press with these SDL modifiers is the one that may erase all progress
@@ -84,7 +87,22 @@ class GameWindow {
     void capture(Engine& engine, std::vector<std::uint8_t>& rgba);
 
     void toggleFullscreen();
+    void setFullscreen(bool on);
+    bool fullscreen() const { return fullscreen_; }
+    /// The window's size in pixels, out of full screen (in it, the size it goes back to).
     void setSize(int width, int height);
+    /// Waits for the display's refresh before each frame is shown (on), or not.
+    void setVsync(bool on);
+    /// The 3D scene's quality (SceneRenderer::setGraphics; its multisampling through the
+    /// device).
+    void setGraphics(const GraphicsSettings& graphics);
+    /// The renderer draws on the processor (Mesa's llvmpipe): the machine has no graphics card
+    /// to speak of, which the default quality follows.
+    bool drawsOnCpu() const { return renderer_->device().drawsOnCpu(); }
+    /// What the player's keys and a pad's inputs give the game from now on: a key pressed is
+    /// handed on as `KeyBindings::gameKey` makes it, a pad's inputs as their actions.
+    void setBindings(const KeyBindings& bindings);
+    const KeyBindings& bindings() const { return bindings_; }
     /// The drawable size in pixels.
     int width() const { return width_; }
     int height() const { return height_; }
@@ -125,6 +143,12 @@ class GameWindow {
     EraseConfirm question_;
     EraseTexts eraseTexts_;
     std::vector<KeyCode> questionKeys_;  ///< a script's presses while the question is up
+    KeyBindings bindings_;
+    /// The keys the player holds down, each with the key it gave the game when it went down.
+    struct HeldKey {
+        KeyCode pressed, game;
+    };
+    std::vector<HeldKey> heldAs_;
 };
 
 }  // namespace curbside
