@@ -19,6 +19,7 @@
 
 namespace curbside {
 
+class DesktopSettings;
 class GameWindow;
 class HostOverlay;
 class SessionRecorder;
@@ -79,6 +80,9 @@ class ScriptSession {
     void resize(int width, int height);
     /// A line of the script that acts on the game, for the recording (nothing when none).
     void recordLine(const ScriptCommand::Words& words);
+    /// The player's settings the session plays with (its --config-dir's, else its data
+    /// folder's), once launched.
+    DesktopSettings* settings() { return settings_.get(); }
     /// The game's window, once launched in one; null headless.
     GameWindow* window() { return window_.get(); }
     bool inWindow() const { return options_.window; }
@@ -122,6 +126,7 @@ class ScriptSession {
 
     const AutomationRunner::Options& options_;
     std::filesystem::path dataDir_;
+    std::unique_ptr<DesktopSettings> settings_;  ///< outlives the window and the app
     std::unique_ptr<GameWindow> window_;  ///< outlives the app: its renderer hears the shutdown
     std::unique_ptr<Application> app_;
     std::unique_ptr<SqlitePreferences> setupPrefs_;  ///< pref writes before launch
