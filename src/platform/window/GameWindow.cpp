@@ -143,6 +143,7 @@ GameWindow::~GameWindow() {
 
 void GameWindow::setCapture(InputCapture* capture) {
     capture_ = capture;
+    keyboard_.setCapture(capture);
     pads_->setCapture(capture);
 }
 
@@ -213,7 +214,7 @@ void GameWindow::setGraphics(const GraphicsSettings& graphics) {
 }
 
 void GameWindow::setBindings(const KeyBindings& bindings) {
-    bindings_ = bindings;
+    keyboard_.setBindings(bindings);
     pads_->setBindings(bindings);
 }
 
@@ -225,15 +226,8 @@ GameWindow::Requests GameWindow::pump(Engine& engine, bool player) {
     // Mouse positions come in window units; the drawable may have more pixels (high DPI).
     float sx = windowW > 0 ? float(width_) / float(windowW) : 1;
     float sy = windowH > 0 ? float(height_) / float(windowH) : 1;
-    // Everything the player gives the game goes through these, so that a recording sees it.
-    auto pressKey = [&](KeyCode key) {
-        if (capture_) capture_->keyPressed(key);
-        input.pressKey(key);
-    };
-    auto holdKey = [&](KeyCode key, bool held) {
-        if (capture_) capture_->keyHeld(key, held);
-        input.setKeyHeld(key, held);
-    };
+    // Everything the player gives the game goes through these (and the keyboard's through
+    // PlayerKeyboard), so that a recording sees it.
     // The mouse and fingers wait in the input for the next frame, which routes them through
     // the engine's pointer handler (the router, when the app was given it).
     auto down = [&](int id, float x, float y) {
@@ -280,32 +274,10 @@ GameWindow::Requests GameWindow::pump(Engine& engine, bool player) {
                     if (!e.key.repeat) question_.key(gameKey(k));
                     break;
                 }
-                KeyCode pressed = gameKey(k);
-                if (pressed == KeyCode::None) break;
-                // The settings screen waiting for a key takes the one pressed as it is, and
-                // nothing is held by it.
-                if (input.capturing()) {
-                    if (isDown && !e.key.repeat) pressKey(pressed);
-                    break;
-                }
-                if (isDown) {
-                    KeyCode key = bindings_.gameKey(pressed);
-                    if (key == KeyCode::None || e.key.repeat) break;
-                    pressKey(key);
-                    heldAs_.push_back({pressed, key});
-                    holdKey(key, true);
-                } else {
-                    // Let go as it went down (the bindings may have changed since), and only
-                    // when no other key the player holds gives the game the same key.
-                    auto at = std::find_if(heldAs_.begin(), heldAs_.end(),
-                                           [&](const HeldKey& h) { return h.pressed == pressed; });
-                    if (at == heldAs_.end()) break;
-                    KeyCode key = at->game;
-                    heldAs_.erase(at);
-                    if (std::none_of(heldAs_.begin(), heldAs_.end(),
-                                     [&](const HeldKey& h) { return h.game == key; }))
-                        holdKey(key, false);
-                }
+                if (isDown)
+                    keyboard_.keyDown(gameKey(k), e.key.repeat != 0, input);
+                else
+                    keyboard_.keyUp(gameKey(k), input);
                 break;
             }
             case SDL_MOUSEBUTTONDOWN:

@@ -12,6 +12,7 @@
 #include "platform/render/gl/SceneRenderer.h"
 #include "platform/window/EraseConfirm.h"
 #include "platform/window/GamePads.h"
+#include "platform/window/PlayerKeyboard.h"
 #include "platform/window/PointerRouter.h"
 
 namespace curbside {
@@ -102,7 +103,7 @@ class GameWindow {
     /// What the player's keys and a pad's inputs give the game from now on: a key pressed is
     /// handed on as `KeyBindings::gameKey` makes it, a pad's inputs as their actions.
     void setBindings(const KeyBindings& bindings);
-    const KeyBindings& bindings() const { return bindings_; }
+    const KeyBindings& bindings() const { return keyboard_.bindings(); }
     /// The drawable size in pixels.
     int width() const { return width_; }
     int height() const { return height_; }
@@ -143,12 +144,7 @@ class GameWindow {
     EraseConfirm question_;
     EraseTexts eraseTexts_;
     std::vector<KeyCode> questionKeys_;  ///< a script's presses while the question is up
-    KeyBindings bindings_;
-    /// The keys the player holds down, each with the key it gave the game when it went down.
-    struct HeldKey {
-        KeyCode pressed, game;
-    };
-    std::vector<HeldKey> heldAs_;
+    PlayerKeyboard keyboard_;
 };
 
 }  // namespace curbside
