@@ -166,13 +166,7 @@ void ScriptSession::launch() {
         if (!notice.empty()) err << "curbside: --record: " << notice << "\n";
     }
     setupPrefs_.reset();
-    // The settings of the script's own folder (or --config-dir's): never the player's. The
-    // script's --msaa holds over them, and its window is its own size.
-    DesktopSettings::Overrides overrides;
-    if (options_.samples >= 0) overrides.samples = options_.samples;
-    settings_ = std::make_unique<DesktopSettings>(
-        (options_.configDir ? *options_.configDir : dataDir_) / SettingsFile::kFileName, log,
-        overrides);
+    openSettings();
     AppOptions o;
     o.settings = settings_.get();
     o.contentDir = options_.contentDir;
@@ -233,9 +227,23 @@ void ScriptSession::relaunch() {
         recorder_->attach(nullptr);
     }
     app_->stop();
+    // A launch reads the settings file afresh, as the player's next launch would.
+    openSettings();
+    app_->options().settings = settings_.get();
+    if (window_) settings_->attachWindow(window_.get(), true);
     if (!app_->start(frameTime)) throw ScriptError{"the app could not start again (see the log)"};
     if (recorder_) recorder_->attach(&engine().input());
     if (!window_) engine().setScreenSize(windowWidth, windowHeight);
+}
+
+void ScriptSession::openSettings() {
+    // The settings of the script's own folder (or --config-dir's): never the player's. The
+    // script's --msaa holds over them, and its window is its own size.
+    DesktopSettings::Overrides overrides;
+    if (options_.samples >= 0) overrides.samples = options_.samples;
+    settings_ = std::make_unique<DesktopSettings>(
+        (options_.configDir ? *options_.configDir : dataDir_) / SettingsFile::kFileName, log,
+        overrides);
 }
 
 void ScriptSession::finishRecording() {

@@ -119,6 +119,8 @@ class ScriptSession {
     };
     void place(int pointer, float x, float y);
     Place placeOf(int pointer) const;
+    /// Reads the session's settings file (DesktopSettings), for a launch.
+    void openSettings();
     /// Ends the recording with the state reached and writes it out.
     void finishRecording();
     /// Hands the recorder the log lines written since it last had them.

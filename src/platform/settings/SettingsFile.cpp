@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 
 #include "platform/base/Log.h"
 
@@ -405,47 +404,69 @@ PlayerSettings SettingsFile::read(const std::filesystem::path& file, Log& log) {
     return parse(text, name, log);
 }
 
-std::string SettingsFile::format(const PlayerSettings& s) {
-    std::ostringstream o;
-    o << "# Curbside's settings, kept by the game's settings screen: one \"key = value\" a line.\n"
-         "# A line it cannot use is reported in its log, and that setting keeps its default.\n";
-    o << "display.mode = " << (s.display.fullscreen ? "fullscreen" : "windowed") << "\n";
-    o << "display.size = " << s.display.width << "x" << s.display.height << "\n";
-    o << "display.vsync = " << (s.display.vsync ? "on" : "off") << "\n";
-    if (s.graphics) {
+std::optional<std::string> SettingsFile::value(const PlayerSettings& s, std::string_view key) {
+    auto onOffText = [](bool on) { return std::string(on ? "on" : "off"); };
+    const DisplaySettings& d = s.display;
+    if (key == "display.mode") return d.fullscreen ? "fullscreen" : "windowed";
+    if (key == "display.size") return std::to_string(d.width) + "x" + std::to_string(d.height);
+    if (key == "display.vsync") return onOffText(d.vsync);
+    if (key.starts_with("graphics.")) {
+        if (!s.graphics) return std::nullopt;
         const GraphicsSettings& g = *s.graphics;
-        if (auto q = g.quality()) {
-            o << "graphics.quality = " << GraphicsSettings::qualityName(*q) << "\n";
-        } else {
-            o << "graphics.quality = custom\n";
-            o << "graphics.render_scale = " << percent(g.renderScale) << "\n";
-            o << "graphics.shadows = " << (g.shadows ? "on" : "off") << "\n";
-            o << "graphics.multisampling = " << g.samples << "\n";
-            o << "graphics.draw_distance = " << percent(g.drawDistance) << "\n";
+        if (key == "graphics.quality") {
+            auto q = g.quality();
+            return q ? std::string(GraphicsSettings::qualityName(*q)) : "custom";
         }
+        if (key == kDetails[0]) return percent(g.renderScale);
+        if (key == kDetails[1]) return onOffText(g.shadows);
+        if (key == kDetails[2]) return std::to_string(g.samples);
+        if (key == kDetails[3]) return percent(g.drawDistance);
+        return std::nullopt;
     }
-    o << "sound.master = " << percent(s.sound.master) << "\n";
-    o << "sound.music = " << percent(s.sound.music) << "\n";
-    o << "sound.effects = " << percent(s.sound.effects) << "\n";
-    for (int a = 0; a < kInputActions; ++a) {
-        auto action = InputAction(a);
+    if (key == "sound.master") return percent(s.sound.master);
+    if (key == "sound.music") return percent(s.sound.music);
+    if (key == "sound.effects") return percent(s.sound.effects);
+    if (key.starts_with("keys.")) {
+        auto action = KeyBindings::actionFromName(key.substr(5));
+        if (!action) return std::nullopt;
         std::string keys;
         for (int k = 0; k < KeyBindings::kKeysPerAction; ++k)
-            if (KeyCode key = s.controls.key(action, k); key != KeyCode::None)
-                keys += (keys.empty() ? "" : " ") + Input::keyName(key);
-        o << "keys." << KeyBindings::actionName(action) << " = " << (keys.empty() ? "none" : keys)
-          << "\n";
+            if (KeyCode c = s.controls.key(*action, k); c != KeyCode::None)
+                keys += (keys.empty() ? "" : " ") + Input::keyName(c);
+        return keys.empty() ? "none" : keys;
     }
-    for (int a = 0; a < kInputActions; ++a) {
-        auto action = InputAction(a);
-        PadInput p = s.controls.pad(action);
-        o << "pad." << KeyBindings::actionName(action) << " = "
-          << (p == PadInput::None ? std::string_view("none") : KeyBindings::padName(p)) << "\n";
+    if (key.starts_with("pad.")) {
+        auto action = KeyBindings::actionFromName(key.substr(4));
+        if (!action) return std::nullopt;
+        PadInput p = s.controls.pad(*action);
+        return p == PadInput::None ? "none" : std::string(KeyBindings::padName(p));
     }
-    if (!s.language.empty()) o << "language = " << s.language << "\n";
-    for (const std::string& line : s.unknownLines)
-        o << line << "\n";
-    return o.str();
+    if (key == "language" && !s.language.empty()) return s.language;
+    return std::nullopt;
+}
+
+std::string SettingsFile::format(const PlayerSettings& s) {
+    std::string o =
+        "# Curbside's settings, kept by the game's settings screen: one \"key = value\" a line.\n"
+        "# A line it cannot use is reported in its log, and that setting keeps its default.\n";
+    auto line = [&](const std::string& key) {
+        if (auto v = value(s, key)) o += key + " = " + *v + "\n";
+    };
+    for (const char* key : {"display.mode", "display.size", "display.vsync", "graphics.quality"})
+        line(key);
+    // A preset's details are the preset's: written only for the player's own mix.
+    if (s.graphics && !s.graphics->quality())
+        for (const char* key : kDetails)
+            line(key);
+    for (const char* key : {"sound.master", "sound.music", "sound.effects"})
+        line(key);
+    for (const char* kind : {"keys.", "pad."})
+        for (int a = 0; a < kInputActions; ++a)
+            line(kind + std::string(KeyBindings::actionName(InputAction(a))));
+    line("language");
+    for (const std::string& unknown : s.unknownLines)
+        o += unknown + "\n";
+    return o;
 }
 
 bool SettingsFile::write(const std::filesystem::path& file, const PlayerSettings& settings,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -44,6 +45,11 @@ class SettingsFile {
     static PlayerSettings parse(std::string_view text, std::string_view name, Log& log);
     /// The file's text for `settings`.
     static std::string format(const PlayerSettings& settings);
+    /// The value `key` has in `settings`, as the file writes it ("fullscreen", "1600x900",
+    /// "low" or "custom", "75", "UpArrow W", "RightTrigger", "en"); a graphics detail is given
+    /// whatever the quality. Nothing for a key the file does not know, for the graphics while
+    /// they are the machine's own, and for the language while it is the desktop's.
+    static std::optional<std::string> value(const PlayerSettings& settings, std::string_view key);
     /// Writes `settings` into `file` (its folder made when missing); false with the reason.
     static bool write(const std::filesystem::path& file, const PlayerSettings& settings,
                       std::string& error);
