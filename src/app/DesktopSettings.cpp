@@ -17,6 +17,7 @@ DesktopSettings::DesktopSettings(std::optional<std::filesystem::path> file, Log&
 }
 
 void DesktopSettings::recompute() {
+    ++revision_;
     current_ = saved_;
     current_.graphics = saved_.graphicsFor(drawsOnCpu_);
     if (overrides_.windowSize) {

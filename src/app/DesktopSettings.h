@@ -32,6 +32,7 @@ class DesktopSettings : public SettingsControl {
 
     const PlayerSettings& current() const override { return current_; }
     void change(const PlayerSettings& next, bool keep) override;
+    std::uint64_t revision() const override { return revision_; }
 
     /// The window the settings reach from now on (null: none). It was opened as current()
     /// says; from here its graphics and keys follow them, and its size, full screen and (in a
@@ -65,6 +66,7 @@ class DesktopSettings : public SettingsControl {
     GameWindow* window_ = nullptr;
     bool scripted_ = false;
     Application* app_ = nullptr;
+    std::uint64_t revision_ = 0;
 };
 
 }  // namespace curbside

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/core/SettingsHost.h"
 #include "platform/settings/PlayerSettings.h"
 
@@ -20,6 +22,9 @@ class SettingsControl : public SettingsHost {
     /// dragged is applied as it moves and kept when let go). What differs from current() is
     /// the player's choice: it wins over the command line from then on, and is kept.
     virtual void change(const PlayerSettings& next, bool keep) = 0;
+    /// Grows with every change of current(), whoever made it (the screen, F11), so that what
+    /// shows the settings can tell it is out of date without comparing them.
+    virtual std::uint64_t revision() const = 0;
 
     /// The engine's keeper, or null when it has none.
     static SettingsControl* of(const Engine& engine);
