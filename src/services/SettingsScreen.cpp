@@ -167,13 +167,16 @@ void SettingsScreen::takeCaptured(SettingsControl& control) {
         return;
     }
     const bool pad = cell->slot == SettingsKey::kPadSlot;
+    auto key = input.takeCapturedKey();
+    auto padInput = pad ? input.takeCapturedPad() : std::nullopt;
+    if (!key && !padInput) return;  // still waiting: nothing to copy
     PlayerSettings next = control.current();
-    if (auto key = input.takeCapturedKey()) {
-        if (*key == KeyCode::Escape) {
-            endCapture();
-            return;
-        }
-        if (pad) return;  // a pad input is wanted: other keys do nothing
+    if (key && *key == KeyCode::Escape) {
+        endCapture();
+        return;
+    }
+    // Waiting for a pad input, other keys do nothing.
+    if (key && !pad) {
         KeyCode bound =
             *key == KeyCode::Backspace || *key == KeyCode::Delete ? KeyCode::None : *key;
         endCapture();
@@ -186,12 +189,11 @@ void SettingsScreen::takeCaptured(SettingsControl& control) {
         }
         return;
     }
-    if (!pad) return;
-    if (auto input2 = input.takeCapturedPad()) {
+    if (padInput) {
         endCapture();
-        if (auto holder = next.controls.setPad(*action, *input2)) {
+        if (auto holder = next.controls.setPad(*action, *padInput)) {
             message_ = Message::PadTaken;
-            takenPad_ = *input2;
+            takenPad_ = *padInput;
             takenBy_ = *holder;
         } else {
             control.change(next, true);
