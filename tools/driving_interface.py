@@ -2,6 +2,7 @@
 pause, game-over and finish menus and the video offers, on a 1280 x 720 canvas."""
 
 import interface_art
+import settings_screen
 from driving_blocks import sound
 from game_data import BACK_KEY, BOX, BUTTON, BUTTON_NO, BUTTON_OK, DIM, GOLD, PANEL_BG, WHITE
 from scene_blocks import bind, image, label, obj, rect, text, text_button
@@ -102,6 +103,10 @@ def check_button(name, r, caption, method):
 def pause_menu(free):
     settings = obj("Settings", [rect(340, 304, 600, 260), image(BOX)], [
         label("Title", (0, 0, 600, 50), "设置", 28),
+        # The desktop's own settings (the window, the quality, the volumes, the keys), at the
+        # right of the title.
+        text_button("MoreSettingsBtn", (430, 8, 155, 40), "更多设置", [settings_screen.open_binding()],
+                    BUTTON_DARK, size=20),
         check_button("MusicBtn", (20, 60, 130, 60), "音乐", "SesAc"),
         check_button("EffectBtn", (165, 60, 130, 60), "音效", "EffectAc"),
         check_button("AbsBtn", (310, 60, 130, 60), "ABS", "AbsAc"),
@@ -203,6 +208,7 @@ def canvas(free):
         offer_panel("NextPanel", "下一关", "观看视频直接进入下一关", "next"),
         offer_panel("RepairPanel", "修理车辆", "观看视频立即修好车辆", "repair"),
         offer_panel("CarLockPanel", "豪华跑车", "观看视频解锁这辆豪华跑车", "luxury"),
+        settings_screen.screen(),
     ]
     # Every button below the canvas clicks (ClickSound), through the canvas's own source.
     return obj(C, [rect(0, 0, 1280, 720), {"type": "AudioSource"}, {"type": "ClickSound", "clip": sound("Click")}],
@@ -230,4 +236,4 @@ ANCHORS = [
     (C + "/*Menu", "Centre", "Middle"),            # the finish panels
     (C + "/*Menu/*", "Centre", "Middle"),          # what is on the pause and game-over dims
     (C + "/*Panel/*", "Centre", "Middle"),         # an offer's box and buttons on its dim
-]
+] + settings_screen.ANCHORS

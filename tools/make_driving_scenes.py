@@ -173,7 +173,7 @@ def main_camera(chase):
 
 def music():
     return obj("Sound", [{"type": "AudioSource", "clip": sound("DrivingMusic"), "volume": 0.25, "loop": True,
-                          "playOnAwake": True}])
+                          "music": True, "playOnAwake": True}])
 
 
 def fps_overlay():

@@ -28,6 +28,7 @@ import class_registry  # noqa: E402
 import interface_art  # noqa: E402
 import lang_table  # noqa: E402
 import make_models  # noqa: E402
+import settings_screen  # noqa: E402
 import town_mesh  # noqa: E402
 from game_data import (BACK_KEY, BOX, BUTTON, BUTTON_DARK, BUTTON_NO, BUTTON_OK, CAR_COUNT, CAR_PRICES,  # noqa: E402
                        DIM, GOLD, LEVELS, PANEL_BG, WHITE)
@@ -257,6 +258,10 @@ def main_menu():
         text_button("RateUsBtn", (490, 280, 300, 70), "给个好评", [on_menu("RateUs")]),
         text_button("MoreGamesBtn", (490, 370, 300, 70), "更多游戏", [on_menu("MoreGames")]),
         text_button("QuitGameBtn", (490, 460, 300, 70), "退出游戏", [on_menu("QuitGame")], BUTTON_NO),
+        # The desktop's settings, up in the top bar's right end (above the service buttons'
+        # column) while the main menu is shown.
+        text_button("SettingsBtn", (1120, -68, 140, 56), "设置", [settings_screen.open_binding()], BUTTON_DARK,
+                    size=26),
     ]
     for k, (name, caption, link) in enumerate(PROMO_LINKS):
         pic = "PromoRally" if k == 0 else "PromoTruck"
@@ -537,6 +542,7 @@ def canvas():
         dialog("GetBigPanel", "GetBig", "超值大礼包", "观看视频领取4号跑车及其全部配色！",
                [on_menu("getBig")], None, "关闭", confirm_caption="领取"),
         rating_panel(),
+        settings_screen.screen(),
         loading_menu(),
     ])
 
@@ -626,6 +632,7 @@ def scene():
         obj("Main Camera", [{"type": "Camera", "fieldOfView": 50}], tag="MainCamera",
             position=[0, 1.6, -6.5], rotation=[8, 0, 0]),
         obj("Sound", [{"type": "AudioSource", "clip": Res("sounds/MenuMusic"), "volume": 0.4, "loop": True,
+                       "music": True,
                        "playOnAwake": True}]),
         menu_controller(),
         # Interstitials: the service prepared at the menu's start, one shown every second start.
@@ -652,6 +659,7 @@ ANCHORS = [
     ("Canvas/GarageMenu", "Stretch", "Stretch"),
     ("Canvas/LevelSelectMenu", "Stretch", "Stretch"),
     ("Canvas/MainMenu/Promo*Btn", "Left", "Middle"),
+    ("Canvas/MainMenu/SettingsBtn", "Right", "Top"),   # in the top bar's right end
     ("Canvas/GarageMenu/PaintBtn", "Left", "Top"),
     ("Canvas/GarageMenu/NolockOnceCarBtn", "Right", "Top"),
     ("Canvas/GarageMenu/PriceTag", "Centre", "Bottom"),  # above the advert, under the car
@@ -665,6 +673,7 @@ ANCHORS = [
     ("Canvas/BackBtn", "Left", "Top"),
     ("Canvas/ServiceButtons/*", "Right", "Top"),         # a column down the right edge
     ("Canvas/*Panel/*", "Centre", "Middle"),             # a dialog's box and buttons on its dim
+] + settings_screen.ANCHORS + [
     ("Canvas/LoadingMenu/*", "Centre", "Middle"),
 ]
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "app/DesktopSettings.h"
 #include "app/GameClasses.h"
 #include "core/SceneNames.h"
 #include "platform/PlatformClasses.h"
@@ -76,6 +77,10 @@ bool Application::start(double firstFrameTime) {
     }
     audio_ = OpenAlAudio::open(options_.sound, log_);
     engine_->setAudioWorld(audio_.get());
+    if (DesktopSettings* settings = options_.settings) {
+        engine_->setSettingsHost(settings);
+        settings->attachApp(this);
+    }
     if (options_.hostPresent) {
         engine_->setHost(&host_);
         host_.attach(engine_.get());
@@ -132,6 +137,8 @@ void Application::stop() {
     ads_.setScreen(nullptr);
     engine_->setPhysics(nullptr);
     engine_->setAudioWorld(nullptr);
+    engine_->setSettingsHost(nullptr);
+    if (DesktopSettings* settings = options_.settings) settings->attachApp(nullptr);
     engine_.reset();
     physics_.reset();
     audio_.reset();

@@ -18,6 +18,7 @@
 namespace curbside {
 
 class BulletPhysicsWorld;
+class DesktopSettings;
 class RenderWorld;
 class SqlitePreferences;
 
@@ -39,6 +40,9 @@ struct AppOptions {
     PointerHandler* pointer = nullptr;
     /// Where the sound goes: scripts, tests and headless runs mix it without a device.
     OpenAlAudio::Output sound = OpenAlAudio::Output::Loopback;
+    /// The player's desktop settings (the settings screen's): the engine carries them, the
+    /// mixer takes their volumes; none: the screen has nothing to show. Not owned.
+    DesktopSettings* settings = nullptr;
 };
 
 /// Assembles the game: the one place that picks the concrete platform pieces (the SQLite

@@ -24,6 +24,9 @@ class AutomationRunner {
         bool window = false;    ///< play in the game's window (drawn each frame)
         bool glDebug = false;   ///< in the window: a GL error stops the script
         int samples = -1;       ///< in the window: multisampling (GameWindow::Options::samples)
+        /// The settings file's folder; none: the data folder, so that a script never reads the
+        /// player's own settings.
+        std::optional<std::filesystem::path> configDir;
         /// Record the session as a script that replays it (SessionRecorder), written there.
         std::optional<std::filesystem::path> record;
     };

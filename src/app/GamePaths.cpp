@@ -58,6 +58,17 @@ fs::path GamePaths::dataDir() {
     return dataDir(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
 }
 
+fs::path GamePaths::configDir(const char* xdgConfigHome, const char* home) {
+    if (xdgConfigHome && fs::path(xdgConfigHome).is_absolute())
+        return fs::path(xdgConfigHome) / "curbside";
+    if (home && *home) return fs::path(home) / ".config" / "curbside";
+    return fs::current_path() / "curbside-config";
+}
+
+fs::path GamePaths::configDir() {
+    return configDir(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+}
+
 fs::path GamePaths::program() {
     std::error_code ec;
     fs::path self = fs::read_symlink("/proc/self/exe", ec);

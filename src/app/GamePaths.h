@@ -17,7 +17,8 @@ namespace curbside {
 ///     for `<prefix>/bin/curbside`, wherever the prefix lies;
 ///  3. `curbside/content` in each folder of `$XDG_DATA_DIRS` (default `/usr/local/share`,
 ///     `/usr/share`).
-/// The saved data (progress, screenshots, recordings) goes to `$XDG_DATA_HOME/curbside`.
+/// The saved data (progress, screenshots, recordings) goes to `$XDG_DATA_HOME/curbside`, the
+/// player's settings to `$XDG_CONFIG_HOME/curbside`.
 struct GamePaths {
     /// The data folder relative to the program's folder, as installed (`../share/curbside`).
     static const char* const kInstalledData;
@@ -40,6 +41,13 @@ struct GamePaths {
     static std::filesystem::path dataDir(const char* xdgDataHome, const char* home);
     /// The same from this process's environment.
     static std::filesystem::path dataDir();
+
+    /// The player's settings' folder for these environment values: `$XDG_CONFIG_HOME/curbside`,
+    /// else `$HOME/.config/curbside` (a relative `$XDG_CONFIG_HOME` counts as unset), else
+    /// `curbside-config` in the working folder.
+    static std::filesystem::path configDir(const char* xdgConfigHome, const char* home);
+    /// The same from this process's environment.
+    static std::filesystem::path configDir();
 
     /// This program's file (`/proc/self/exe`); empty when the system does not say.
     static std::filesystem::path program();

@@ -6,7 +6,7 @@ namespace curbside {
 
 bool LogDigest::replayable(std::string_view text) {
     return !text.empty() && !text.starts_with("sound") && !text.starts_with("prefs:") &&
-           ScriptWords::representable(text);
+           !text.starts_with("settings:") && ScriptWords::representable(text);
 }
 
 void LogDigest::add(std::string_view text) {

@@ -11,9 +11,9 @@ namespace curbside {
 /// its log held up to a point and a replay can tell whether its own log is the same.
 class LogDigest {
   public:
-    /// Whether a replay writes `text` too: not the sound's and the stores' lines, which name
-    /// this machine's sound device and data folder, nor an empty one or one a script line
-    /// cannot hold.
+    /// Whether a replay writes `text` too: not the sound's, the stores' and the settings
+    /// file's lines, which name this machine's sound device, data folder and settings, nor an
+    /// empty one or one a script line cannot hold.
     static bool replayable(std::string_view text);
 
     /// Takes the line in when it is replayable.

@@ -4,12 +4,14 @@
 #include <cmath>
 #include <optional>
 
+#include "app/DesktopSettings.h"
 #include "app/ScriptError.h"
 #include "app/ScriptSession.h"
 #include "app/SessionRecorder.h"
 #include "app/WindowCommands.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/settings/SettingsFile.h"
 #include "platform/storage/SqlitePreferences.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -433,6 +435,22 @@ void expectReplay(ScriptSession& session, const Words& w) {
                  got + " (the replay went another way here; later replay checks are skipped)");
 }
 
+/// `expect setting KEY VALUE`: the settings in effect hold VALUE for KEY, as the settings file
+/// writes them (`keys.gas` "UpArrow W").
+void expectSetting(ScriptSession& session, const Words& w) {
+    DesktopSettings* settings = session.settings();
+    if (!settings) throw ScriptError{"expect setting needs a launched app (use launch first)"};
+    const std::string& key = w[2].text;
+    auto have = SettingsFile::value(settings->current(), key);
+    // The one setting the file may leave out: the language while it is the desktop's.
+    if (!have && key != "language")
+        throw ScriptError{"no setting " + key +
+                          " (a key of the settings file: display.mode, "
+                          "graphics.quality, sound.master, keys.gas, pad.gas, language, ...)"};
+    if (have.value_or("") != w[3].text)
+        session.fail("setting " + key + " " + w[3].text, have ? *have : "the desktop's");
+}
+
 const ScriptCommand kExpectations[] = {
     {"scene", takes(3), "expect scene NAME", expectScene},
     {"active", takes(3), "expect active|inactive TARGET", expectActive},
@@ -452,6 +470,7 @@ const ScriptCommand kExpectations[] = {
     {"text", takes(4), "expect text TARGET \"TEXT\"", expectText},
     {"value", takes(4), "expect value VALUE X", expectValue},
     {"pref", takes(5), "expect pref plain|obscured KEY X|missing", expectPref},
+    {"setting", takes(4), "expect setting KEY VALUE", expectSetting},
     {"log", takes(3), "expect log|nolog \"LINE\"", expectLog},
     {"nolog", takes(3), "expect log|nolog \"LINE\"", expectNoLog},
     {"timescale", takes(3), "expect timescale X", expectTimeScale},

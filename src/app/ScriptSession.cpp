@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "app/DesktopSettings.h"
 #include "app/EraseTexts.h"
 #include "app/HostWording.h"
 #include "app/SavedValues.h"
@@ -9,6 +10,7 @@
 #include "app/ScriptWords.h"
 #include "app/SessionRecorder.h"
 #include "app/StopSignals.h"
+#include "platform/settings/SettingsFile.h"
 #include "platform/storage/SqlitePreferences.h"
 #include "platform/window/GameWindow.h"
 #include "platform/window/HostOverlay.h"
@@ -30,6 +32,7 @@ ScriptSession::~ScriptSession() {
     finishRecording();
     if (app_) app_->stop();
     app_.reset();
+    if (settings_) settings_->attachWindow(nullptr, true);
     window_.reset();
     setupPrefs_.reset();
 }
@@ -163,7 +166,9 @@ void ScriptSession::launch() {
         if (!notice.empty()) err << "curbside: --record: " << notice << "\n";
     }
     setupPrefs_.reset();
+    openSettings();
     AppOptions o;
+    o.settings = settings_.get();
     o.contentDir = options_.contentDir;
     o.dataDir = dataDir_;
     o.seed = seed;
@@ -184,6 +189,7 @@ void ScriptSession::launch() {
         o.pointer = &window_->pointer();
         window_->setCapture(recorder_.get());
         window_->setEraseTexts(&EraseTexts::of);
+        settings_->attachWindow(window_.get(), true);
     } else {
         headlessPointer_.setWindowSize(windowWidth, windowHeight);
         if (hostScreens) {
@@ -221,9 +227,23 @@ void ScriptSession::relaunch() {
         recorder_->attach(nullptr);
     }
     app_->stop();
+    // A launch reads the settings file afresh, as the player's next launch would.
+    openSettings();
+    app_->options().settings = settings_.get();
+    if (window_) settings_->attachWindow(window_.get(), true);
     if (!app_->start(frameTime)) throw ScriptError{"the app could not start again (see the log)"};
     if (recorder_) recorder_->attach(&engine().input());
     if (!window_) engine().setScreenSize(windowWidth, windowHeight);
+}
+
+void ScriptSession::openSettings() {
+    // The settings of the script's own folder (or --config-dir's): never the player's. The
+    // script's --msaa holds over them, and its window is its own size.
+    DesktopSettings::Overrides overrides;
+    if (options_.samples >= 0) overrides.samples = options_.samples;
+    settings_ = std::make_unique<DesktopSettings>(
+        (options_.configDir ? *options_.configDir : dataDir_) / SettingsFile::kFileName, log,
+        overrides);
 }
 
 void ScriptSession::finishRecording() {

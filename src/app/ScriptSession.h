@@ -19,6 +19,7 @@
 
 namespace curbside {
 
+class DesktopSettings;
 class GameWindow;
 class HostOverlay;
 class SessionRecorder;
@@ -79,6 +80,9 @@ class ScriptSession {
     void resize(int width, int height);
     /// A line of the script that acts on the game, for the recording (nothing when none).
     void recordLine(const ScriptCommand::Words& words);
+    /// The player's settings the session plays with (its --config-dir's, else its data
+    /// folder's), once launched.
+    DesktopSettings* settings() { return settings_.get(); }
     /// The game's window, once launched in one; null headless.
     GameWindow* window() { return window_.get(); }
     bool inWindow() const { return options_.window; }
@@ -115,6 +119,8 @@ class ScriptSession {
     };
     void place(int pointer, float x, float y);
     Place placeOf(int pointer) const;
+    /// Reads the session's settings file (DesktopSettings), for a launch.
+    void openSettings();
     /// Ends the recording with the state reached and writes it out.
     void finishRecording();
     /// Hands the recorder the log lines written since it last had them.
@@ -122,6 +128,7 @@ class ScriptSession {
 
     const AutomationRunner::Options& options_;
     std::filesystem::path dataDir_;
+    std::unique_ptr<DesktopSettings> settings_;  ///< outlives the window and the app
     std::unique_ptr<GameWindow> window_;  ///< outlives the app: its renderer hears the shutdown
     std::unique_ptr<Application> app_;
     std::unique_ptr<SqlitePreferences> setupPrefs_;  ///< pref writes before launch

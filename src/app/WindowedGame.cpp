@@ -5,6 +5,7 @@
 #include <iostream>
 #include <vector>
 
+#include "app/DesktopSettings.h"
 #include "app/EraseTexts.h"
 #include "app/HostWording.h"
 #include "app/SavedValues.h"
@@ -70,7 +71,7 @@ int WindowedGame::run(AppOptions app, const Options& o, Log& log) {
     w.width = o.width;
     w.height = o.height;
     w.glDebug = o.glDebug;
-    w.samples = o.samples;
+    w.vsync = o.vsync;
     std::string error;
     auto window = GameWindow::open(w, error);
     if (!window) {
@@ -78,6 +79,16 @@ int WindowedGame::run(AppOptions app, const Options& o, Log& log) {
                   << "); use --headless to run without one\n";
         return 1;
     }
+    // The settings' graphics and keys from the first frame (the quality the machine's own
+    // until the player chose one), and full screen when they say so.
+    if (app.settings) app.settings->attachWindow(window.get(), false);
+    struct Detach {
+        DesktopSettings* settings;
+        ~Detach() {
+            if (settings) settings->attachWindow(nullptr, false);
+        }
+    } detach{app.settings};  // before the window goes
+    if (o.fullscreen) window->setFullscreen(true);
     app.renderWorld = &window->renderer();
     app.hostScreen = &window->hostOverlay();
     app.pointer = &window->pointer();
@@ -132,6 +143,7 @@ int WindowedGame::run(AppOptions app, const Options& o, Log& log) {
            (o.seconds <= 0 || elapsed < o.seconds)) {
         GameWindow::Requests r = window->pump(engine);
         if (r.quit) break;
+        if (r.fullscreen && app.settings) app.settings->fullscreenSwitched(window->fullscreen());
         if (r.screenshot) {
             window->capture(engine, shot);
             auto file = stampedName(app.dataDir, "screenshot", ".png");

@@ -1,6 +1,7 @@
 // The game's entry point: the game in its window, a headless real-time run that prints the log
 // (--headless), an automation script (in the window, or --headless --script FILE), or the list
 // of registered classes (--dump-registry).
+#include <array>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -13,10 +14,12 @@
 #include "app/AutomationRunner.h"
 #include "app/ContentCheck.h"
 #include "app/DesktopLanguage.h"
+#include "app/DesktopSettings.h"
 #include "app/GamePaths.h"
 #include "app/RegistryDump.h"
 #include "app/StopSignals.h"
 #include "app/WindowedGame.h"
+#include "platform/settings/SettingsFile.h"
 
 namespace {
 
@@ -32,15 +35,17 @@ constexpr OptionHelp kOptions[] = {
     {"--script", "FILE", "plays an automation script (in the window unless --headless)"},
     {"--record", "FILE", "writes the session (window or script) as a script that replays it"},
     {"--data-dir", "DIR", "saved progress, screenshots, recordings ($XDG_DATA_HOME/curbside)"},
+    {"--config-dir", "DIR", "settings.txt's folder (default: --data-dir, else $XDG_CONFIG_HOME)"},
     {"--content-dir", "DIR", "the content folder (default: beside the program, else installed)"},
     {"--seed", "N", "the engine's random generator, a whole number (default 1)"},
     {"--seconds", "S", "ends the session after S seconds (default: when it is closed)"},
     {"--quiet-log", "", "prints no log lines"},
-    {"--window-size", "WxH", "the window's size in pixels (default 1280x720)"},
+    {"--window-size", "WxH", "the window's size in pixels (default: the settings', 1280x720)"},
     {"--gl-debug", "", "reports OpenGL errors in the log (a script stops at the first)"},
     {"--mute", "", "plays no sound (scripts and --headless never open a sound device)"},
-    {"--msaa", "N", "samples per pixel of the scene, 0-16 (default 4; 0 on a CPU renderer)"},
-    {"--language", "zh|en", "the interface's language (default: Chinese on a Chinese desktop)"},
+    {"--msaa", "N", "samples per pixel of the scene, 0-16 (default: the quality's, 4 or 0)"},
+    {"--language", "zh|en",
+     "the interface's language (default: the settings', else the desktop's)"},
     {"--dump-registry", "", "prints the classes content and scripts may name, as JSON"},
     {"--check-content", "", "checks the content whole (scenes, pictures, sounds); 1 on a fault"},
     {"--version", "", "prints the version"},
@@ -65,7 +70,7 @@ int main(int argc, char** argv) {
     // A file-size limit fails a write past it as a full disk does, and the saves handle it so;
     // its signal would otherwise kill the game first.
     std::signal(SIGXFSZ, SIG_IGN);
-    std::optional<std::filesystem::path> script, dataDir, contentDir, record;
+    std::optional<std::filesystem::path> script, dataDir, contentDir, record, configDir;
     std::uint64_t seed = 1;
     double seconds = 0;
     bool quiet = false;
@@ -76,7 +81,7 @@ int main(int argc, char** argv) {
     bool mute = false;
     int samples = -1;
     std::optional<std::string> language;
-    int windowWidth = 1280, windowHeight = 720;
+    std::optional<std::array<int, 2>> windowSize;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&]() -> std::string {
@@ -112,14 +117,15 @@ int main(int argc, char** argv) {
                           << "\n";
                 return 2;
             }
-            windowWidth = int(w);
-            windowHeight = int(h);
+            windowSize = std::array<int, 2>{int(w), int(h)};
         } else if (a == "--script") {
             script = value();
         } else if (a == "--record") {
             record = value();
         } else if (a == "--data-dir") {
             dataDir = value();
+        } else if (a == "--config-dir") {
+            configDir = value();
         } else if (a == "--content-dir") {
             contentDir = value();
         } else if (a == "--seed") {
@@ -209,40 +215,53 @@ int main(int argc, char** argv) {
         o.window = !headless;
         o.glDebug = glDebug;
         o.samples = samples;
+        o.configDir = configDir;
         AutomationRunner runner(o, std::cout, std::cerr);
         return runner.run();
     }
 
-    // A player's session: the desktop's language unless the player chose one.
-    const std::string playerLanguage = language ? *language : DesktopLanguage::fromEnvironment();
-    if (!headless) {
-        Log log;
-        log.setEcho(!quiet);
-        log.setKeep(false);
-        AppOptions options;
-        options.contentDir = content;
-        options.dataDir = dataDir ? *dataDir : GamePaths::dataDir();
-        options.seed = seed;
-        options.channel = DesktopLanguage::channelFor(playerLanguage);
-        options.sound = mute ? OpenAlAudio::Output::Muted : OpenAlAudio::Output::Device;
-        WindowedGame::Options w;
-        w.width = windowWidth;
-        w.height = windowHeight;
-        w.seconds = seconds;
-        w.glDebug = glDebug;
-        w.samples = samples;
-        w.record = record;
-        return WindowedGame::run(options, w, log);
-    }
-
+    // The settings file: --config-dir's, else beside the saved data the command line names,
+    // else a player's own in $XDG_CONFIG_HOME; a headless run without either keeps none, so it
+    // never reads the player's.
+    std::optional<std::filesystem::path> settingsFile;
+    if (configDir)
+        settingsFile = *configDir / SettingsFile::kFileName;
+    else if (dataDir)
+        settingsFile = *dataDir / SettingsFile::kFileName;
+    else if (!headless)
+        settingsFile = GamePaths::configDir() / SettingsFile::kFileName;
+    // What the command line says holds for this launch, over the file, and is not written.
+    DesktopSettings::Overrides overrides;
+    overrides.windowSize = windowSize;
+    if (samples >= 0) overrides.samples = samples;
+    overrides.language = language;
     Log log;
     log.setEcho(!quiet);
     log.setKeep(false);  // nothing reads the lines back, and a long session writes many
+    DesktopSettings settings(settingsFile, log, overrides);
+    // A player's session: the language the player chose, else the desktop's.
+    const std::string& chosen = settings.current().language;
+    const std::string playerLanguage = chosen.empty() ? DesktopLanguage::fromEnvironment() : chosen;
     AppOptions options;
     options.contentDir = content;
     options.dataDir = dataDir ? *dataDir : GamePaths::dataDir();
     options.seed = seed;
     options.channel = DesktopLanguage::channelFor(playerLanguage);
+    options.settings = &settings;
+    if (!headless) {
+        options.sound = mute ? OpenAlAudio::Output::Muted : OpenAlAudio::Output::Device;
+        const DisplaySettings& display = settings.current().display;
+        WindowedGame::Options w;
+        w.width = display.width;
+        w.height = display.height;
+        w.fullscreen = display.fullscreen;
+        w.vsync = display.vsync;
+        w.seconds = seconds;
+        w.glDebug = glDebug;
+        w.record = record;
+        return WindowedGame::run(options, w, log);
+    }
+
     Application app(options, log);
     constexpr double kFrame = 1.0 / 60.0;
     if (!app.start(kFrame)) return 1;

@@ -7,6 +7,9 @@
 #include "services/Constant.h"
 #include "services/RatingMenu.h"
 #include "services/RewardNode.h"
+#include "services/SettingsChoice.h"
+#include "services/SettingsKey.h"
+#include "services/SettingsScreen.h"
 
 namespace curbside {
 
@@ -18,6 +21,9 @@ void registerServiceClasses(Registry& registry) {
     Constant::bind(registry);
     RewardNode::bind(registry);
     ButtonMgr::bind(registry);
+    SettingsScreen::bind(registry);
+    SettingsChoice::bind(registry);
+    SettingsKey::bind(registry);
 }
 
 }  // namespace curbside

@@ -112,5 +112,25 @@ TEST_F(GamePathsTest, SavedDataGoesToTheXdgDataHome) {
     }
 }
 
+TEST_F(GamePathsTest, SettingsGoToTheXdgConfigHome) {
+    struct Case {
+        const char* xdgConfigHome;
+        const char* home;
+        fs::path expected;
+    };
+    const Case cases[] = {
+        {"/x/config", "/home/p", "/x/config/curbside"},
+        {nullptr, "/home/p", "/home/p/.config/curbside"},
+        {"", "/home/p", "/home/p/.config/curbside"},
+        {"relative", "/home/p", "/home/p/.config/curbside"},
+        {nullptr, nullptr, fs::current_path() / "curbside-config"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.xdgConfigHome ? c.xdgConfigHome : "-") + " " +
+                     (c.home ? c.home : "-"));
+        EXPECT_EQ(GamePaths::configDir(c.xdgConfigHome, c.home), c.expected);
+    }
+}
+
 }  // namespace
 }  // namespace curbside

@@ -40,6 +40,7 @@ void AudioSource::bind(Registry& registry) {
         .field("loop", &AudioSource::loop)
         .field("playOnAwake", &AudioSource::playOnAwake)
         .field("spatial", &AudioSource::spatial)
+        .field("music", &AudioSource::music)
         .field("minDistance", &AudioSource::minDistance)
         .field("maxDistance", &AudioSource::maxDistance)
         .method("Play", &AudioSource::play)

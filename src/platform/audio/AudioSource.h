@@ -29,6 +29,9 @@ class AudioSource : public Component {
     /// Heard from the object's position (louder near the camera, panned left or right); else
     /// the same everywhere (music, interface, the player's own car).
     bool spatial = false;
+    /// The scene's music: the player's music volume applies to it, the effects volume to
+    /// every other source.
+    bool music = false;
     float minDistance = 5;   ///< metres: at this distance and nearer, heard at full volume
     float maxDistance = 60;  ///< metres: fades linearly to silence here
 

@@ -31,6 +31,7 @@ class PhysicsWorld;
 class PlainPreferenceStore;
 class Registry;
 class RenderWorld;
+class SettingsHost;
 class Template;
 struct ClassInfo;
 struct SceneBuild;
@@ -113,6 +114,9 @@ class Engine : public HostMessageSink {
     /// What mixes the sound (the app's OpenAL mixer); null in bare engines.
     void setAudioWorld(AudioWorld* world) { audioWorld_ = world; }
     AudioWorld* audioWorld() const { return audioWorld_; }
+    /// What keeps the player's desktop settings (the app's); null when none is kept.
+    void setSettingsHost(SettingsHost* host) { settingsHost_ = host; }
+    SettingsHost* settingsHost() const { return settingsHost_; }
 
     // Screen, in pixels: the reference canvas unless the window says otherwise.
     int screenWidth() const { return screenWidth_; }
@@ -326,6 +330,7 @@ class Engine : public HostMessageSink {
     PhysicsWorld* physics_ = nullptr;
     RenderWorld* renderWorld_ = nullptr;
     AudioWorld* audioWorld_ = nullptr;
+    SettingsHost* settingsHost_ = nullptr;
     PointerHandler* pointerHandler_ = nullptr;
     const HostScreen* hostScreen_ = nullptr;
 

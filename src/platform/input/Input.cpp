@@ -123,7 +123,38 @@ void Input::beginFrame(float seconds) {
     }
 }
 
+void Input::beginCapture() {
+    capturing_ = true;
+    captured_ = KeyCode::None;
+    capturedPad_ = 0;
+}
+
+void Input::endCapture() {
+    capturing_ = false;
+    captured_ = KeyCode::None;
+    capturedPad_ = 0;
+}
+
+std::optional<KeyCode> Input::takeCapturedKey() {
+    if (captured_ == KeyCode::None) return std::nullopt;
+    KeyCode k = captured_;
+    captured_ = KeyCode::None;
+    return k;
+}
+
+void Input::capturePad(PadInput input) {
+    if (capturing_ && capturedPad_ == 0) capturedPad_ = static_cast<int>(input);
+}
+
+std::optional<PadInput> Input::takeCapturedPad() {
+    if (capturedPad_ == 0) return std::nullopt;
+    auto p = static_cast<PadInput>(capturedPad_);
+    capturedPad_ = 0;
+    return p;
+}
+
 void Input::clear() {
+    endCapture();
     pending_.clear();
     down_.clear();
     taken_.clear();
@@ -144,12 +175,23 @@ struct Named {
 };
 // The first name of a key is the one keyName gives.
 constexpr Named kNames[] = {
-    {"Backspace", KeyCode::Backspace}, {"Tab", KeyCode::Tab},
-    {"Return", KeyCode::Return},       {"Enter", KeyCode::Return},
-    {"Escape", KeyCode::Escape},       {"Space", KeyCode::Space},
-    {"Delete", KeyCode::Delete},       {"UpArrow", KeyCode::UpArrow},
-    {"DownArrow", KeyCode::DownArrow}, {"RightArrow", KeyCode::RightArrow},
+    {"Backspace", KeyCode::Backspace},
+    {"Tab", KeyCode::Tab},
+    {"Return", KeyCode::Return},
+    {"Enter", KeyCode::Return},
+    {"Escape", KeyCode::Escape},
+    {"Space", KeyCode::Space},
+    {"Delete", KeyCode::Delete},
+    {"UpArrow", KeyCode::UpArrow},
+    {"DownArrow", KeyCode::DownArrow},
+    {"RightArrow", KeyCode::RightArrow},
     {"LeftArrow", KeyCode::LeftArrow},
+    {"LeftShift", KeyCode::LeftShift},
+    {"RightShift", KeyCode::RightShift},
+    {"LeftControl", KeyCode::LeftControl},
+    {"RightControl", KeyCode::RightControl},
+    {"LeftAlt", KeyCode::LeftAlt},
+    {"RightAlt", KeyCode::RightAlt},
 };
 
 }  // namespace

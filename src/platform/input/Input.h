@@ -30,6 +30,12 @@ enum class KeyCode : int {
     DownArrow = 274,
     RightArrow = 275,
     LeftArrow = 276,
+    RightShift = 303,
+    LeftShift = 304,
+    RightControl = 305,
+    LeftControl = 306,
+    RightAlt = 307,
+    LeftAlt = 308,
 };
 
 /// What the mouse or a finger did, at window pixels (origin top left, as the window's events
@@ -42,6 +48,7 @@ struct PointerEvent {
 };
 
 class PointerHandler;
+enum class PadInput : int;
 
 /// What the player's hands give the game this frame: keys that went down, named axes (the
 /// keyboard's "Horizontal"), the accelerometer, the on-screen controls by name
@@ -58,8 +65,15 @@ class PointerHandler;
 /// "Horizontal" axis follows it (which the touch wheel is drawn turned by).
 class Input {
   public:
-    /// The key goes down in the next frame (reported by getKeyDown for that frame only).
-    void pressKey(KeyCode key) { pending_.push_back(key); }
+    /// The key goes down in the next frame (reported by getKeyDown for that frame only); while
+    /// a capture waits (beginCapture), the first press goes to it instead and the others go.
+    void pressKey(KeyCode key) {
+        if (capturing_) {
+            if (captured_ == KeyCode::None) captured_ = key;
+            return;
+        }
+        pending_.push_back(key);
+    }
     /// Withdraws a press made since the last frame before the game sees it (a screen over the
     /// game that answers the key itself); false if there was none.
     bool takePendingKey(KeyCode key);
@@ -127,8 +141,22 @@ class Input {
     void beginFrame(float seconds);
     void clear();
 
+    /// The settings screen waits for the key (or pad input) the player binds: from now until
+    /// endCapture the key presses reach no one but the capture, which keeps the first, and the
+    /// window hands over the key the player pressed as it is, and a pad's input newly pushed.
+    void beginCapture();
+    void endCapture();
+    bool capturing() const { return capturing_; }
+    /// The first key pressed since beginCapture, taken; none yet: nothing.
+    std::optional<KeyCode> takeCapturedKey();
+    /// A pad's input pushed while capturing (GamePads); the first one counts.
+    void capturePad(PadInput input);
+    /// The first pad input pushed since beginCapture, taken.
+    std::optional<PadInput> takeCapturedPad();
+
     /// "Backspace", "Tab", "Return" (or "Enter"), "Escape", "Space", "Delete", "UpArrow",
-    /// "DownArrow", "RightArrow", "LeftArrow", and letters (either case) and digits by their
+    /// "DownArrow", "RightArrow", "LeftArrow", "LeftShift", "RightShift", "LeftControl",
+    /// "RightControl", "LeftAlt", "RightAlt", and letters (either case) and digits by their
     /// character.
     static std::optional<KeyCode> keyFromName(std::string_view name);
     /// The name keyFromName reads back: the named keys as listed there, letters in upper case
@@ -146,6 +174,9 @@ class Input {
     NamedValues<float> axes_;
     NamedValues<float> controls_;
     Vec3 acceleration_;
+    bool capturing_ = false;
+    KeyCode captured_ = KeyCode::None;
+    int capturedPad_ = 0;  ///< PadInput; 0 (None) until one is pushed
 };
 
 }  // namespace curbside

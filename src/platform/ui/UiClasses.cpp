@@ -5,6 +5,7 @@
 #include "platform/ui/PanelSwitch.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/SceneLoader.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 
 namespace curbside {
@@ -16,6 +17,7 @@ void registerUiClasses(Registry& registry) {
     RectTransform::bind(registry);
     PanelSwitch::bind(registry);
     SceneLoader::bind(registry);
+    Slider::bind(registry);
     GuiLabel::bind(registry);
 }
 

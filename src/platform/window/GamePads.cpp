@@ -43,6 +43,26 @@ struct ButtonName {
     std::string_view name;
     SDL_GameControllerButton button;
 };
+// The pad's buttons as the bindings name them.
+struct InputButton {
+    PadInput input;
+    SDL_GameControllerButton button;
+};
+constexpr InputButton kInputButtons[] = {
+    {PadInput::A, SDL_CONTROLLER_BUTTON_A},
+    {PadInput::B, SDL_CONTROLLER_BUTTON_B},
+    {PadInput::X, SDL_CONTROLLER_BUTTON_X},
+    {PadInput::Y, SDL_CONTROLLER_BUTTON_Y},
+    {PadInput::Back, SDL_CONTROLLER_BUTTON_BACK},
+    {PadInput::Start, SDL_CONTROLLER_BUTTON_START},
+    {PadInput::LeftShoulder, SDL_CONTROLLER_BUTTON_LEFTSHOULDER},
+    {PadInput::RightShoulder, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER},
+    {PadInput::DpadUp, SDL_CONTROLLER_BUTTON_DPAD_UP},
+    {PadInput::DpadDown, SDL_CONTROLLER_BUTTON_DPAD_DOWN},
+    {PadInput::DpadLeft, SDL_CONTROLLER_BUTTON_DPAD_LEFT},
+    {PadInput::DpadRight, SDL_CONTROLLER_BUTTON_DPAD_RIGHT},
+};
+
 constexpr ButtonName kButtons[] = {
     {"a", SDL_CONTROLLER_BUTTON_A},         {"b", SDL_CONTROLLER_BUTTON_B},
     {"x", SDL_CONTROLLER_BUTTON_X},         {"y", SDL_CONTROLLER_BUTTON_Y},
@@ -87,31 +107,56 @@ void GamePads::handle(const SDL_Event& e, bool player) {
 void GamePads::update(Engine& engine) {
     if (pads_.empty()) return;
     Input& input = engine.input();
+    const bool capturing = input.capturing();
+    // How far an input is pushed before it presses a key or is taken by the settings screen.
+    constexpr float kPushed = 0.5f;
     for (Pad& p : pads_) {
         State now;
         if (!p.gone) {
             SDL_GameController* c = controllerOf(p.controller);
-            now.gas = std::max(0.0f, axis(c, SDL_CONTROLLER_AXIS_TRIGGERRIGHT));
-            now.brake = std::max(0.0f, axis(c, SDL_CONTROLLER_AXIS_TRIGGERLEFT));
+            auto& in = now.inputs;
+            for (const InputButton& b : kInputButtons)
+                in[std::size_t(b.input)] = SDL_GameControllerGetButton(c, b.button) ? 1.0f : 0.0f;
+            in[std::size_t(PadInput::LeftTrigger)] =
+                std::max(0.0f, axis(c, SDL_CONTROLLER_AXIS_TRIGGERLEFT));
+            in[std::size_t(PadInput::RightTrigger)] =
+                std::max(0.0f, axis(c, SDL_CONTROLLER_AXIS_TRIGGERRIGHT));
             float x = axis(c, SDL_CONTROLLER_AXIS_LEFTX);
-            now.steer = std::abs(x) < kStickDeadZone ? 0.0f : x;
-            now.handbrake = SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_A) != 0;
-            now.camera = SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_Y) != 0;
-            now.back = SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_START) != 0;
+            float y = axis(c, SDL_CONTROLLER_AXIS_LEFTY);
+            x = std::abs(x) < kStickDeadZone ? 0.0f : x;
+            y = std::abs(y) < kStickDeadZone ? 0.0f : y;
+            in[std::size_t(PadInput::StickLeft)] = std::max(0.0f, -x);
+            in[std::size_t(PadInput::StickRight)] = std::max(0.0f, x);
+            in[std::size_t(PadInput::StickUp)] = std::max(0.0f, -y);
+            in[std::size_t(PadInput::StickDown)] = std::max(0.0f, y);
+            auto of = [&](InputAction a) { return in[std::size_t(bindings_.pad(a))]; };
+            now.gas = of(InputAction::Gas);
+            now.brake = of(InputAction::Brake);
+            now.handbrake = of(InputAction::Handbrake);
+            now.steer = of(InputAction::Right) - of(InputAction::Left);
+            now.camera = of(InputAction::Camera) > kPushed;
+            now.back = of(InputAction::Pause) > kPushed;
         }
-        // A pad pulled out lets go of all it held.
         const State& was = p.last;
+        if (capturing)
+            for (int i = 1; i < kPadInputs; ++i)
+                if (now.inputs[std::size_t(i)] > kPushed && was.inputs[std::size_t(i)] <= kPushed)
+                    input.capturePad(PadInput(i));
+        // A pad pulled out lets go of all it held.
         if (now.gas != was.gas) setControl(input, "gas", now.gas);
         if (now.brake != was.brake) setControl(input, "brake", now.brake);
-        if (now.handbrake != was.handbrake) setControl(input, "handbrake", now.handbrake ? 1 : 0);
+        if (now.handbrake != was.handbrake) setControl(input, "handbrake", now.handbrake);
         if (now.steer != was.steer) {
             if (capture_) capture_->stickSet(now.steer);
             input.setStick(now.steer);
         }
-        // Y and Start are keys on the keyboard's way: whatever button answers C and Escape
-        // (the camera button, the back and pause buttons) takes them, and nothing else.
-        if (now.camera != was.camera) key(input, KeyCode::C, now.camera);
-        if (now.back != was.back) key(input, KeyCode::Escape, now.back);
+        // The camera and pause are keys on the keyboard's way: whatever button answers C and
+        // Escape (the camera button, the back and pause buttons) takes them, and nothing else.
+        // Waiting for a binding, the pad presses none.
+        if (now.camera != was.camera && !(capturing && now.camera))
+            key(input, KeyBindings::gameKeyOf(InputAction::Camera), now.camera);
+        if (now.back != was.back && !(capturing && now.back))
+            key(input, KeyBindings::gameKeyOf(InputAction::Pause), now.back);
         p.last = now;
         if (p.gone) SDL_GameControllerClose(controllerOf(p.controller));
     }

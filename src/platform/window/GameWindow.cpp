@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/base/Log.h"
@@ -34,6 +35,9 @@ constexpr KeyEntry kKeys[] = {
     {SDLK_ESCAPE, KeyCode::Escape},       {SDLK_RETURN, KeyCode::Return},
     {SDLK_KP_ENTER, KeyCode::Return},     {SDLK_SPACE, KeyCode::Space},
     {SDLK_BACKSPACE, KeyCode::Backspace}, {SDLK_TAB, KeyCode::Tab},
+    {SDLK_LSHIFT, KeyCode::LeftShift},    {SDLK_RSHIFT, KeyCode::RightShift},
+    {SDLK_LCTRL, KeyCode::LeftControl},   {SDLK_RCTRL, KeyCode::RightControl},
+    {SDLK_LALT, KeyCode::LeftAlt},        {SDLK_RALT, KeyCode::RightAlt},
 };
 
 }  // namespace
@@ -139,6 +143,7 @@ GameWindow::~GameWindow() {
 
 void GameWindow::setCapture(InputCapture* capture) {
     capture_ = capture;
+    keyboard_.setCapture(capture);
     pads_->setCapture(capture);
 }
 
@@ -188,9 +193,29 @@ void GameWindow::setSize(int width, int height) {
 }
 
 void GameWindow::toggleFullscreen() {
-    fullscreen_ = !fullscreen_;
+    setFullscreen(!fullscreen_);
+}
+
+void GameWindow::setFullscreen(bool on) {
+    if (on == fullscreen_) return;
+    fullscreen_ = on;
     SDL_SetWindowFullscreen(sdlWindow(window_), fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     refreshSize();
+}
+
+void GameWindow::setVsync(bool on) {
+    SDL_GL_SetSwapInterval(on ? 1 : 0);
+}
+
+void GameWindow::setGraphics(const GraphicsSettings& graphics) {
+    renderer_->setGraphics(graphics);
+    if (renderer_->device().samples() != graphics.samples)
+        renderer_->device().setSamples(graphics.samples);
+}
+
+void GameWindow::setBindings(const KeyBindings& bindings) {
+    keyboard_.setBindings(bindings);
+    pads_->setBindings(bindings);
 }
 
 GameWindow::Requests GameWindow::pump(Engine& engine, bool player) {
@@ -201,15 +226,8 @@ GameWindow::Requests GameWindow::pump(Engine& engine, bool player) {
     // Mouse positions come in window units; the drawable may have more pixels (high DPI).
     float sx = windowW > 0 ? float(width_) / float(windowW) : 1;
     float sy = windowH > 0 ? float(height_) / float(windowH) : 1;
-    // Everything the player gives the game goes through these, so that a recording sees it.
-    auto pressKey = [&](KeyCode key) {
-        if (capture_) capture_->keyPressed(key);
-        input.pressKey(key);
-    };
-    auto holdKey = [&](KeyCode key, bool held) {
-        if (capture_) capture_->keyHeld(key, held);
-        input.setKeyHeld(key, held);
-    };
+    // Everything the player gives the game goes through these (and the keyboard's through
+    // PlayerKeyboard), so that a recording sees it.
     // The mouse and fingers wait in the input for the next frame, which routes them through
     // the engine's pointer handler (the router, when the app was given it).
     auto down = [&](int id, float x, float y) {
@@ -237,7 +255,10 @@ GameWindow::Requests GameWindow::pump(Engine& engine, bool player) {
             case SDL_KEYUP: {
                 bool isDown = e.type == SDL_KEYDOWN;
                 SDL_Keycode k = e.key.keysym.sym;
-                if (isDown && k == SDLK_F11 && !e.key.repeat) toggleFullscreen();
+                if (isDown && k == SDLK_F11 && !e.key.repeat) {
+                    toggleFullscreen();
+                    r.fullscreen = true;
+                }
                 if (isDown && k == SDLK_F12 && !e.key.repeat) r.screenshot = true;
                 if (isDown && k == SDLK_F9 && !e.key.repeat) r.record = true;
                 // On a desktop keyboard a stray Delete would wipe the player's progress, so
@@ -253,10 +274,10 @@ GameWindow::Requests GameWindow::pump(Engine& engine, bool player) {
                     if (!e.key.repeat) question_.key(gameKey(k));
                     break;
                 }
-                KeyCode key = gameKey(k);
-                if (key == KeyCode::None) break;
-                if (isDown && !e.key.repeat) pressKey(key);
-                holdKey(key, isDown);
+                if (isDown)
+                    keyboard_.keyDown(gameKey(k), e.key.repeat != 0, input);
+                else
+                    keyboard_.keyUp(gameKey(k), input);
                 break;
             }
             case SDL_MOUSEBUTTONDOWN:

@@ -7,9 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/input/KeyBindings.h"
+#include "platform/render/GraphicsSettings.h"
 #include "platform/render/gl/SceneRenderer.h"
 #include "platform/window/EraseConfirm.h"
 #include "platform/window/GamePads.h"
+#include "platform/window/PlayerKeyboard.h"
 #include "platform/window/PointerRouter.h"
 
 namespace curbside {
@@ -43,6 +46,7 @@ class GameWindow {
         bool quit = false;        ///< the window was closed
         bool screenshot = false;  ///< F12
         bool record = false;      ///< F9: start or stop a recording of the session
+        bool fullscreen = false;  ///< F11 switched full screen on or off (fullscreen() says which)
     };
 
     /// Whether a key press with these SDL modifiers is the one that may erase all progress
@@ -84,7 +88,22 @@ class GameWindow {
     void capture(Engine& engine, std::vector<std::uint8_t>& rgba);
 
     void toggleFullscreen();
+    void setFullscreen(bool on);
+    bool fullscreen() const { return fullscreen_; }
+    /// The window's size in pixels, out of full screen (in it, the size it goes back to).
     void setSize(int width, int height);
+    /// Waits for the display's refresh before each frame is shown (on), or not.
+    void setVsync(bool on);
+    /// The 3D scene's quality (SceneRenderer::setGraphics; its multisampling through the
+    /// device).
+    void setGraphics(const GraphicsSettings& graphics);
+    /// The renderer draws on the processor (Mesa's llvmpipe): the machine has no graphics card
+    /// to speak of, which the default quality follows.
+    bool drawsOnCpu() const { return renderer_->device().drawsOnCpu(); }
+    /// What the player's keys and a pad's inputs give the game from now on: a key pressed is
+    /// handed on as `KeyBindings::gameKey` makes it, a pad's inputs as their actions.
+    void setBindings(const KeyBindings& bindings);
+    const KeyBindings& bindings() const { return keyboard_.bindings(); }
     /// The drawable size in pixels.
     int width() const { return width_; }
     int height() const { return height_; }
@@ -125,6 +144,7 @@ class GameWindow {
     EraseConfirm question_;
     EraseTexts eraseTexts_;
     std::vector<KeyCode> questionKeys_;  ///< a script's presses while the question is up
+    PlayerKeyboard keyboard_;
 };
 
 }  // namespace curbside

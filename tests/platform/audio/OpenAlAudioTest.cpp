@@ -119,6 +119,37 @@ TEST_F(OpenAlAudioTest, TheListenerVolumeIsTheMasterVolume) {
     EXPECT_TRUE(source("Hum").isPlaying());  // muted, not stopped
 }
 
+// The player's volumes (the settings screen's) over the game's own: the master over all the
+// listener hears, the music's over the sources marked music, the effects' over the rest.
+TEST_F(OpenAlAudioTest, ThePlayersVolumesScaleTheMasterTheMusicAndTheEffects) {
+    room(R"({"name": "Music", "components": [{"type": "AudioSource", "clip": "sounds/Tone",
+              "loop": true, "playOnAwake": true, "volume": 0.5, "music": true}]},
+            {"name": "Effect", "components": [{"type": "AudioSource", "clip": "sounds/Blip",
+              "loop": true, "playOnAwake": true, "volume": 0.5}]})");
+    auto levels = [&] {
+        SoundAnalysis heard = mono(hear(0.5)).part(0.1, 0.5);
+        return std::pair{heard.level(200), heard.level(3000)};
+    };
+    auto [music, effect] = levels();
+    ASSERT_GT(music, 0.01);
+    ASSERT_GT(effect, 0.01);
+    struct Case {
+        float master, music, effects;
+        double musicPart, effectPart;  ///< of the full volumes' levels
+    };
+    const Case cases[] = {
+        {0.5f, 1, 1, 0.5, 0.5},   {1, 0, 1, 0, 1},  {1, 1, 0.5f, 1, 0.5},
+        {0.5f, 0.5f, 0, 0.25, 0}, {2, -1, 1, 0, 1},  // kept within 0 and 1
+    };
+    for (const Case& c : cases) {
+        audio_->setVolumes(c.master, c.music, c.effects);
+        hear(0.1);  // the change fades in over a few milliseconds
+        auto [m, e] = levels();
+        EXPECT_NEAR(m / music, c.musicPart, 0.03) << c.master << " " << c.music;
+        EXPECT_NEAR(e / effect, c.effectPart, 0.03) << c.master << " " << c.effects;
+    }
+}
+
 // Behind a rewarded video or an advert the game's sound stands still with the game: the frames
 // pass in silence, and afterwards every voice goes on sample for sample where it stood.
 TEST_F(OpenAlAudioTest, BehindAFullScreenHostPageTheSoundPausesAndGoesOnWhereItStood) {

@@ -2,6 +2,8 @@
 // driving keys: the pedals they hold and the steering they hand every layout.
 #include "platform/input/Input.h"
 
+#include "platform/input/KeyBindings.h"
+
 #include <gtest/gtest.h>
 
 namespace curbside {
@@ -24,6 +26,8 @@ TEST(InputTest, KeysAreNamedAsScriptsAndScenesWriteThem) {
         {"a", KeyCode::A, "A"},
         {"D", KeyCode::D, "D"},
         {"7", static_cast<KeyCode>('7'), "7"},
+        {"LeftShift", KeyCode::LeftShift, "LeftShift"},
+        {"RightControl", KeyCode::RightControl, "RightControl"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Input::keyFromName(c.name), c.key) << c.name;
@@ -49,6 +53,30 @@ TEST(InputTest, APressIsTakenOnceInItsFrameAndSeenByAll) {
     EXPECT_TRUE(input.takeKeyDown(KeyCode::Escape)) << "the next press, the next frame";
     input.beginFrame(0);
     EXPECT_FALSE(input.takeKeyDown(KeyCode::Escape));
+}
+
+// The settings screen binding a key: the first press goes to it and reaches nothing else,
+// until the capture ends; the presses after it go nowhere.
+TEST(InputTest, ACaptureTakesTheFirstPressAndTheGameSeesNone) {
+    Input input;
+    input.beginCapture();
+    EXPECT_EQ(input.takeCapturedKey(), std::nullopt);
+    input.pressKey(KeyCode('i'));
+    input.pressKey(KeyCode::Escape);
+    input.capturePad(PadInput::B);
+    input.capturePad(PadInput::Y);
+    input.beginFrame(0);
+    EXPECT_FALSE(input.getKeyDown(KeyCode('i')));
+    EXPECT_FALSE(input.getKeyDown(KeyCode::Escape));
+    EXPECT_EQ(input.takeCapturedKey(), KeyCode('i'));
+    EXPECT_EQ(input.takeCapturedKey(), std::nullopt) << "taken";
+    EXPECT_EQ(input.takeCapturedPad(), PadInput::B);
+    input.endCapture();
+    input.capturePad(PadInput::X);
+    EXPECT_EQ(input.takeCapturedPad(), std::nullopt) << "no capture, no pad input kept";
+    input.pressKey(KeyCode::Escape);
+    input.beginFrame(0);
+    EXPECT_TRUE(input.getKeyDown(KeyCode::Escape)) << "the game's again";
 }
 
 TEST(InputTest, AScreenOverTheGameTakesEveryPendingPressInItsOrder) {

@@ -227,7 +227,7 @@ void OpenAlAudio::endOneShot(OneShot& shot) {
 }
 
 void OpenAlAudio::send(unsigned al, const AudioSource& s, float scale, Sent& sent) {
-    float gain = std::clamp(s.volume, 0.0f, 1.0f) * scale;
+    float gain = std::clamp(s.volume, 0.0f, 1.0f) * scale * (s.music ? music_ : effects_);
     if (!(gain >= 0)) gain = 0;
     if (gain != sent.gain) alSourcef(al, AL_GAIN, sent.gain = gain);
     float pitch = std::clamp(s.pitch, kMinPitch, kMaxPitch);
@@ -295,8 +295,15 @@ void OpenAlAudio::syncVoice(Voice& v) {
     }
 }
 
+void OpenAlAudio::setVolumes(float master, float music, float effects) {
+    auto volume = [](float v) { return v >= 0 ? std::min(v, 1.0f) : 0.0f; };
+    master_ = volume(master);
+    music_ = volume(music);
+    effects_ = volume(effects);
+}
+
 void OpenAlAudio::followListener(Engine& engine) {
-    float gain = std::clamp(engine.listenerVolume(), 0.0f, 1.0f);
+    float gain = std::clamp(engine.listenerVolume(), 0.0f, 1.0f) * master_;
     if (!(gain >= 0)) gain = 0;
     alListenerf(AL_GAIN, gain);
     GameObject* camera = listener_.get();

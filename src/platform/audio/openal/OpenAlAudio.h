@@ -69,6 +69,11 @@ class OpenAlAudio : public AudioWorld, public AudioTracking {
     /// The sink gets nothing more (and is let go).
     void stopCapture();
 
+    /// The player's volumes, 0 to 1, over the game's own from the next update on: `master`
+    /// over the listener's gain (the engine's listener volume), `music` over every source
+    /// marked AudioSource::music, `effects` over every other source and one-shot.
+    void setVolumes(float master, float music, float effects);
+
     /// Voices playing now (clips and one-shots), for the benches.
     int voicesPlaying() const;
 
@@ -141,6 +146,7 @@ class OpenAlAudio : public AudioWorld, public AudioTracking {
     double pendingFrames_ = 0;  ///< samples owed to the loopback, with the fraction left over
     std::vector<float> mix_;    ///< one chunk of the loopback's float output
     bool held_ = false;         ///< the game stands still behind a host screen: no mixing
+    float master_ = 1, music_ = 1, effects_ = 1;  ///< setVolumes
     bool capturing_ = false;
     std::vector<std::int16_t> capture_;  ///< without a sink
     CaptureSink sink_;

@@ -163,7 +163,10 @@ void SceneRenderer::drawFrame(Engine& engine, int width, int height) {
     light.sunColor = kSun;
     light.skyColor = kSky;
     light.ambient = kAmbient;
-    light.fogDensity = kFogDensity;
+    // A nearer far clip thickens the haze as much, so that the scene still fades into the sky
+    // where it ends.
+    const float distance = std::clamp(graphics_.drawDistance, 0.25f, 1.0f);
+    light.fogDensity = kFogDensity / distance;
     meshesDrawn_ = 0;
     drawn_.clear();
     device_.beginFrame(width, height, light);
@@ -179,10 +182,11 @@ void SceneRenderer::drawFrame(Engine& engine, int width, int height) {
         eye = t.position();
         float aspect = float(width) / float(height);
         viewProjection = Mat4::perspective(fieldOfViewFor(cam->fieldOfView, aspect), aspect,
-                                           cam->nearClip, cam->farClip) *
+                                           cam->nearClip, cam->farClip * distance) *
                          Mat4::view(eye, t.rotation());
         shadows = prepareMeshes(*cam, ViewFrustum(viewProjection), aspect,
-                                engine.fixedStepFraction(), engine.content());
+                                engine.fixedStepFraction(), engine.content()) &&
+                  graphics_.shadows;
         if (shadows) {
             device_.beginShadows(shadowFit_.worldToClip(), shadowFit_.texels());
             drawRuns(casters_, int(opaque_.size() + seeThrough_.size()),

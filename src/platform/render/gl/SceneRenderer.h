@@ -7,6 +7,7 @@
 
 #include "platform/core/Object.h"
 #include "platform/core/RenderWorld.h"
+#include "platform/render/GraphicsSettings.h"
 #include "platform/render/MeshBounds.h"
 #include "platform/render/RenderTracking.h"
 #include "platform/render/ShadowFit.h"
@@ -46,6 +47,12 @@ class SceneRenderer : public RenderWorld, public RenderTracking, public CanvasTr
     void setPointerState(const Button* hovered, const Button* pressed) {
         interface_.setPointerState(hovered, pressed);
     }
+
+    /// How the 3D scene is drawn from the next frame on: shadows or none, the far clip (and
+    /// the haze with it) drawn nearer; the multisampling is the device's (GlDevice::setSamples).
+    /// `renderScale` is kept here for the scene's scaled pass, which reads graphics().
+    void setGraphics(const GraphicsSettings& graphics) { graphics_ = graphics; }
+    const GraphicsSettings& graphics() const { return graphics_; }
 
     CanvasElements& canvas() { return canvas_; }
     GlDevice& device() { return device_; }
@@ -147,6 +154,7 @@ class SceneRenderer : public RenderWorld, public RenderTracking, public CanvasTr
 
     GlDevice device_;
     InterfaceRenderer interface_;
+    GraphicsSettings graphics_;
     CanvasElements canvas_;
     std::vector<MeshRenderer*> meshes_;
     /// Beside each of meshes_: the physics body its object is or is under (null when none),
